@@ -1,0 +1,66 @@
+// store: the series store of the data file in work (one for the whole run).
+//
+// xser is 5000 years by 1500 series of single-precision reals, column by
+// column, followed directly by xwork (addressable as column 1501).  detail is
+// 1502 rows by 10 integer columns (ify ily yfp itn idt ips isb icu ics cpa);
+// row nseries+1 holds the first and last year of all series.  All indices are
+// 1-based as the tables are described.  The store is 30 MB: never copy it.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <string>
+#include <vector>
+
+#include "kernel/consts.h"
+
+namespace series {
+
+constexpr int maxlen = kernel::maxlen;
+constexpr int maxser = kernel::maxser;
+constexpr int detail_rows = maxser + 2;  // leading dimension of detail
+
+// Columns of detail.
+enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
+
+struct Tsi1 {
+  std::vector<float> cells = std::vector<float>(static_cast<std::size_t>(maxlen) * (maxser + 1), kernel::missing);
+  std::array<int, detail_rows * 10> detail_cells{};
+  std::vector<std::string> idents = std::vector<std::string>(maxser, std::string(8, ' '));
+  int nseries = 0;
+
+  // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork)
+  float& xser(int row, int col) {
+    assert(row >= 1 && row <= maxlen && col >= 1 && col <= maxser + 1);
+    return cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * maxlen];
+  }
+  // Row 1 of column j, for routines that take a series as an array.
+  float* column(int col) {
+    assert(col >= 1 && col <= maxser + 1);
+    return cells.data() + static_cast<std::size_t>(col - 1) * maxlen;
+  }
+  float* xwork() { return column(maxser + 1); }
+  float* xser_data() { return cells.data(); }
+
+  int& detail(int row, int col) {
+    assert(row >= 1 && row <= detail_rows && col >= 1 && col <= 10);
+    return detail_cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * detail_rows];
+  }
+  int* detail_data() { return detail_cells.data(); }
+
+  // Fresh state: every cell -9.99, detail zero, identifiers blank, no series.
+  void reset() {
+    std::fill(cells.begin(), cells.end(), kernel::missing);
+    detail_cells.fill(0);
+    for (auto& s : idents) s.assign(8, ' ');
+    nseries = 0;
+  }
+};
+
+// The one store of the run.
+inline Tsi1& store() {
+  static Tsi1 s;
+  return s;
+}
+
+}  // namespace series

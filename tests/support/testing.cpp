@@ -1,0 +1,72 @@
+#include "support/testing.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace testing_support {
+
+std::string data_path(const std::string& name) { return std::string(KORVEL_DATA_DIR) + "/" + name; }
+std::string source_path(const std::string& rel) { return std::string(KORVEL_SOURCE_DIR) + "/" + rel; }
+
+TempDir::TempDir() {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path = base / ("korvel-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(path)) break;
+  }
+}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream f(path, std::ios::binary);
+  std::string l;
+  while (std::getline(f, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+RunResult run_command(const std::filesystem::path& dir, const std::string& command,
+                      const std::string& input, int timeout_seconds) {
+  TempDir io;
+  write_file(io.file("in"), input);
+  std::string cmd = "cd '" + dir.string() + "' && timeout " + std::to_string(timeout_seconds) + " " + command +
+                    " < '" + io.file("in") + "' > '" + io.file("out") + "' 2> '" + io.file("err") + "'";
+  int rc = std::system(cmd.c_str());
+  RunResult r;
+  if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
+  else if (WIFSIGNALED(rc)) r.status = 128 + WTERMSIG(rc);
+  r.out = read_file(io.file("out"));
+  r.err = read_file(io.file("err"));
+  return r;
+}
+
+RunResult run_korvel(const std::filesystem::path& dir, const std::string& input, int timeout_seconds) {
+  return run_command(dir, std::string("'") + KORVEL_BINARY + "'", input, timeout_seconds);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,40 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A file of the shared real data set (../shared/data).
+std::string data_path(const std::string& name);
+// A folder of the source tree (for fixtures kept beside the tests).
+std::string source_path(const std::string& rel);
+
+// A fresh, empty working folder that is removed when the object goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+std::vector<std::string> read_lines(const std::string& path);
+
+struct RunResult {
+  int status = -1;     // exit status (or 128 + signal)
+  std::string out;     // standard output
+  std::string err;     // standard error
+};
+// Runs the real korvel program in `dir` with `input` on its standard input.
+RunResult run_korvel(const std::filesystem::path& dir, const std::string& input, int timeout_seconds = 300);
+// Runs any command line in `dir` with `input` on standard input.
+RunResult run_command(const std::filesystem::path& dir, const std::string& command,
+                      const std::string& input, int timeout_seconds = 300);
+
+}  // namespace testing_support
