@@ -38,7 +38,7 @@ struct Edit {
     Open,     // start of a group, `rep` times; `jump` is the index of its Close
     Close,    // end of a group; `jump` is the index of its Open
   };
-  Kind kind;
+  Kind kind = A;
   int w = 0;    // width (or count for X, column for T)
   int d = 0;    // decimals for F and E
   int rep = 1;  // repeat count for data edits and groups

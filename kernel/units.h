@@ -54,6 +54,8 @@ ReadStatus uread(int unit, const Layout& layout, std::initializer_list<Ref> refs
 ReadStatus uread(int unit, const Layout& layout, std::span<const Ref> refs);
 
 void uflush(int unit);
+// Flushes the console and every open unit (before the program stops).
+void uflush_all();
 
 // Redirects the console (tests): input from `in`, output to `out`; null
 // restores standard input / output.
