@@ -1,0 +1,208 @@
+#include "kernel/qn.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "kernel/consts.h"
+#include "kernel/console.h"
+
+namespace kernel {
+
+namespace {
+
+// Private work areas, maxlen entries each (the longest series), 1-based:
+// element 0 is unused.  They carry nothing of meaning from call to call.
+std::array<float, maxlen + 1> y_sorted;   // sorted copy of x
+std::array<int, maxlen + 1> left_col;     // first candidate column of each row
+std::array<int, maxlen + 1> right_col;    // last candidate column of each row
+std::array<int, maxlen + 1> p_count;      // entries of each row below the trial value
+std::array<int, maxlen + 1> q_count;      // one more than the entries not above it
+std::array<float, maxlen> cand;           // candidate values (0-based)
+std::array<int, maxlen> cand_w;           // and their weights
+std::array<float, maxlen + 1> pull_b;     // copy partitioned by pull
+// Pending parts of sortq.  The smaller part is always sorted first, so at
+// most log2(n) of them wait at once.
+std::array<std::array<int, 2>, maxlen> sort_stack;
+
+void need_fit(int n, const char* routine) {
+  if (n > maxlen)
+    stop(std::string(" ") + routine + ": " + std::to_string(n) + " values exceed the work space of " +
+         std::to_string(maxlen));
+}
+
+// Small-sample factor of Qn.
+float qn_factor(int n) {
+  static constexpr float small[] = {0.399f, 0.994f, 0.512f, 0.844f, 0.611f, 0.857f, 0.669f, 0.872f};
+  if (n <= 9) return small[n - 2];
+  float fn = static_cast<float>(n);
+  return n % 2 == 1 ? fn / (fn + 1.4f) : fn / (fn + 3.8f);
+}
+
+}  // namespace
+
+void sortq(std::span<const float> a, int n, std::span<float> b) {
+  need_fit(n, "sortq");
+  if (n <= 0) return;
+  std::copy_n(a.begin(), n, b.begin());
+  // 1-based view of b, so the bounds read as in the description
+  auto v = [&](int i) -> float& { return b[static_cast<std::size_t>(i - 1)]; };
+  auto& stack = sort_stack;
+  int sp = 0;
+  int l = 1, r = n;
+  for (;;) {
+    while (r - l >= 1) {
+      float pivot = v((l + r) / 2);
+      int i = l, j = r;
+      do {
+        while (v(i) < pivot) ++i;
+        while (pivot < v(j)) --j;
+        if (i <= j) {
+          std::swap(v(i), v(j));
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (j - l >= r - i) {  // left part l..j is the larger
+        if (j - l >= 1) stack[sp++] = {l, j};
+        l = i;
+      } else {
+        if (r - i >= 1) stack[sp++] = {i, r};
+        r = j;
+      }
+    }
+    if (sp == 0) return;
+    --sp;
+    l = stack[sp][0];
+    r = stack[sp][1];
+  }
+}
+
+float pull(std::span<const float> a, int n, int k) {
+  need_fit(n, "pull");
+  if (k < 1 || k > n) stop(" pull: place " + std::to_string(k) + " outside 1.." + std::to_string(n));
+  auto& b = pull_b;
+  std::copy_n(a.begin(), n, b.begin() + 1);
+  int l = 1, r = n;
+  while (l < r) {
+    float ax = b[k];
+    int i = l, j = r;
+    do {
+      while (b[i] < ax) ++i;
+      while (ax < b[j]) --j;
+      if (i <= j) {
+        std::swap(b[i], b[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j < k) l = i;
+    if (k < i) r = j;
+  }
+  return b[k];
+}
+
+float whimed(std::span<float> a, std::span<int> iw, int n) {
+  if (n < 1) return 0.0f;  // no candidate
+  int total = 0;
+  for (int i = 0; i < n; ++i) total += iw[i];
+  int below = 0;  // weight already passed below the candidates
+  int m = n;
+  for (;;) {
+    float trial = pull(a, m, m / 2 + 1);
+    int wl = 0, we = 0;
+    for (int i = 0; i < m; ++i) {
+      if (a[i] < trial)
+        wl += iw[i];
+      else if (a[i] == trial)
+        we += iw[i];
+    }
+    bool keep_below;
+    if (2 * (below + wl) > total) {
+      keep_below = true;
+    } else if (2 * (below + wl + we) > total) {
+      return trial;
+    } else {
+      keep_below = false;
+      below += wl + we;
+    }
+    int kept = 0;
+    for (int i = 0; i < m; ++i) {
+      if (keep_below ? a[i] < trial : a[i] > trial) {
+        a[kept] = a[i];
+        iw[kept] = iw[i];
+        ++kept;
+      }
+    }
+    m = kept;
+  }
+}
+
+float qn(std::span<const float> x, int n) {
+  need_fit(n, "qn");
+  if (n < 2) return 0.0f;  // no pair, no small-sample factor
+  auto& y = y_sorted;
+  sortq(x, n, std::span<float>(y.data() + 1, static_cast<std::size_t>(n)));
+
+  // Entry (i, j) of the n-by-n table is y(i) - y(n+1-j); D is the entry at
+  // place knew of the whole table in ascending order.
+  int h = n / 2 + 1;
+  int k = h * (h - 1) / 2;
+  int knew = k + n * (n + 1) / 2;
+  for (int i = 1; i <= n; ++i) {
+    left_col[i] = n - i + 2;
+    right_col[i] = n;
+  }
+  int nl = n * (n + 1) / 2;  // entries known to lie below the candidates
+  int nr = n * n;            // entries known to lie at or below the upper bound
+  bool found = false;
+  float d = 0.0f;
+  while (nr - nl > n && !found) {
+    int m = 0;
+    for (int i = 2; i <= n; ++i) {
+      if (left_col[i] <= right_col[i]) {
+        int w = right_col[i] - left_col[i] + 1;
+        cand[m] = y[i] - y[n + 1 - (left_col[i] + w / 2)];
+        cand_w[m] = w;
+        ++m;
+      }
+    }
+    float trial = whimed(cand, cand_w, m);
+
+    int j = 0;
+    for (int i = n; i >= 1; --i) {
+      while (j < n && y[i] - y[n - j] < trial) ++j;
+      p_count[i] = j;
+    }
+    j = n + 1;
+    for (int i = 1; i <= n; ++i) {
+      while (y[i] - y[n - j + 2] > trial) --j;
+      q_count[i] = j;
+    }
+    int sump = 0, sumq = 0;
+    for (int i = 1; i <= n; ++i) {
+      sump += p_count[i];
+      sumq += q_count[i] - 1;
+    }
+    if (knew <= sump) {
+      std::copy_n(p_count.begin() + 1, n, right_col.begin() + 1);
+      nr = sump;
+    } else if (knew > sumq) {
+      std::copy_n(q_count.begin() + 1, n, left_col.begin() + 1);
+      nl = sumq;
+    } else {
+      d = trial;
+      found = true;
+    }
+  }
+  if (!found) {
+    // At most n candidates are left.
+    int m = 0;
+    for (int i = 2; i <= n; ++i)
+      for (int j = left_col[i]; j <= right_col[i] && m < maxlen; ++j) cand[m++] = y[i] - y[n - j + 1];
+    d = pull(cand, m, knew - nl);
+  }
+  return (2.2219f * qn_factor(n)) * d;
+}
+
+}  // namespace kernel
