@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -191,4 +192,13 @@ TEST(Sortq, SortsACopyAndLeavesTheInput) {
   std::vector<float> down(up.rbegin(), up.rend());
   kernel::sortq(down, 5000, b);
   EXPECT_EQ(b, up);
+}
+
+TEST(QnDeathTest, MoreValuesThanTheWorkSpaceStop) {
+  std::vector<float> x(5001, 2.385f);
+  x[7] = 1.0f;
+  // the console message goes to standard output: send it where the death test looks
+  auto to_stderr = [] { ::dup2(2, 1); };
+  EXPECT_EXIT((to_stderr(), kernel::qn(x, 5001)), testing::ExitedWithCode(1), "qn: 5001 values exceed the work space of 5000");
+  EXPECT_EXIT((to_stderr(), kernel::pull(x, 3, 4)), testing::ExitedWithCode(1), "pull: place 4 outside 1..3");
 }
