@@ -40,8 +40,17 @@ void acf_core(std::span<float> x, const int* mask, int n, int nlag, std::span<fl
   }
   float sd = count > 0 ? std::sqrt(ss / fn) : 0.0f;
   float root_n = std::sqrt(fn);
+  // equal values leave a rounding residue in sd, not an exact zero
+  bool spread = false;
+  for (int i = 1, first = 0; i <= n && !spread; ++i) {
+    if (!used(i)) continue;
+    if (first == 0)
+      first = i;
+    else
+      spread = v(i) != v(first);
+  }
 
-  if (sd <= 0.0f) {
+  if (!spread || sd <= 0.0f) {
     // Nothing to correlate: no entries, or all used values equal.
     for (int k = 0; k < lags; ++k) {
       ac[k] = 0.0f;
