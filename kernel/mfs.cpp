@@ -1,0 +1,46 @@
+// mfs, mfs1: five-number summary with Tukey's hinges.
+#include "kernel/mfs.h"
+
+#include "kernel/consts.h"
+
+namespace kernel {
+
+namespace {
+
+// Summary of v(1..m), sorted ascending; integer division throughout.
+void summary(const float* v, int m, float& median, float& uhinge, float& lhinge, float& hspread,
+             float& xmin, float& xmax) {
+  if (m < 1) {
+    median = uhinge = lhinge = hspread = xmin = xmax = undefined;
+    return;
+  }
+  auto at = [v](int i) { return v[i - 1]; };  // 1-based
+  xmin = at(1);
+  xmax = at(m);
+  const int h = m / 2;
+  median = (at(m - h) + at(h + 1)) / 2.0f;
+  const int d = (m + 1) / 2;  // values in each half (the middle one in both when m is odd)
+  const int g = d / 2;
+  lhinge = (at(d - g) + at(g + 1)) / 2.0f;
+  uhinge = (at(m - g) + at(m - d + g + 1)) / 2.0f;
+  hspread = uhinge - lhinge;
+}
+
+}  // namespace
+
+void mfs(std::span<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread,
+         float& xmin, float& xmax) {
+  if (n > 0) qcksrt(n, x);
+  summary(x.data(), n, median, uhinge, lhinge, hspread, xmin, xmax);
+}
+
+void mfs1(std::span<const float> x, std::span<float> work, std::span<const int> mask, int n, float& median, float& uhinge,
+          float& lhinge, float& hspread, float& xmin, float& xmax) {
+  int m = 0;
+  for (int i = 0; i < n; ++i)
+    if (mask[i] > 0) work[m++] = x[i];
+  if (m > 0) qcksrt(m, work);
+  summary(work.data(), m, median, uhinge, lhinge, hspread, xmin, xmax);
+}
+
+}  // namespace kernel
