@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,7 @@
 
 #include "kernel/biwgt.h"
 #include "options/icommands.h"
-#include "support/testing.h"
+#include "kernel/units.h"
 
 namespace {
 
@@ -241,24 +239,15 @@ TEST(Biwgt, ZeroMethodIsTheBiweight) {
   EXPECT_EQ(r0.iter, 3);
 }
 
-// Calls biwgt with n values, console input from `in` and output to `out`.
-void call_with_count(int n, const std::string& in, const std::string& out) {
-  if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout)) std::_Exit(0);
+TEST(BiwgtDeathTest, NoValueStopsWithItsMessage) {
+  // Console output to stderr, where the death test reads it; one RETURN typed.
+  static char typed[] = "\n";
+  auto console = [] { kernel::set_console(fmemopen(typed, 1, "r"), stderr); };
   std::vector<float> x(2, 1.0f), work(2), w(2);
   Result r;
-  kernel::biwgt(x, work, 7.5f, n, r.mean, r.s, r.se, r.eff, r.iter, w);
-  std::_Exit(0);
-}
-
-TEST(BiwgtDeathTest, NoValueStopsWithItsMessage) {
-  testing_support::TempDir dir;
-  const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
-  testing_support::write_file(in, "\n");
-  auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
   for (int n : {0, -3}) {
-    EXPECT_EXIT(call_with_count(n, in, out), failed, "");
-    const std::string text = testing_support::read_file(out);
-    EXPECT_EQ(text.rfind("fatal error in biwgt: n is zero or negative\n", 0), 0u) << text;
+    EXPECT_EXIT((console(), kernel::biwgt(x, work, 7.5f, n, r.mean, r.s, r.se, r.eff, r.iter, w)),
+                testing::ExitedWithCode(1), "^fatal error in biwgt: n is zero or negative\n");
   }
 }
 

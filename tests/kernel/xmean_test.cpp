@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -9,7 +7,7 @@
 #include <vector>
 
 #include "kernel/xmean.h"
-#include "support/testing.h"
+#include "kernel/units.h"
 
 namespace {
 
@@ -38,20 +36,14 @@ TEST(Xmean, SumsInOrderInSinglePrecision) {
   EXPECT_EQ(mean, 0.0f);
 }
 
-void xmean_of_none(const std::string& in, const std::string& out) {
-  if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout)) std::_Exit(0);
-  float x = 1, mean = 0;
-  kernel::xmean(std::span<const float>(&x, 1), 0, mean);
-  std::_Exit(0);
-}
-
 TEST(XmeanDeathTest, NoValueStops) {
-  testing_support::TempDir dir;
-  const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
-  testing_support::write_file(in, "\n");
-  auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
-  EXPECT_EXIT(xmean_of_none(in, out), failed, "");
-  EXPECT_EQ(testing_support::read_file(out).rfind("\n error in xmean: n=0\n", 0), 0u);
+  // Console output to stderr, where the death test reads it; one RETURN typed.
+  static char typed[] = "\n";
+  auto console = [] { kernel::set_console(fmemopen(typed, 1, "r"), stderr); };
+  const float x = 1;
+  float mean = 0;
+  EXPECT_EXIT((console(), kernel::xmean(std::span<const float>(&x, 1), 0, mean)),
+              testing::ExitedWithCode(1), "^\n error in xmean: n=0\n \n$");
 }
 
 TEST(Sort, Cases) {
