@@ -6,6 +6,7 @@
 
 #include "kernel/console.h"
 #include "kernel/consts.h"
+#include "kernel/spread.h"
 
 namespace kernel {
 
@@ -40,17 +41,7 @@ void acf_core(std::span<float> x, const int* mask, int n, int nlag, std::span<fl
   }
   float sd = count > 0 ? std::sqrt(ss / fn) : 0.0f;
   float root_n = std::sqrt(fn);
-  // equal values leave a rounding residue in sd, not an exact zero
-  bool spread = false;
-  for (int i = 1, first = 0; i <= n && !spread; ++i) {
-    if (!used(i)) continue;
-    if (first == 0)
-      first = i;
-    else
-      spread = v(i) != v(first);
-  }
-
-  if (!spread || sd <= 0.0f) {
+  if (!has_spread(x, mask, n) || sd <= 0.0f) {
     // Nothing to correlate: no entries, or all used values equal.
     for (int k = 0; k < lags; ++k) {
       ac[k] = 0.0f;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/spread.h"
+
 namespace kernel {
 
 namespace {
@@ -45,7 +47,7 @@ void burg(std::span<float> xs, const int* mask, int n, int maxp, int& p, float& 
     for (int i = 1; i <= n; ++i)
       if (used(i)) x(i) += mean;
   };
-  if (var0 <= 0.0f) {  // a constant series: nothing to model
+  if (!has_spread(xs, mask, n) || var0 <= 0.0f) {  // a constant series: nothing to model
     restore();
     return;
   }
