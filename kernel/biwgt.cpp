@@ -3,6 +3,7 @@
 #include "kernel/biwgt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "kernel/console.h"
@@ -38,6 +39,7 @@ float quantile(std::span<const float> x, int n, long long q, float median, float
 
 void biwgt(std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
            float& se, float& eff, int& iter, std::span<float> w) {
+  assert(n < 1 || (static_cast<int>(x.size()) >= n && static_cast<int>(work.size()) >= n));
   const int v = options::table()[options::meanchron];
   iter = 0;
   if (n < 1) {
@@ -101,6 +103,7 @@ void biwgt(std::span<float> x, std::span<float> work, float c, int n, float& mea
     median_row();
     return;
   }
+  assert(static_cast<int>(w.size()) >= n);
   const double dn = n;
   double t = median, scale = 0;
   for (int k = 1; k <= passes; ++k) {

@@ -1,6 +1,8 @@
 // mfs, mfs1: five-number summary with Tukey's hinges.
 #include "kernel/mfs.h"
 
+#include <cassert>
+
 #include "kernel/consts.h"
 
 namespace kernel {
@@ -30,12 +32,15 @@ void summary(const float* v, int m, float& median, float& uhinge, float& lhinge,
 
 void mfs(std::span<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread,
          float& xmin, float& xmax) {
+  assert(n <= static_cast<int>(x.size()));
   if (n > 0) qcksrt(n, x);
   summary(x.data(), n, median, uhinge, lhinge, hspread, xmin, xmax);
 }
 
 void mfs1(std::span<const float> x, std::span<float> work, std::span<const int> mask, int n, float& median, float& uhinge,
           float& lhinge, float& hspread, float& xmin, float& xmax) {
+  assert(n <= static_cast<int>(x.size()) && n <= static_cast<int>(work.size()) &&
+         n <= static_cast<int>(mask.size()));
   int m = 0;
   for (int i = 0; i < n; ++i)
     if (mask[i] > 0) work[m++] = x[i];

@@ -1,6 +1,7 @@
 // moment, moment1: descriptive statistics of a series, all in single precision.
 #include "kernel/moment.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "kernel/consts.h"
@@ -81,12 +82,14 @@ void moments(const float* x, const int* mask, int n, float& ave, float& adev, fl
 
 void moment(std::span<const float> x, int n, float& ave, float& adev, float& sdev, float& var,
             float& skew, float& kurt, float& sens, float& ac1) {
+  assert(n <= static_cast<int>(x.size()));
   moments(x.data(), nullptr, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
 }
 
 void moment1(std::span<const float> x, std::span<const int> mask, int n, float& ave,
              float& adev, float& sdev, float& var, float& skew, float& kurt, float& sens,
              float& ac1) {
+  assert(n <= static_cast<int>(x.size()) && n <= static_cast<int>(mask.size()));
   moments(x.data(), mask.data(), n, ave, adev, sdev, var, skew, kurt, sens, ac1);
 }
 

@@ -1,6 +1,7 @@
 // pearsn, pearsn1: correlation and straight-line regression of two series.
 #include "kernel/pearsn.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace kernel {
@@ -52,11 +53,14 @@ void correlate(const float* x, const float* y, const int* mask, int n, float& r,
 
 void pearsn(std::span<const float> x, std::span<const float> y, int n, float& r, float& a,
             float& b) {
+  assert(n <= static_cast<int>(x.size()) && n <= static_cast<int>(y.size()));
   correlate(x.data(), y.data(), nullptr, n, r, a, b);
 }
 
 void pearsn1(std::span<const float> x, std::span<const float> y, std::span<const int> mask, int n,
              float& r, float& a, float& b) {
+  assert(n <= static_cast<int>(x.size()) && n <= static_cast<int>(y.size()) &&
+         n <= static_cast<int>(mask.size()));
   correlate(x.data(), y.data(), mask.data(), n, r, a, b);
 }
 

@@ -1,5 +1,6 @@
 // qcksrt: quicksort with a pseudo-random pivot and an explicit stack.
 #include <array>
+#include <cassert>
 
 #include "kernel/console.h"
 #include "kernel/mfs.h"
@@ -16,6 +17,7 @@ constexpr float pivot_scale = 0.00012698413f;
 
 void qcksrt(int n, std::span<float> x) {
   auto at = [x](int i) -> float& { return x[i - 1]; };  // 1-based
+  assert(n <= static_cast<int>(x.size()));
   std::array<int, nstack> stack;
   int jstack = 0;
   int l = 1, r = n;

@@ -230,6 +230,19 @@ TEST(Biwgt, ExtremeOutlierAmongTwentyGetsWeightZero) {
   EXPECT_TRUE(std::isfinite(r.eff));
 }
 
+TEST(Biwgt, NonPositiveTuningFallsBackToTheMedian) {
+  // No scale to iterate with: the median and 1.5 MAD (MAD 0.2365, see above).
+  for (float c : {0.0f, -7.5f}) {
+    std::vector<float> x = {2.385f, 1.912f, 2.104f, 2.671f, 1.733f, 2.250f, 2.048f, 9.5f}, w;
+    const Result r = run(2, x, w, c);
+    EXPECT_FLOAT_EQ(r.mean, 2.177f);
+    EXPECT_NEAR(r.s, 1.5f * 0.2365f, 1e-6f);
+    EXPECT_EQ(r.eff, 1);
+    EXPECT_EQ(r.iter, 0);
+    EXPECT_EQ(w, std::vector<float>(8, unset));
+  }
+}
+
 TEST(Biwgt, ZeroMethodIsTheBiweight) {
   std::vector<float> a = {2.385f, 1.912f, 2.104f, 2.671f, 1.733f, 2.250f, 2.048f, 9.5f};
   auto b = a;

@@ -75,6 +75,9 @@ TEST(Moment, WorkedCases) {
       // Pairs -1,-2 (mean -1.5) and -2,4 (mean 1) : only the second adds, both count.
       {"negative pair mean", {-1, -2, 4}, false, {},
        {1.0f / 3, 22.0f / 9, 3.2146f, 10.3333f, 3.2246f, 0.6667f, 3.0f, -0.2634f}},
+      // Pairs -2,2 (mean 0) and 2,4 (mean 3): sens = (0 + 2/3) / 2.
+      {"zero pair mean", {-2, 2, 4}, false, {},
+       {4.0f / 3, 20.0f / 9, 3.0551f, 9.3333f, -1.9514f, 0.6667f, 1.0f / 3, -0.0238f}},
   };
   for (const auto& c : cases) {
     const Stats got = c.masked ? run_moment1(c.x, c.mask) : run_moment(c.x);
