@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 
-#include "kernel/console.h"
+#include "kernel/capacity.h"
 #include "kernel/consts.h"
 #include "kernel/spread.h"
 
@@ -21,7 +20,11 @@ void acf_core(std::span<float> x, const int* mask, int n, int nlag, std::span<fl
               std::span<float> pac, std::span<float> se) {
   int lags = nlag + 1;
   if (lags < 1) return;
-  if (lags > maxlen) stop(" acf: " + std::to_string(lags) + " lags exceed the work space of " + std::to_string(maxlen));
+  need_capacity(maxlen, lags, "acf", "lags");
+  need_capacity(ac.size(), lags, "acf", "autocorrelations");
+  need_capacity(pac.size(), lags, "acf", "partial autocorrelations");
+  need_capacity(se.size(), lags, "acf", "limits");
+  need_capacity(x.size(), n, "acf", "values");
   auto used = [&](int i) { return mask == nullptr || mask[i - 1] > 0; };
   auto v = [&](int i) -> float& { return x[static_cast<std::size_t>(i - 1)]; };
 
@@ -104,6 +107,7 @@ void acf_core(std::span<float> x, const int* mask, int n, int nlag, std::span<fl
 
 void acf1(std::span<float> x, std::span<const int> mask, int n, int nlag, std::span<float> ac,
           std::span<float> pac, std::span<float> se) {
+  need_capacity(mask.size(), n, "acf1", "mask entries");
   acf_core(x, mask.data(), n, nlag, ac, pac, se);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/capacity.h"
 #include "kernel/spread.h"
 
 namespace kernel {
@@ -22,6 +23,11 @@ void burg(std::span<float> xs, const int* mask, int n, int maxp, int& p, float& 
   auto w2 = [&](int i) -> float& { return w2s[static_cast<std::size_t>(i - 1)]; };
   auto w3 = [&](int i) -> float& { return w3s[static_cast<std::size_t>(i - 1)]; };
 
+  need_capacity(xs.size(), n, "memcof", "values");
+  need_capacity(w1s.size(), n - 1, "memcof", "forward errors");
+  need_capacity(w2s.size(), n - 1, "memcof", "backward errors");
+  need_capacity(phis.size(), maxp, "memcof", "coefficients");
+  need_capacity(w3s.size(), maxp, "memcof", "kept coefficients");
   p = 0;
   rsq = 0.0f;
   int count = 0;
@@ -118,6 +124,7 @@ void memcof(std::span<float> x, int n, int maxp, int& p, float& rsq, std::span<f
 void memcof1(std::span<float> x, std::span<const int> mask, int n, int maxp, int& p, float& rsq,
              std::span<float> phi, int fixed, std::span<float> w1, std::span<float> w2,
              std::span<float> w3) {
+  need_capacity(mask.size(), n, "memcof1", "mask entries");
   burg(x, mask.data(), n, maxp, p, rsq, phi, fixed, w1, w2, w3);
 }
 

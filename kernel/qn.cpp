@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/consts.h"
+#include "kernel/capacity.h"
 #include "kernel/console.h"
 
 namespace kernel {
@@ -25,12 +26,6 @@ std::array<float, maxlen + 1> pull_b;     // copy partitioned by pull
 // most log2(n) of them wait at once.
 std::array<std::array<int, 2>, maxlen> sort_stack;
 
-void need_fit(int n, const char* routine) {
-  if (n > maxlen)
-    stop(std::string(" ") + routine + ": " + std::to_string(n) + " values exceed the work space of " +
-         std::to_string(maxlen));
-}
-
 // Small-sample factor of Qn.
 float qn_factor(int n) {
   static constexpr float small[] = {0.399f, 0.994f, 0.512f, 0.844f, 0.611f, 0.857f, 0.669f, 0.872f};
@@ -42,7 +37,9 @@ float qn_factor(int n) {
 }  // namespace
 
 void sortq(std::span<const float> a, int n, std::span<float> b) {
-  need_fit(n, "sortq");
+  need_capacity(maxlen, n, "sortq", "values");
+  need_capacity(a.size(), n, "sortq", "values");
+  need_capacity(b.size(), n, "sortq", "sorted values");
   if (n <= 0) return;
   std::copy_n(a.begin(), n, b.begin());
   // 1-based view of b, so the bounds read as in the description
@@ -79,7 +76,8 @@ void sortq(std::span<const float> a, int n, std::span<float> b) {
 }
 
 float pull(std::span<const float> a, int n, int k) {
-  need_fit(n, "pull");
+  need_capacity(maxlen, n, "pull", "values");
+  need_capacity(a.size(), n, "pull", "values");
   if (k < 1 || k > n) stop(" pull: place " + std::to_string(k) + " outside 1.." + std::to_string(n));
   auto& b = pull_b;
   std::copy_n(a.begin(), n, b.begin() + 1);
@@ -104,6 +102,9 @@ float pull(std::span<const float> a, int n, int k) {
 
 float whimed(std::span<float> a, std::span<int> iw, int n) {
   if (n < 1) return 0.0f;  // no candidate
+  need_capacity(maxlen, n, "whimed", "values");
+  need_capacity(a.size(), n, "whimed", "values");
+  need_capacity(iw.size(), n, "whimed", "weights");
   int total = 0;
   for (int i = 0; i < n; ++i) total += iw[i];
   int below = 0;  // weight already passed below the candidates
@@ -139,7 +140,8 @@ float whimed(std::span<float> a, std::span<int> iw, int n) {
 }
 
 float qn(std::span<const float> x, int n) {
-  need_fit(n, "qn");
+  need_capacity(maxlen, n, "qn", "values");
+  need_capacity(x.size(), n, "qn", "values");
   if (n < 2) return 0.0f;  // no pair, no small-sample factor
   auto& y = y_sorted;
   sortq(x, n, std::span<float>(y.data() + 1, static_cast<std::size_t>(n)));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/acf.h"
+#include "kernel/units.h"
 
 namespace {
 
@@ -237,4 +238,15 @@ TEST(Acf, OnlyTheRequestedLagsAreWritten) {
   Result r(8);
   kernel::acf(x, 50, 2, r.ac, r.pac, r.se);
   for (int k = 3; k < 8; ++k) EXPECT_TRUE(r.ac[k] == -9.99f && r.pac[k] == -9.99f && r.se[k] == -9.99f);
+}
+
+TEST(AcfDeathTest, ResultArraysShorterThanTheLagsStop) {
+  std::vector<float> x = ar_series(50, {0.4}, 1);
+  std::vector<int> mask(49, 1);
+  Result r(10);
+  auto to_stderr = [] { kernel::set_console(nullptr, stderr); };
+  EXPECT_EXIT((to_stderr(), kernel::acf(x, 50, 10, r.ac, r.pac, r.se)), testing::ExitedWithCode(1),
+              "acf: 11 autocorrelations exceed the room of 10");
+  EXPECT_EXIT((to_stderr(), kernel::acf1(x, mask, 50, 2, r.ac, r.pac, r.se)), testing::ExitedWithCode(1),
+              "acf1: 50 mask entries exceed the room of 49");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/memcof.h"
+#include "kernel/units.h"
 
 namespace {
 
@@ -277,4 +278,17 @@ TEST(Memcof, DegenerateInputGivesOrderZeroAndFiniteResults) {
     EXPECT_TRUE(std::isfinite(f.rsq)) << n;
     for (int j = 0; j < f.p; ++j) EXPECT_TRUE(std::isfinite(f.phi[j])) << n;
   }
+}
+
+TEST(MemcofDeathTest, WorkArraysTooShortStop) {
+  std::vector<float> x = simulate(60, {0.5}, 0, 2);
+  std::vector<float> w1(59), w2(58), w3(11), phi(10);
+  int p = 0;
+  float rsq = 0;
+  auto to_stderr = [] { kernel::set_console(nullptr, stderr); };
+  EXPECT_EXIT((to_stderr(), kernel::memcof(x, 60, 10, p, rsq, phi, 0, w1, w2, w3)), testing::ExitedWithCode(1),
+              "memcof: 59 backward errors exceed the room of 58");
+  w2.resize(59);
+  EXPECT_EXIT((to_stderr(), kernel::memcof(x, 60, 11, p, rsq, phi, 0, w1, w2, w3)), testing::ExitedWithCode(1),
+              "memcof: 11 coefficients exceed the room of 10");
 }

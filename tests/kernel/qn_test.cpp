@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
 #include "kernel/qn.h"
+#include "kernel/units.h"
 
 namespace {
 
@@ -199,7 +199,10 @@ TEST(QnDeathTest, MoreValuesThanTheWorkSpaceStop) {
   std::vector<float> x(5001, 2.385f);
   x[7] = 1.0f;
   // the console message goes to standard output: send it where the death test looks
-  auto to_stderr = [] { ::dup2(2, 1); };
-  EXPECT_EXIT((to_stderr(), kernel::qn(x, 5001)), testing::ExitedWithCode(1), "qn: 5001 values exceed the work space of 5000");
+  auto to_stderr = [] { kernel::set_console(nullptr, stderr); };
+  EXPECT_EXIT((to_stderr(), kernel::qn(x, 5001)), testing::ExitedWithCode(1), "qn: 5001 values exceed the room of 5000");
   EXPECT_EXIT((to_stderr(), kernel::pull(x, 3, 4)), testing::ExitedWithCode(1), "pull: place 4 outside 1..3");
+  std::vector<float> b(10);
+  EXPECT_EXIT((to_stderr(), kernel::sortq(x, 11, b)), testing::ExitedWithCode(1),
+              "sortq: 11 sorted values exceed the room of 10");
 }
