@@ -7,6 +7,7 @@
 // 1-based as the tables are described.  The store is 30 MB: never copy it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <string>
@@ -47,6 +48,14 @@ struct Tsi1 {
     return detail_cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * detail_rows];
   }
   int* detail_data() { return detail_cells.data(); }
+
+  // Sets every cell of the 1500 series columns to -9.99 (xwork is left).
+  void clear_xser() {
+    std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(maxlen) * maxser, kernel::missing);
+  }
+  // The row of a year once the store is aligned: row 1 is the first year of
+  // all series (ify of row nseries+1).
+  int row_of_year(int year) { return year - detail(nseries + 1, ify) + 1; }
 
   // Fresh state: every cell -9.99, detail zero, identifiers blank, no series.
   void reset() {
