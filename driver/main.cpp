@@ -1,7 +1,4 @@
 // korvel: builds tree-ring chronologies (program entry).
-#include <cstdio>
+#include "driver/run.h"
 
-int main() {
-  std::printf(" korvel\n");
-  return 0;
-}
+int main() { return driver::runmain(); }

@@ -1,0 +1,94 @@
+// The batch detail file: per-series settings written at the end of every
+// data file's pass and read back before the data file in a batch run.
+#include "driver/run.h"
+#include "driver/state/commands.h"
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "series/logunits.h"
+#include "series/store.h"
+
+namespace driver {
+
+using kernel::Layout;
+
+namespace {
+const Layout& record_layout() {
+  static const Layout l("(i4,2x,a8,10i6)");
+  return l;
+}
+}  // namespace
+
+void write_detail_file() {
+  static const Layout legend(
+      "(1x,'num = number of series',t37,'ident = series identification'/"
+      "1x,'ify = first year of time series',t39,'ily = last year of time series'/"
+      "1x,'yfp = years from pith for rcs',t39,'itn = transform (>3 = power*1000)'/"
+      "1x,'idt = series detrending options',t39,'ips = series ar model order options'/"
+      "1x,'isb = stabilize variance options',t39,'icu = use (1) or do not use (0)'/"
+      "1x,'ics = save (1) or do not save (0)',t39,'cpa = common period analysis series'/"
+      "t20,'-- do not delete these lines --'/"
+      "' num  ident      ify   ily   yfp   itn   idt   ips   isb   icu   ics   cpa')");
+  static const Layout saved("(/' batch detail file saved: ',a)");
+  Run& r = run();
+  auto& s = series::store();
+  const std::string name = r.out("_detail");
+  make_output(series::ludet, name);
+  kernel::uwrite(series::ludet, legend);
+  for (int i = 1; i <= s.nseries; ++i) {
+    int v[10];
+    for (int c = 0; c < 10; ++c) v[c] = s.detail(i, c + 1);
+    if (r.snap.det1 == -1) v[0] -= 1;  // first differences lose the first year
+    kernel::uwrite(series::ludet, record_layout(), {i, s.idents[i - 1], std::span<const int>(v, 10)});
+  }
+  kernel::uwrite(kernel::console_out, saved, {name40(name)});
+  kernel::uclose(series::ludet);
+}
+
+bool read_detail_file() {
+  static const Layout opened("(/' batch detail file opened:  ',a)");
+  static const Layout report("(1x,'batch detail file processed: ',t35,a/)");
+  static const Layout failed("(/' *** batch detail data file either not found or'/"
+                             "' *** error in reading in data. defaults are used.')");
+  static const Layout toomany("(/' *** batch detail file holds more than ',i4,' series records:'/"
+                              "' *** the records after that are not used.')");
+  Run& r = run();
+  auto& s = series::store();
+  const std::string name = r.out("_detail");
+  if (!kernel::uopen(series::luaux, name, kernel::Open::old)) {
+    kernel::uwrite(kernel::console_out, failed);
+    return false;
+  }
+  kernel::uwrite(kernel::console_out, opened, {name40(name)});
+  kernel::uwrite(series::luout, report, {name40(name)});
+  std::string line;
+  for (int k = 0; k < 8; ++k) {
+    if (kernel::uread_line(series::luaux, line) != kernel::ReadStatus::ok) {
+      kernel::uclose(series::luaux);
+      kernel::stop_after_pause(" *** read error: batch detail file " + name + " has fewer than eight lines", 2);
+    }
+  }
+  bool ok = true;
+  for (int row = 1;; ++row) {
+    if (kernel::uread_line(series::luaux, line) != kernel::ReadStatus::ok) break;
+    int num = 0;
+    std::string id(8, ' ');
+    int v[10] = {};
+    if (kernel::read_text(line, record_layout(), {num, id, std::span<int>(v, 10)}) != kernel::ReadStatus::ok) {
+      kernel::uwrite(kernel::console_out, failed);
+      ok = false;
+      break;
+    }
+    if (num == 0) break;
+    if (row > series::maxser) {  // the table holds 1500 series: never write past it
+      kernel::uwrite(kernel::console_out, toomany, {series::maxser});
+      break;
+    }
+    s.idents[row - 1] = id;
+    for (int c = 0; c < 10; ++c) s.detail(row, c + 1) = v[c];
+  }
+  kernel::uclose(series::luaux);
+  return ok;
+}
+
+}  // namespace driver

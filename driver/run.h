@@ -1,0 +1,63 @@
+// run: the driver's run-level values and the steps of runmain.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// The option cells the driver's own stages read, copied right after a data
+// file's command log has been read.
+struct Snapshot {
+  int transform = 0, transplot = 0, det1 = 0, det2 = 0, armethod = 0, arplot = 0;
+  int poolorder = 0, poolplot = 0, meanchron = 0, bootplot = 0, bootstrap = 0, bootspl = 0;
+  int stabilize = 0, cpfirst = 0, cplast = 0, rbarwin = 0, rbarlap = 0, rbarplot = 0;
+  int savefmt = 0, sumplots = 0, standdyn = 0, rmwindow = 0, pgcthresh = 0, sethresh = 0;
+  int standplot = 0;
+  int plotsw = 0;  // the summary plot switch, a second copy of sumplots
+};
+
+struct Run {
+  std::string title = std::string(80, ' ');     // overall run title
+  std::string listname = std::string(40, ' ');  // the file names file
+  int names = 0;                                // names counted at the start
+  int processed = 0;                            // data files whose log file was read
+  std::string base;                             // trimmed data file name: base of every output name
+  std::string chronid = std::string(8, ' ');    // identifier of the chronology records
+  std::vector<std::string> inputs;              // every name of the list (never overwritten)
+  Snapshot snap;
+  int status = 0;  // exit status of the run: non-zero after an error stop
+
+  // Output names of the data file in work.
+  std::string out(const std::string& suffix) const { return base + suffix; }
+};
+
+// A name as the 40-character name field of a message shows it: blank padded
+// to 40 characters, never cut.
+inline std::string name40(const std::string& name) {
+  return name.size() >= 40 ? name : name + std::string(40 - name.size(), ' ');
+}
+
+Run& run();
+
+// The program: start dialogue, the loop over the data files, the end.
+int runmain();
+
+// Steps of runmain, each in its own file.
+enum class Start { batch, interactive };
+Start start_dialogue();               // banner, questions, log files
+bool setup_data_file();               // next name, files, log, detail; false: run is over
+void option_summary();                // the option block at the top of the report
+void write_detail_file();             // the batch detail file of the data file
+bool read_detail_file();              // batch mode: per-series settings (false: defaults used)
+void process_stages();                // the stages of one data file
+[[noreturn]] void end_run();          // close, keep or remove run files, goodbye
+
+// True when `name` is the name of an input of this run (a data file of the
+// list, the file names file, a command log): such a name is never written.
+bool is_input_name(const std::string& name);
+// Makes an output file of the data file fresh on `unit`; refuses (message,
+// error end of the run) a name that equals an input.
+void make_output(int unit, const std::string& name);
+
+}  // namespace driver

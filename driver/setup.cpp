@@ -1,0 +1,185 @@
+// setup_data_file: the head of one data file's pass: its name, report,
+// tables, data file, command log, per-series defaults, codes and snapshot.
+#include <algorithm>
+
+#include "driver/pending.h"
+#include "driver/run.h"
+#include "driver/state/commands.h"
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "options/icommands.h"
+#include "options/logname.h"
+#include "series/logunits.h"
+#include "series/store.h"
+
+namespace driver {
+
+using kernel::Layout;
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  std::size_t n = s.find_last_not_of(' ');
+  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+const char* const report_banner[] = {
+    "**********************************", "**********************************",
+    "***                            ***", "***      program KORVEL40c     ***",
+    "***                            ***", "***       creation date:       ***",
+    "***           3/6/06           ***", "***                            ***",
+    "**********************************", "**********************************",
+};
+
+void take_snapshot() {
+  const auto& t = options::table();
+  Snapshot& s = run().snap;
+  s.transform = t[options::transform];
+  s.transplot = t[options::transplot];
+  s.det1 = t[options::det1];
+  s.det2 = t[options::det2];
+  s.armethod = t[options::armethod];
+  s.arplot = t[options::arplot];
+  s.poolorder = t[options::poolorder];
+  s.poolplot = t[options::poolplot];
+  s.meanchron = t[options::meanchron];
+  s.bootplot = t[options::bootplot];
+  s.bootstrap = t[options::bootstrap];
+  s.bootspl = t[options::bootspl];
+  s.stabilize = t[options::stabilize];
+  s.cpfirst = t[options::cpfirst];
+  s.cplast = t[options::cplast];
+  s.rbarwin = t[options::rbarwin];
+  s.rbarlap = t[options::rbarlap];
+  s.rbarplot = t[options::rbarplot];
+  s.savefmt = t[options::savefmt];
+  s.sumplots = t[options::sumplots];
+  s.standdyn = t[options::standdyn];
+  s.rmwindow = t[options::rmwindow];
+  s.pgcthresh = t[options::pgcthresh];
+  s.sethresh = t[options::sethresh];
+  s.standplot = t[options::standplot];
+  s.plotsw = t[options::sumplots];
+}
+
+void set_codes() {
+  Commands& c = commands();
+  switch (options::table()[options::datatype]) {
+    case 2: c.rdcode = "cr"; c.wrcode = "cr"; break;
+    case 3: c.rdcode = "ir"; c.wrcode = "iw"; break;
+    case 4: c.rdcode = "cd"; c.wrcode = "iw"; break;
+    default: c.rdcode = "mr"; c.wrcode = "iw"; break;
+  }
+  c.rdsave = c.rdcode;
+}
+
+}  // namespace
+
+bool is_input_name(const std::string& name) {
+  const Run& r = run();
+  std::string n = trimmed(name);
+  if (n.empty()) return false;
+  if (n == trimmed(r.listname)) return true;
+  if (std::find(r.inputs.begin(), r.inputs.end(), n) != r.inputs.end()) return true;
+  for (const auto& in : r.inputs)
+    if (n == in + "_log") return true;
+  return false;
+}
+
+void make_output(int unit, const std::string& name) {
+  static const Layout refuse("(/' *** output file would overwrite an input of this run: ',a/"
+                             "' *** rename the data file; run stopped.')");
+  if (is_input_name(name)) {
+    kernel::uwrite(kernel::console_out, refuse, {name40(name)});
+    run().status = 5;
+    end_run();
+  }
+  if (!kernel::uopen(unit, name, kernel::Open::fresh))
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
+}
+
+void detail_defaults() {
+  auto& s = series::store();
+  const int itn = options::table()[options::transform];
+  for (int row = 1; row <= series::maxser; ++row) {
+    for (int c = 1; c <= 10; ++c) s.detail(row, c) = 0;
+    s.detail(row, series::itn) = itn;
+    s.detail(row, series::icu) = 1;
+    s.detail(row, series::ics) = 1;
+    s.detail(row, series::cpa) = row;
+    s.idents[row - 1].assign(8, ' ');
+  }
+}
+
+bool setup_data_file() {
+  static const Layout empty("(a)");
+  static const Layout at25("(t25,a)");
+  static const Layout rule("(/1x,'|',78('='),'|')");
+  static const Layout title("(/' overall run title: ',a80)");
+  static const Layout listl("(/1x,'file names file processed: ',t35,a)");
+  static const Layout datal("(1x,'data file processed: ',t35,a)");
+  static const Layout logl("(1x,'log file processed: ',t35,a/)");
+  static const Layout notfound("(/' data file not found:  ',a//' check file names in:  ',a)");
+  Run& r = run();
+  Commands& c = commands();
+
+  // 1. next name
+  c.datafile.assign(40, ' ');
+  std::string line;
+  if (kernel::uread_line(series::lulist, line, 40) != kernel::ReadStatus::ok) return false;
+  if (line.substr(0, 10) == std::string(10, ' ')) return false;
+  c.datafile = line;
+  // 2. base name: the whole trimmed name; suffixes follow it (never cut, so an
+  // output name can never be the data file's own name)
+  r.base = trimmed(line);
+
+  // 3. report with its heading
+  make_output(series::luout, r.out("_out"));
+  kernel::uwrite(series::luout, empty, {""});
+  for (const char* l : report_banner) kernel::uwrite(series::luout, at25, {l});
+  kernel::uwrite(series::luout, rule);
+  kernel::uwrite(series::luout, title, {r.title});
+  kernel::uwrite(series::luout, listl, {r.listname});
+  // 4. tables and chronologies
+  make_output(series::lutabs, r.out("_tabs"));
+  make_output(series::lucrns, r.out("_crns"));
+  make_output(series::luerrs, r.out("_errs"));
+
+  // 5. the data file
+  if (!kernel::uopen(series::ludata, r.base, kernel::Open::old)) {
+    kernel::uwrite(kernel::console_out, notfound, {c.datafile, r.listname});
+    r.status = 1;
+    return false;
+  }
+  kernel::uwrite(series::luout, datal, {c.datafile});
+
+  // 6. its command log file
+  std::string logname;
+  if (!options::logopen(c.datafile, logname)) {
+    for (int u : {series::luout, series::lutabs, series::lucrns, series::luerrs}) kernel::uclose(u, true);
+    r.status = 1;
+    return false;
+  }
+  kernel::uwrite(series::luout, logl, {name40(logname)});
+
+  // 7. options
+  int kflag = 0;
+  options::batch(kflag, c.datafile);
+  if (kflag > 0) {
+    r.status = 1;
+    return false;
+  }
+  // 8.
+  c.stcsave = c.stcmask;
+  ++r.processed;
+  // 9. per-series defaults; 10. batch detail file
+  detail_defaults();
+  if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
+  // 11. codes; 12. snapshot
+  set_codes();
+  take_snapshot();
+  return true;
+}
+
+}  // namespace driver
