@@ -5,6 +5,7 @@
 #include "driver/pending.h"
 #include "driver/run.h"
 #include "driver/state/commands.h"
+#include "driver/state/prepare.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -99,19 +100,6 @@ void make_output(int unit, const std::string& name) {
     kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
 }
 
-void detail_defaults() {
-  auto& s = series::store();
-  const int itn = options::table()[options::transform];
-  for (int row = 1; row <= series::maxser; ++row) {
-    for (int c = 1; c <= 10; ++c) s.detail(row, c) = 0;
-    s.detail(row, series::itn) = itn;
-    s.detail(row, series::icu) = 1;
-    s.detail(row, series::ics) = 1;
-    s.detail(row, series::cpa) = row;
-    s.idents[row - 1].assign(8, ' ');
-  }
-}
-
 bool setup_data_file() {
   static const Layout empty("(a)");
   static const Layout at25("(t25,a)");
@@ -174,7 +162,7 @@ bool setup_data_file() {
   c.stcsave = c.stcmask;
   ++r.processed;
   // 9. per-series defaults; 10. batch detail file
-  detail_defaults();
+  prepare_store();
   if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
   // 11. codes; 12. snapshot
   set_codes();
