@@ -1,8 +1,11 @@
 // run: the driver's run-level values and the steps of runmain.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "kernel/consts.h"
 
 namespace driver {
 
@@ -26,6 +29,17 @@ struct Run {
   std::string chronid = std::string(8, ' ');    // identifier of the chronology records
   std::vector<std::string> inputs;              // every name of the list (never overwritten)
   Snapshot snap;
+
+  // Settled by the raw data stage for the later stages of the data file.
+  int first = 0, last = 0, nyrs = 0;            // span of all series
+  std::string datatitle = std::string(85, ' '); // title line of the data file
+  std::array<std::string, 3> hdrcopy{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
+  float maxmean = 0;                            // largest series mean
+  int ngaps = 0;                                // series in which gaps were found
+  // serstats: per-series statistics, 1500 rows by 12 columns, column by column
+  std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
+  float& serstat(int row, int col) { return serstats[(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxser]; }
+
   int status = 0;  // exit status of the run: non-zero after an error stop
 
   // Output names of the data file in work.
