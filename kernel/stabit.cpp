@@ -124,13 +124,13 @@ void stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::
   }
 
   float m0, adev, s0, var, skew, kurt, sens, ac1;
-  moment1(x.data(), cnt.data(), n, m0, adev, s0, var, skew, kurt, sens, ac1);
+  moment1(x, cnt, n, m0, adev, s0, var, skew, kurt, sens, ac1);
   // s0 is undefined (-99) for fewer than two years or no spread.
   if (!(s0 > 0.0f)) return;
 
   if (!ratios(x, c, cnt, n, stiff, 0, m0)) return;
   float mr, sr;
-  moment1(ratio.data(), cnt.data(), n, mr, adev, sr, var, skew, kurt, sens, ac1);
+  moment1(ratio, cnt, n, mr, adev, sr, var, skew, kurt, sens, ac1);
   if (!(sr > 0.0f) || !std::isfinite(sr)) return;
   rescale(out, cnt, n, 0, m0, s0, mr, sr);
 }

@@ -128,8 +128,9 @@ TEST(Stabit, NegativeResultsAreSetToZero) {
   int stiff = 10;
   stabit(x, c, out, cnt, n, stiff);
   for (int i = 0; i < n; ++i) {
-    if (i % 2 == 0) EXPECT_NEAR(out[i], 0.85f, 1e-5f) << i;
-    else EXPECT_EQ(out[i], 0.0f) << i;
+    const float want = i % 2 == 0 ? 0.85f : 0.0f;
+    EXPECT_NEAR(out[i], want, 1e-5f) << i;
+    EXPECT_GE(out[i], 0.0f) << i;
   }
 }
 
