@@ -15,6 +15,8 @@
 namespace {
 
 using namespace options;
+using batchio::lines_of;
+using batchio::pad80;
 using batchio::run_batch;
 
 constexpr int mark = 7777;
@@ -26,18 +28,6 @@ void mark_table() {
     for (int r = 1; r <= nrows; ++r) t.at(r, c) = mark;
   t.ipass = 1;
   driver::commands().stcmask = "marked!!";
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream s(text);
-  for (std::string l; std::getline(s, l);) v.push_back(l);
-  return v;
-}
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
 }
 
 TEST(Batch, DefaultLogReadsBackAndEchoesUnchanged) {

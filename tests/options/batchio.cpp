@@ -1,6 +1,10 @@
 #include "batchio.h"
 
 #include <cstdio>
+#include <sstream>
+
+#include "kernel/layout.h"
+#include "options/wlf.h"
 
 #include "kernel/units.h"
 #include "options/batch.h"
@@ -28,24 +32,54 @@ std::string echo_head(const std::string& header_line) {
   return "\n " + h + "\n batch file inputs:\n inputs.............!input indentification\n";
 }
 
+std::string console_of(const std::function<void()>& f) {
+  std::FILE* out = std::tmpfile();
+  kernel::set_console(nullptr, out);
+  f();
+  kernel::uflush(kernel::console_out);
+  kernel::set_console(nullptr, nullptr);
+  std::fflush(out);
+  std::rewind(out);
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  std::fclose(out);
+  return text;
+}
+
+std::string log_of(const options::Icommands& t, const std::string& mask) {
+  testing_support::TempDir d;
+  if (!kernel::uopen(series::lulog, d.file("w_log"), kernel::Open::fresh)) return "";
+  static const kernel::Layout hdr("('data file #',i3,'  --  ',a)");
+  std::string name(40, ' ');
+  name.replace(0, 9, "ca533.rwl");
+  kernel::uwrite(series::lulog, hdr, {1, name});
+  options::wlf(t, mask, series::lulog);
+  kernel::uclose(series::lulog);
+  return testing_support::read_file(d.file("w_log"));
+}
+
+std::string pad80(std::string s) {
+  s.resize(80, ' ');
+  return s;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) v.push_back(l);
+  return v;
+}
+
 Run run_batch(const std::string& log, const std::string& name) {
   testing_support::TempDir d;
   testing_support::write_file(d.file("ca533.rwl_log"), log);
   Run r;
   if (!kernel::uopen(series::lulog, d.file("ca533.rwl_log"), kernel::Open::old)) return r;
-  std::FILE* out = std::tmpfile();
-  kernel::set_console(nullptr, out);
   std::string name40 = name;
   name40.resize(40, ' ');
-  options::batch(r.kflag, name40);
-  kernel::uflush(kernel::console_out);
-  kernel::set_console(nullptr, nullptr);
+  r.console = console_of([&] { options::batch(r.kflag, name40); });
   kernel::uclose(series::lulog);
-  std::fflush(out);
-  std::rewind(out);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) r.console.append(buf, n);
-  std::fclose(out);
   return r;
 }
 

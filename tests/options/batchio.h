@@ -2,8 +2,11 @@
 // console caught, and the texts of the file format.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "options/icommands.h"
 
 namespace batchio {
 
@@ -15,6 +18,15 @@ struct Run {
 // Copies `log` into a fresh folder, opens it on lulog and runs batch with
 // `name` as the data file in work; the console output is returned.
 Run run_batch(const std::string& log, const std::string& name = "ca533.rwl");
+// Runs f with the console caught; returns what it wrote.
+std::string console_of(const std::function<void()>& f);
+// The log file of t and mask as the option dialogue writes it: the header
+// line of data file 1 "ca533.rwl", then wlf's records.
+std::string log_of(const options::Icommands& t, const std::string& mask);
+// A text blank padded (or cut) to 80 characters, as the reader keeps a line.
+std::string pad80(std::string s);
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
 // A fixture log file kept beside the tests.
 std::string fixture(const std::string& name);
 // The echo block that batch writes before the records.

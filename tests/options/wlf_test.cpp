@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "batchio.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "options/defaults.h"
@@ -31,18 +32,6 @@ std::string rec(std::vector<std::pair<int, std::string>> at, const std::string& 
   return line + l;
 }
 
-// Writes the table as the option dialogue does: header line, then wlf.
-std::string write_log(const Icommands& t, const std::string& mask, const std::string& path) {
-  EXPECT_TRUE(kernel::uopen(series::lulog, path, kernel::Open::fresh));
-  static const kernel::Layout hdr("('data file #',i3,'  --  ',a)");
-  std::string name(40, ' ');
-  name.replace(0, 9, "ca533.rwl");
-  kernel::uwrite(series::lulog, hdr, {1, name});
-  options::wlf(t, mask, series::lulog);
-  kernel::uclose(series::lulog);
-  return testing_support::read_file(path);
-}
-
 Icommands fresh_defaults(std::string& mask) {
   Icommands t;  // all zero, as at the start of a run
   options::defaults(t, mask);
@@ -50,7 +39,6 @@ Icommands fresh_defaults(std::string& mask) {
 }
 
 TEST(Wlf, DefaultLogFileByteForByte) {
-  testing_support::TempDir d;
   std::string mask;
   Icommands t = fresh_defaults(mask);
   const std::vector<std::string> want = {
@@ -81,7 +69,7 @@ TEST(Wlf, DefaultLogFileByteForByte) {
   };
   std::string text;
   for (const std::string& l : want) text += l + "\n";
-  EXPECT_EQ(write_log(t, mask, d.file("ca533.rwl_log")), text);
+  EXPECT_EQ(batchio::log_of(t, mask), text);
   for (std::size_t i = 1; i < want.size(); ++i) EXPECT_EQ(want[i].size(), 69u);
 }
 
@@ -140,28 +128,22 @@ TEST(Wlf, RecordsOfTheWriterCases) {
       {"wide plot switch", [](Icommands& t) { t[options::gapplot] = 2147483647; }, 2,
        rec({{1, "-9"}, {14, "2147483647"}}, "!missing values estimated (w/ plots)", 25)},
   };
-  testing_support::TempDir d;
   for (const RecCase& c : cases) {
     std::string mask;
     Icommands t = fresh_defaults(mask);
     c.set(t);
-    const std::vector<std::string> lines = [&] {
-      write_log(t, mask, d.file("x_log"));
-      return testing_support::read_lines(d.file("x_log"));
-    }();
+    const std::vector<std::string> lines = batchio::lines_of(batchio::log_of(t, mask));
     ASSERT_EQ(lines.size(), 24u) << c.what;
     EXPECT_EQ(lines[static_cast<std::size_t>(c.k)], c.want) << c.what;
   }
 }
 
 TEST(Wlf, MaskIsWrittenAsItIs) {
-  testing_support::TempDir d;
   std::string mask;
   Icommands t = fresh_defaults(mask);
-  write_log(t, " SS TT C", d.file("m_log"));
-  EXPECT_EQ(testing_support::read_lines(d.file("m_log"))[15], rec({{1, " SS TT C"}}, "!site-tree-core separation mask"));
-  write_log(t, "abc", d.file("m_log"));  // a short mask is blank padded to 8
-  EXPECT_EQ(testing_support::read_lines(d.file("m_log"))[15], rec({{1, "abc"}}, "!site-tree-core separation mask"));
+  EXPECT_EQ(batchio::lines_of(batchio::log_of(t, " SS TT C"))[15], rec({{1, " SS TT C"}}, "!site-tree-core separation mask"));
+  // a short mask is blank padded to 8
+  EXPECT_EQ(batchio::lines_of(batchio::log_of(t, "abc"))[15], rec({{1, "abc"}}, "!site-tree-core separation mask"));
 }
 
 }  // namespace
