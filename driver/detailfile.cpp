@@ -55,6 +55,7 @@ bool read_detail_file() {
   Run& r = run();
   auto& s = series::store();
   const std::string name = r.out("_detail");
+  r.suffix = "_detail";
   if (!kernel::uopen(series::luaux, name, kernel::Open::old)) {
     kernel::uwrite(kernel::console_out, failed);
     return false;

@@ -26,6 +26,7 @@ struct Run {
   int names = 0;                                // names counted at the start
   int processed = 0;                            // data files whose log file was read
   std::string base;                             // trimmed data file name: base of every output name
+  std::string suffix;                           // the suffix last put behind the base name (log, detail)
   std::string chronid = std::string(8, ' ');    // identifier of the chronology records
   std::vector<std::string> inputs;              // every name of the list (never overwritten)
   Snapshot snap;
@@ -65,6 +66,11 @@ void option_summary();                // the option block at the top of the repo
 void write_detail_file();             // the batch detail file of the data file
 bool read_detail_file();              // batch mode: per-series settings (false: defaults used)
 void process_stages();                // the stages of one data file
+// Saves the series of the store in the save format: fresh file base+suffix on
+// luaux, the three header lines with the kind label for the Tucson and UEA
+// CRU formats, the records with the three-letter tag.
+void save_series(const std::string& suffix, const std::string& label, const std::string& tag);
+void fill_gaps();                     // gap filling of every series in the store
 [[noreturn]] void end_run();          // close, keep or remove run files, goodbye
 
 // True when `name` is the name of an input of this run (a data file of the

@@ -150,6 +150,7 @@ bool setup_data_file() {
     return false;
   }
   kernel::uwrite(series::luout, logl, {name40(logname)});
+  r.suffix = "_log";
 
   // 7. options
   int kflag = 0;
