@@ -5,10 +5,10 @@
 
 namespace series {
 
-void halt() {
-  kernel::say(" ");
-  std::string line;
-  (void)kernel::try_answer(line);  // at the end of input there is nothing to wait for
+void halt(std::string_view line) {
+  kernel::say(line);
+  std::string typed;
+  (void)kernel::try_answer(typed);  // at the end of input there is nothing to wait for
   kernel::stop();
 }
 

@@ -8,9 +8,10 @@
 
 namespace series {
 
-// halt: after a reader's own console message: a pause for RETURN, then the
-//   program stops with a non-zero status and no further message.
-[[noreturn]] void halt();
+// halt: after a reader's own console message: writes line (the pause text:
+//   a blank for the readers, empty for a blank line) on the console, waits for
+//   RETURN, then stops with a non-zero status and no further message.
+[[noreturn]] void halt(std::string_view line = " ");
 
 // read_failure: a read of unit that failed where the reader has no recovery of
 //   its own: a message naming the failure and the unit, a pause, a non-zero stop.

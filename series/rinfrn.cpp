@@ -8,6 +8,7 @@
 #include "kernel/strings.h"
 #include "kernel/units.h"
 #include "series/readfail.h"
+#include "series/trrw.h"
 
 namespace series {
 
@@ -17,12 +18,6 @@ namespace {
 constexpr int maxpairs = kernel::maxlen + 9;
 std::array<float, maxpairs> xbuf;
 std::array<int, maxpairs> cbuf;
-
-// The place of a year in its decade, 0 to 9, for years of either sign.
-int decade_place(int y) {
-  const int r = y % 10;
-  return r < 0 ? r + 10 : r;
-}
 
 }  // namespace
 

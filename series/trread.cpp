@@ -1,0 +1,206 @@
+#include "series/trread.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <span>
+
+#include "driver/state/commands.h"
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/mfs.h"
+#include "kernel/moment.h"
+#include "kernel/strings.h"
+#include "kernel/units.h"
+#include "options/icommands.h"
+#include "series/compact.h"
+#include "series/logunits.h"
+#include "series/mia.h"
+#include "series/readfail.h"
+#include "series/rinfrn.h"
+#include "series/store.h"
+#include "series/trrw.h"
+
+namespace series {
+
+namespace {
+
+using kernel::uwrite;
+using kernel::Layout;
+constexpr int con = kernel::console_out;
+
+bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
+            int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps) {
+  static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
+  static const Layout hdrhead("(/2x,'data header lines:')");
+  static const Layout hdrline("(2x,a)");
+  static const Layout toolong("(/t2,'*** series read in exceeds maximum allowable ','length: ',a8,2x,i5,' > ',i5,' max ***')");
+  static const Layout toomany("(/t2,'*** number of series exceeds maximum allowed: ',i5,' max ***')");
+  static const Layout yearsdiffer(
+      "(1x,'*** batch detail years of series ',a8,' (',i5,' to',i5,') differ from the data file (',i5,' to',i5,"
+      "'): the data file years are kept')");
+  static const Layout gaphead("(/t2,'|------------ series gaps found ','based on any negative number found ------------|')");
+  static const Layout zeroline("(t2,'      *** when data are transformed, ','zeros are also treated as missing ***')");
+  static const Layout gapcols("(/t2,'       series      ident      ','results of scans for gaps or missing values')");
+  static const Layout nogaps("(/28x,'--- no gaps in data found ---')");
+  static const Layout stathead("(/t2,'|------------------ statistics of ','raw tree-ring measurements ------------------|')");
+  static const Layout statcols("(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')");
+  static const Layout statrow("(t2,i5,3x,a7,i6,2i7,2f8.3,3f7.3,f8.3)");
+  static const Layout conspan("(/1x,i6,' series from',i7,' to',i7,i8,' years')");
+  static const Layout outspan("(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')");
+  static const Layout sumhead("(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)");
+  static const Layout spanlong("(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')");
+  static const Layout sumcols("(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')");
+  static const Layout sumrows[8] = {
+      Layout("(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
+      Layout("(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"),
+  };
+
+  auto& cmd = driver::commands();
+  const auto& opt = options::table();
+  const int trflag = opt[options::transform];
+  const int rows = maxser + 2;  // leading dimension of iyr
+  auto det = [&](int r, int c) -> int& { return iyr[(r - 1) + (c - 1) * rows]; };
+  auto stat = [&](int r, int c) -> float& { return serstats[(r - 1) + (c - 1) * maxser]; };
+  std::string code = cmd.rdcode.substr(0, 2);
+  for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
+
+  std::fill(x, x + static_cast<std::size_t>(maxlen) * maxser, kernel::missing);
+  nser = 0;
+  ngaps = 0;
+  int fy = 9999, ly = -9999, ncall = 0;
+  uwrite(luout, readhead);
+
+  std::string title(80, ' ');
+  for (;;) {
+    int first = 0, n = 0;
+    kernel::blank(id);
+    if (code == "mr" || code == "ir") {
+      if (code == "ir") kernel::setstr(id, "********");
+      trrw(id, first, n, work, mask, ncall, ludata, 0, code, title, "   ", maxlen, cmd.hdrlines);
+      if (code == "mr" && ncall == 1) {
+        uwrite(luout, hdrhead);
+        for (const auto& h : cmd.hdrlines)
+          if (!blank6(h)) uwrite(luout, hdrline, {h});
+      }
+    } else if (code == "cr") {
+      rinfrn(id, first, n, work, mask, ncall, ludata, title, maxlen);
+    } else if (code == "cd") {
+      cdf(id, work, first, n, ncall, ludata, maxlen, title);
+    } else {
+      // the driver sets one of the four codes from the data type
+      kernel::stop(" *** unknown data type read code: " + code);
+    }
+    if (code == "cd" ? n < 0 : n < 1) break;
+
+    if (n > maxlen) {
+      uwrite(con, toolong, {id, n, maxlen});
+      halt("");
+    }
+    if (ncall > maxser) {
+      uwrite(con, toomany, {maxser});
+      halt("");
+    }
+    if (batch && det(ncall, icu) != 1) continue;
+
+    const int last = first + n - 1;
+    ++nser;
+    if (batch) {
+      // The years come from the data file: batch detail years that differ
+      // would shift the series against the others, so they are reported and
+      // replaced; the settings of columns 3-9 follow the series.
+      if (det(ncall, ify) != first || det(ncall, ily) != last)
+        uwrite(con, yearsdiffer, {id, det(ncall, ify), det(ncall, ily), first, last});
+      for (int c = yfp; c <= ics; ++c) det(nser, c) = det(ncall, c);
+    }
+    kernel::setstr(ids[nser - 1], id);
+    det(nser, ify) = first;
+    det(nser, ily) = last;
+    if (nser == 1) {
+      kernel::blank(datatitle);
+      kernel::setstr(datatitle, title);
+      uwrite(luout, gaphead);
+      if (trflag > 0) uwrite(luout, zeroline);
+      uwrite(luout, gapcols);
+    }
+    fy = std::min(fy, first);
+    ly = std::max(ly, last);
+
+    int nmiss = 0;
+    mia(work, ids[nser - 1], nser, mask, n, nmiss, first, trflag, luout);
+    if (nmiss > 0) ++ngaps;
+    std::copy(work, work + n, x + static_cast<std::size_t>(nser - 1) * maxlen);
+
+    float ave, adev, sdev, var, skew, kurt, sens, ac1;
+    kernel::moment1(std::span<const float>(work, n), std::span<const int>(mask, n), n, ave, adev, sdev, var, skew,
+                    kurt, sens, ac1);
+    stat(nser, 1) = static_cast<float>(n - nmiss);
+    stat(nser, 2) = ave;
+    stat(nser, 3) = sdev;
+    stat(nser, 4) = skew;
+    stat(nser, 5) = kurt;
+    stat(nser, 6) = sens;
+    stat(nser, 7) = ac1;
+  }
+
+  if (nser < 1) halt(" *** nc .le. 0 after reading tree-ring data");
+  if (ngaps == 0) uwrite(luout, nogaps);
+  det(nser + 1, ify) = fy;
+  det(nser + 1, ily) = ly;
+  const int span = ly - fy + 1;
+
+  if (opt[options::printout] >= 2) {
+    uwrite(luout, stathead);
+    for (int i = 1; i <= nser; ++i) {
+      if (i == 1 || i % 20 == 0) uwrite(luout, statcols);
+      uwrite(luout, statrow,
+             {i, std::string_view(ids[i - 1]).substr(0, 7), det(i, ify), det(i, ily), det(i, ily) - det(i, ify) + 1,
+              stat(i, 2), stat(i, 3), stat(i, 4), stat(i, 5), stat(i, 6), stat(i, 7)});
+    }
+  }
+  uwrite(con, conspan, {nser, fy, ly, span});
+  uwrite(luout, outspan, {nser, fy, ly, span});
+  if (nser == 1) {
+    maxmean = stat(1, 2);
+    return;
+  }
+
+  uwrite(luout, sumhead);
+  if (span > maxlen) {
+    uwrite(con, spanlong, {span, maxlen});
+    halt("");
+  }
+  std::fill(mask, mask + nser, 1);
+  for (int j = 1; j <= 7; ++j) {
+    const std::span<const float> col(&stat(1, j), static_cast<std::size_t>(nser));
+    float ave, adev, sdev, var, skew, kurt, sens, ac1;
+    float median, uhinge, lhinge, hspread, xmin, xmax;
+    kernel::moment1(col, std::span<const int>(mask, nser), nser, ave, adev, sdev, var, skew, kurt, sens, ac1);
+    kernel::mfs1(col, std::span<float>(work, nser), std::span<const int>(mask, nser), nser, median, uhinge, lhinge,
+                 hspread, xmin, xmax);
+    const float summary[8] = {ave, sdev, median, hspread, xmin, lhinge, uhinge, xmax};
+    for (int r = 1; r <= 8; ++r) stat(r, j) = summary[r - 1];
+  }
+  maxmean = stat(8, 2);
+
+  uwrite(luout, sumcols);
+  for (int r = 1; r <= 8; ++r) {
+    // the count of valid values: rounded in the row of means, truncated in the others
+    const int years = r == 1 ? static_cast<int>(std::lround(stat(r, 1))) : static_cast<int>(stat(r, 1));
+    uwrite(luout, sumrows[r - 1],
+           {years, stat(r, 2), stat(r, 3), stat(r, 4), stat(r, 5), stat(r, 6), stat(r, 7)});
+  }
+}
+
+}  // namespace series

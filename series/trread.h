@@ -1,0 +1,28 @@
+// trread: reads every series of the data file in work into the series store.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace series {
+
+// trread: reads the data file open on ludata, in the format of the read code
+//   (rdcode "mr", "ir", "cr" or "cd", either case), series by series into
+//   x (xser, maxlen rows by maxser columns; each series from row 1 of its
+//   column), scans each for missing values and computes its statistics; in
+//   batch mode keeps only the series whose icu in iyr (detail) is 1.
+//   Writes the report sections on luout: the header lines, the gaps, the
+//   series statistics (printout >= 2) and their summary, and the progress line
+//   on the console.
+// in: work (maxlen reals), mask (maxlen integers) scratch; id scratch (8).
+// out: nser; iyr rows 1..nser and row nser+1 (first and last year of all);
+//   ids; datatitle (85); maxmean, the largest series mean; serstats (maxser
+//   rows by 12, columns 1-7: valid values, mean, sdev, skew, kurt, sens,
+//   ac(1); with two or more series rows 1-8 hold the summary); ngaps, the
+//   series with at least one missing value.
+// Stops the program (message, pause) on a series longer than maxlen, more
+// than maxser series, a span longer than maxlen and a file without series.
+void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
+            int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps);
+
+}  // namespace series
