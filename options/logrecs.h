@@ -39,10 +39,6 @@ int logcode(int k, std::span<const int> v);
 //   bootstrap; 4, which has no label, for a method the table does not hold).
 int meancode(int meanchron, int bootstrap);
 
-}  // namespace options
-
-namespace options {
-
 // loglabel: the label of record k for its values v, as gmh gives it, with the
 //   pass prefix in columns 2-5 for records 4 and 5 (det1 is the first curve
 //   option, which decides between "2nd-" and "rcs-").  label is 50 characters.

@@ -35,7 +35,9 @@ TEST(Defaults, EveryOptionCellAndTheKeptOnes) {
     for (int r = 1; r <= nrows; ++r) {
       bool named = false;
       for (const auto& w : want) named = named || (w.c.row == r && w.c.col == c);
-      if (!named) EXPECT_EQ(t.at(r, c), 1000 * c + r) << r << "," << c;
+      if (!named) {
+        EXPECT_EQ(t.at(r, c), 1000 * c + r) << r << "," << c;
+      }
     }
   EXPECT_EQ(t[gapplot], 2002);
   EXPECT_EQ(t[standplot], 5020);

@@ -125,6 +125,12 @@ TEST(Wlf, RecordsOfTheWriterCases) {
        rec({{1, "-4"}, {8, "-123456"}, {16, "0"}}, "!1st-lowess filter and percent length")},
       {"wide cpfirst", [](Icommands& t) { t[options::cpfirst] = -123456; t[options::cplast] = 7; }, 14,
        rec({{1, "-123456"}, {9, "7"}}, "!no common period analysis performed")},
+      {"pooled order at the end of the range, with plots",
+       [](Icommands& t) { t[options::poolorder] = 2147483647; t[options::poolplot] = 1; }, 10,
+       rec({{1, "2147483647"}, {14, "1"}}, "!user-supplied pooled ar model order fit (w/ plots")},
+      {"running rbar window at the end of the range, with plots",
+       [](Icommands& t) { t[options::rbarwin] = -2147483647 - 1; t[options::rbarplot] = 1; }, 16,
+       rec({{1, "-2147483648"}, {13, "25"}, {16, "1"}}, "!running rbar window/overlap (no plots)")},
       {"wide plot switch", [](Icommands& t) { t[options::gapplot] = 2147483647; }, 2,
        rec({{1, "-9"}, {14, "2147483647"}}, "!missing values estimated (w/ plots)", 25)},
   };
