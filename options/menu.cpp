@@ -1,0 +1,71 @@
+// menu: options menu.
+#include "options/menu.h"
+
+#include <vector>
+
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "options/optdefs.h"
+#include "options/defaults.h"
+#include "options/gmh.h"
+#include "options/logrecs.h"
+#include "options/query.h"
+
+namespace options {
+
+namespace {
+
+// screen: heading, column heads and the 23 option lines.
+void screen(const Icommands& t, const std::string& mask) {
+  static const kernel::Layout head(
+      "(/1x,'|************** korvel run time menu and ', 'current options settings **************|'/)");
+  static const kernel::Layout cols("(28x,'opt          plt')");
+  static const std::vector<kernel::Layout> lines = [] {
+    std::vector<kernel::Layout> l;
+    for (int k = 1; k <= nlines; ++k) l.emplace_back(optdef(k).menuline);
+    return l;
+  }();
+  static const kernel::Layout rcsline(optdef(5).menualt);
+  kernel::uwrite(kernel::console_out, head);
+  kernel::uwrite(kernel::console_out, cols);
+  std::string label(label_len, ' ');
+  for (int k = 1; k <= nlines; ++k) {
+    const Optdef& d = optdef(k);
+    const bool rcs = k == 5 && t[det1] == -2;
+    const std::vector<Cell>& shown = rcs ? d.shownalt : d.shown;
+    // the label as the log record of option k names it
+    const LogRecord& rec = logrec(k);
+    std::vector<int> v;
+    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
+    loglabel(k, v, t[det1], label);
+    std::vector<kernel::Arg> args;
+    for (const Cell& c : shown) args.emplace_back(t[c]);
+    if (k == 15) args.emplace_back(mask);
+    args.emplace_back(label);
+    kernel::uwrite(kernel::console_out, rcs ? rcsline : lines[static_cast<std::size_t>(k - 1)], args);
+  }
+}
+
+}  // namespace
+
+void menu(Icommands& t, std::string& mask) {
+  static const kernel::Layout ask("(/1x,'enter the option to change (<ret> = go)',t45, '==> ',$)");
+  defaults(t, mask);
+  bool redraw = true;
+  for (;;) {
+    if (redraw) screen(t, mask);
+    redraw = false;
+    kernel::uwrite(kernel::console_out, ask);
+    std::string a = typed(8);
+    if (a[0] == ' ') return;  // RETURN, or any answer that begins with a blank
+    if (a[0] == '/') kernel::stop("", 0);
+    int n = 0;
+    if (!readint(a, n) || n < 0) continue;  // prompt again, no redraw
+    if (n == 0) return;
+    query(n, t, mask);
+    redraw = true;
+  }
+}
+
+}  // namespace options

@@ -1,0 +1,34 @@
+// optdefs: the one table of the run options 1-20 and the sub-settings 21-23 of
+// option 20, as the menu, the questions and the help pages use them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "options/icommands.h"
+
+namespace options {
+
+struct Optdef {
+  int k;                           // option number, 1-23
+  std::string_view menuline;       // layout of its menu line
+  std::string_view menualt;        // option 5 while det1 is -2 (rcs); else empty
+  std::vector<Cell> shown;         // cells shown on the menu line (option 15: the mask)
+  std::vector<Cell> shownalt;      // cells shown on the alternative line
+  std::string_view question;       // layout of the main question
+  bool hasret;                     // RETURN takes `ret`; otherwise RETURN asks again
+  int ret;
+  bool (*accept)(int);             // accepted values of the main question
+  bool help;                       // 'h' shows the help page (else it is an unreadable answer)
+  bool slash;                      // '/' stops the program (else it is an unreadable answer)
+  std::vector<std::vector<std::string_view>> page;  // help page, block by block
+};
+
+// Option k (1-23); any other k gives option 1.
+const Optdef& optdef(int k);
+
+constexpr int noptions = 20;   // options of the menu and the questions
+constexpr int nlines = 23;     // menu lines: the options and option 20's sub-settings
+}  // namespace options

@@ -1,0 +1,93 @@
+// Scripted console for the dialogue tests: typed answers come from a string,
+// everything written to the console is collected.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernel/units.h"
+
+namespace dialogue_test {
+
+struct Transcript {
+  std::string out;   // everything written to the console
+  std::string rest;  // the typed lines that were not read
+};
+
+inline std::string slurp(std::FILE* f) {
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+// Runs f with `input` on the console.
+inline Transcript scripted(const std::string& input, const std::function<void()>& f) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fputs(input.c_str(), in);
+  std::rewind(in);
+  kernel::set_console(in, out);
+  f();
+  kernel::uflush(kernel::console_out);
+  kernel::set_console(nullptr, nullptr);
+  Transcript t;
+  t.rest = slurp(in);
+  std::rewind(out);
+  t.out = slurp(out);
+  std::fclose(in);
+  std::fclose(out);
+  return t;
+}
+
+// The lines of a text (a final line end does not start another line).
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) v.push_back(cur);
+  return v;
+}
+
+// How often `what` occurs in `text`.
+inline int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// A line built by columns (1-based), for expected screens written from the
+// column positions of the layouts.
+struct Cols {
+  std::string s;
+  Cols& at(int col, const std::string& text) {
+    if (s.size() < static_cast<std::size_t>(col - 1 + text.size())) s.resize(col - 1 + text.size(), ' ');
+    s.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    return *this;
+  }
+  // an integer right-aligned so that it ends in column `end`, in a field of
+  // w columns (blanks in front of it are written too)
+  Cols& num(int end, int v, int w = 0) {
+    std::string t = std::to_string(v);
+    if (static_cast<int>(t.size()) < w) t.insert(0, static_cast<std::size_t>(w) - t.size(), ' ');
+    return at(end - static_cast<int>(t.size()) + 1, t);
+  }
+  // a label of 50 characters from column 47 (cut to n characters)
+  Cols& label(const std::string& l, std::size_t n = 50) {
+    std::string t = l;
+    t.resize(50, ' ');
+    return at(47, t.substr(0, n));
+  }
+};
+
+}  // namespace dialogue_test
