@@ -66,6 +66,15 @@ inline int count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// "<number right-aligned in w columns><text blank-padded to n columns>"
+inline std::string field(int v, int w, const std::string& text, std::size_t n) {
+  std::string num = std::to_string(v);
+  if (num.size() < static_cast<std::size_t>(w)) num.insert(0, static_cast<std::size_t>(w) - num.size(), ' ');
+  std::string t = text;
+  t.resize(n, ' ');
+  return num + t;
+}
+
 // A line built by columns (1-based), for expected screens written from the
 // column positions of the layouts.
 struct Cols {

@@ -18,13 +18,7 @@ const std::string ruler =
 std::string heading() { return "\n snooping in the data file (first 80 characters/line):\n" + ruler; }
 
 // A shown line: blank, number in 3 columns, blank, the 80 characters.
-std::string shown(int n, const std::string& text) {
-  std::string num = std::to_string(n);
-  num.insert(0, 3 - num.size(), ' ');
-  std::string t = text;
-  t.resize(80, ' ');
-  return " " + num + " " + t + "\n";
-}
+std::string shown(int n, const std::string& text) { return " " + dialogue_test::field(n, 3, " " + text, 81) + "\n"; }
 
 const std::string more = "\n more <ret>, read to end <e>, return to main program <m> ";
 const std::string again = " more <ret> or return to main program <m> ";
