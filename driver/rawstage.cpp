@@ -1,0 +1,63 @@
+// raw_data_stage: reads the series of the data file into the store, lines
+// them up on the calendar rows, completes the title and header lines, and
+// fills the gaps when the reader found any.
+#include "driver/rawstage.h"
+
+#include <vector>
+
+#include "driver/heading.h"
+#include "driver/run.h"
+#include "driver/state/commands.h"
+#include "driver/state/prepare.h"
+#include "kernel/consts.h"
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "series/logunits.h"
+#include "series/store.h"
+#include "series/trread.h"
+
+namespace driver {
+
+namespace {
+// Work space handed to the reader, the writer and gap filling.
+struct RawWork {
+  std::vector<float> work = std::vector<float>(kernel::maxlen);
+  std::vector<int> mask = std::vector<int>(kernel::maxlen);
+};
+RawWork& raw_work() {
+  static RawWork w;
+  return w;
+}
+}  // namespace
+
+void raw_data_stage() {
+  Run& r = run();
+  Commands& c = commands();
+  auto& s = series::store();
+  heading(series::luout, "raw data statistical analyses");
+  for (auto& h : c.hdrlines) h.assign(85, ' ');
+  std::string id(8, ' ');
+  RawWork& w = raw_work();
+  series::trread(s.xser_data(), w.work.data(), w.mask.data(), s.nseries, s.detail_data(), id, s.idents,
+                 series::maxlen, series::maxser, r.datatitle, r.maxmean, r.serstats.data(), r.ngaps);
+  r.first = s.detail(s.nseries + 1, series::ify);
+  r.last = s.detail(s.nseries + 1, series::ily);
+  r.nyrs = r.last - r.first + 1;
+  align_store();
+  // the chronology id: the first six characters of the base name as it last
+  // stood, suffix included (a name "ab" gives "ab_log")
+  r.chronid = (r.base + r.suffix + "      ").substr(0, 6) + "  ";
+  complete_title(r.datatitle);
+  complete_headers(r.datatitle);
+  r.hdrcopy = c.hdrlines;
+  if (r.snap.savefmt > 0) save_series("_raw", "  raw", "raw");
+  if (r.ngaps > 0) {
+    kernel::say("");
+    kernel::say(" fill in missing data gaps now");
+    fill_gaps();
+    if (r.snap.savefmt > 0) save_series("_gap", "  gap", "gap");
+  }
+}
+
+}  // namespace driver

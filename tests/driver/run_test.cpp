@@ -1,0 +1,174 @@
+// Whole runs of the real program over one and two data files: the report
+// heading and option summary, the log and detail files, the run chronology
+// files, a batch rerun, and the error ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/testing.h"
+
+using testing_support::data_path;
+using testing_support::read_file;
+using testing_support::read_lines;
+using testing_support::run_korvel;
+using testing_support::TempDir;
+using testing_support::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const runfiles[] = {"crns.raw",     "crns.std",     "crns.res",     "crns.kvl",     "crns.rcs",
+                                "crns.raw_err", "crns.std_err", "crns.res_err", "crns.kvl_err", "crns.rcs_err"};
+
+// The answers of an interactive run over `n` data files with the default
+// options: run, file names file, title, not batch, [same commands], the
+// options menu accepted at once, continue, and RETURN at the quit pause.
+std::string interactive(int n) {
+  std::string a = "\nfiles.txt\nthe run title\n\n";
+  if (n >= 2) a += "\n";
+  a += "\n";  // RETURN at the options menu: the defaults
+  a += "\n\n";
+  return a;
+}
+
+std::string batch_answers() { return "\nfiles.txt\nthe run title\ny\n\n"; }
+
+void copy_data(const TempDir& d, const std::string& name, const std::string& as) {
+  fs::copy_file(data_path(name), d.path / as);
+}
+
+bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+}  // namespace
+
+TEST(Run, OneDataFileWithDefaults) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  auto r = run_korvel(d.path, interactive(1));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n |====== as quimby would say, \"this is the end.\" ======|\n\n hit return to quit\n"));
+  for (const char* f : runfiles) EXPECT_FALSE(fs::exists(d.path / f)) << f;  // one data file: removed
+  for (const char* s : {"_out", "_tabs", "_crns", "_errs", "_log", "_detail"})
+    EXPECT_TRUE(fs::exists(d.file(std::string("co021.rwl") + s))) << s;
+  const std::string out = read_file(d.file("co021.rwl_out"));
+  EXPECT_TRUE(contains(out, "\n |==============================================================================|\n"
+                            "\n overall run title: the run title"));
+  EXPECT_TRUE(contains(out, "\n file names file processed:       files.txt"));
+  EXPECT_TRUE(contains(out, "\n data file processed:             co021.rwl"));
+  EXPECT_TRUE(contains(out, "\n log file processed:              co021.rwl_log"));
+  EXPECT_TRUE(contains(out, "\n                       opt          plt\n"
+                            " tree-ring data type    1                !"));
+  EXPECT_TRUE(contains(out, "\n first detrending       1      0     0   !1st-"));
+  EXPECT_TRUE(contains(out, "\n mean chronology        2   0    0   0   !"));
+  EXPECT_TRUE(contains(out, "\n site-tree-core mask       SSSTTCC       !"));
+  EXPECT_TRUE(contains(out, "\n running rbar              50   25   0   !"));
+  // the detail file: legend, header, one record per series (35 series)
+  auto det = read_lines(d.file("co021.rwl_detail"));
+  ASSERT_GE(det.size(), 8u);
+  EXPECT_EQ(det[7], " num  ident      ify   ily   yfp   itn   idt   ips   isb   icu   ics   cpa");
+  EXPECT_EQ(det.size(), 8u + 35u);  // one record per series
+}
+
+TEST(Run, TwoDataFilesKeepTheRunFilesAndABatchRerunMatches) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  copy_data(d, "che419.rwl", "che419.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\nche419.rwl\n");
+  auto r = run_korvel(d.path, interactive(2));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n    2  batch command files created\n"));
+  for (const char* f : runfiles) EXPECT_TRUE(fs::exists(d.path / f)) << f;  // two data files: kept
+  auto log1 = read_lines(d.file("co021.rwl_log"));
+  auto log2 = read_lines(d.file("che419.rwl_log"));
+  ASSERT_EQ(log1.size(), 24u);
+  ASSERT_EQ(log2.size(), 24u);
+  EXPECT_EQ(log1[0], "data file #  1  --  co021.rwl                               ");
+  EXPECT_EQ(log2[0], "data file #  2  --  che419.rwl                              ");
+  for (int k = 1; k < 24; ++k) EXPECT_EQ(log1[k], log2[k]) << k;
+
+  const std::string out1 = read_file(d.file("co021.rwl_out"));
+  const std::string det1 = read_file(d.file("co021.rwl_detail"));
+  auto b = run_korvel(d.path, batch_answers());
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_TRUE(contains(b.out, " batch detail file opened:  co021.rwl_detail"));
+  // the batch report differs only by the line naming the detail file it read
+  std::string out2 = read_file(d.file("co021.rwl_out"));
+  const std::string extra = " batch detail file processed:     co021.rwl_detail                        \n\n";
+  auto at = out2.find(extra);
+  ASSERT_NE(at, std::string::npos);
+  out2.erase(at, extra.size());
+  EXPECT_EQ(out2, out1);
+  EXPECT_EQ(read_file(d.file("co021.rwl_detail")), det1);
+}
+
+TEST(Run, MissingDataFileEndsTheRunWithAnError) {
+  TempDir d;
+  write_file(d.file("files.txt"), "absent.rwl\n");
+  write_file(d.file("absent.rwl_log"), "");  // so that only the data file is missing
+  auto r = run_korvel(d.path, batch_answers());
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "\n data file not found:  absent.rwl                              \n"
+                              "\n check file names in:  files.txt"));
+  EXPECT_TRUE(fs::exists(d.file("absent.rwl_out")));  // the four new files stay
+  EXPECT_TRUE(contains(r.out, "this is the end."));
+}
+
+TEST(Run, MissingLogFileRemovesTheNewFilesAndEndsWithAnError) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  auto r = run_korvel(d.path, batch_answers());
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "*** log file not found:  co021.rwl_log"));
+  EXPECT_TRUE(contains(r.out, "*** re-run program in interactive mode"));
+  for (const char* s : {"_out", "_tabs", "_crns", "_errs"})
+    EXPECT_FALSE(fs::exists(d.file(std::string("co021.rwl") + s))) << s;
+  EXPECT_TRUE(fs::exists(d.file("co021.rwl")));
+}
+
+TEST(Run, OutputNamesNeverOverwriteAnInput) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  copy_data(d, "co021.rwl", "co021.rwl_out");  // a data file named like the first one's report
+  write_file(d.file("files.txt"), "co021.rwl\nco021.rwl_out\n");
+  const std::string before = read_file(d.file("co021.rwl_out"));
+  auto r = run_korvel(d.path, interactive(2));
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "would overwrite an input"));
+  EXPECT_EQ(read_file(d.file("co021.rwl_out")), before);
+}
+
+TEST(Run, LongDataFileNameIsNeverDeleted) {
+  TempDir d;
+  const std::string name = "a_forty_character_data_file_name_xx.rwl";  // 39 characters
+  const std::string name40 = name + "x";                                // 40
+  copy_data(d, "co021.rwl", name40);
+  write_file(d.file("files.txt"), name40 + "\n");
+  auto r = run_korvel(d.path, interactive(1));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(read_file(d.file(name40)), read_file(data_path("co021.rwl")));
+  EXPECT_TRUE(fs::exists(d.file(name40 + "_out")));
+}
+
+TEST(Run, BadDetailFileUsesTheDefaults) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  // more than 1500 records (the real ones, then copies): never a write past the table
+  auto lines = read_lines(d.file("co021.rwl_detail"));
+  ASSERT_EQ(lines.size(), 8u + 35u);
+  std::string det;
+  for (const auto& l : lines) det += l + "\n";
+  for (int k = 0; k < 1600; ++k) det += lines[8 + k % 35] + "\n";
+  write_file(d.file("co021.rwl_detail"), det);
+  auto b = run_korvel(d.path, batch_answers());
+  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_TRUE(contains(b.out, "more than 1500 series records"));
+  write_file(d.file("co021.rwl_detail"), "l\nl\nl\nl\nl\nl\nl\nl\n  x\n");
+  b = run_korvel(d.path, batch_answers());
+  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_TRUE(contains(b.out, " *** batch detail data file either not found or\n"
+                              " *** error in reading in data. defaults are used."));
+}
