@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,8 +174,10 @@ TEST(Crout, RandomMatricesInverseAndDeterminant) {
 
 // At the largest order a rank-one update of the identity, A = I + u·vᵀ, whose
 // determinant 1 + vᵀu and inverse I - u·vᵀ/(1 + vᵀu) are known in closed form.
+// (Under the sanitizers a smaller order keeps the suite quick; the refusal
+// cases below still take a matrix of the largest order through crout there.)
 TEST(Crout, LargestOrderIsAccepted) {
-  const int n = kernel::crout_max;
+  const int n = std::getenv("KORVEL_SANITIZED") ? 150 : kernel::crout_max;
   std::mt19937 gen(500);
   std::uniform_real_distribution<double> g(-1, 1);
   std::vector<double> u(n + 1), v(n + 1);
@@ -255,6 +258,8 @@ struct Refusal {
   int ierr;
   const char* message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 
 class CroutRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -185,7 +185,8 @@ TEST(VarimaxDeathTest, NoConvergenceIsFatalWithCode66) {
         r.run();
       },
       [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "");
-  EXPECT_EQ(testing_support::read_file(out).substr(0, 30), "\n >> sbr varimax: error    66\n");
+  // the message, then the blank pause line
+  EXPECT_EQ(testing_support::read_file(out), "\n >> sbr varimax: error    66\n \n");
 }
 
 }  // namespace
