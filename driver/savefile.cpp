@@ -1,11 +1,36 @@
 // save_series and fill_gaps: the raw data stage's calls into the series
 // writer and gap filling.
+#include <vector>
+
 #include "driver/run.h"
+#include "driver/state/commands.h"
+#include "kernel/consts.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "series/logunits.h"
+#include "series/sis.h"
+#include "series/store.h"
 
 namespace driver {
 
-// Passed over until the series writer is in place.
-void save_series(const std::string&, const std::string&, const std::string&) {}
+void save_series(const std::string& suffix, const std::string& label, const std::string& tag) {
+  static const kernel::Layout line85("(a85)");
+  Run& r = run();
+  auto& s = series::store();
+  make_output(series::luaux, r.out(suffix));
+  if (r.snap.savefmt >= 1 && r.snap.savefmt <= 3) {
+    for (auto& h : r.hdrcopy) {
+      h.resize(85, ' ');
+      h.replace(80, 5, label);
+      kernel::uwrite(series::luaux, line85, {h});
+    }
+  }
+  static std::vector<float> work(kernel::maxlen);
+  static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
+  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), r.datatitle,
+              series::maxlen, series::maxser, tag);
+  kernel::uclose(series::luaux);
+}
 
 // Passed over until gap filling is in place.
 void fill_gaps() {}

@@ -172,3 +172,32 @@ TEST(Run, BadDetailFileUsesTheDefaults) {
   EXPECT_TRUE(contains(b.out, " *** batch detail data file either not found or\n"
                               " *** error in reading in data. defaults are used."));
 }
+
+TEST(Run, RawSeriesSavedInTucsonFormatReadBackUnchanged) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  // record 18 of the log: save the core series in Tucson ring-width format
+  auto log = read_lines(d.file("co021.rwl_log"));
+  ASSERT_EQ(log.size(), 24u);
+  ASSERT_EQ(log[18].substr(0, 2), "0 ");
+  log[18][0] = '1';
+  std::string text;
+  for (const auto& l : log) text += l + "\n";
+  write_file(d.file("co021.rwl_log"), text);
+  auto b = run_korvel(d.path, batch_answers());
+  ASSERT_EQ(b.status, 0) << b.out;
+  auto raw = read_lines(d.file("co021.rwl_raw"));
+  ASSERT_GT(raw.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(raw[k].size(), 85u);
+    EXPECT_EQ(raw[k].substr(80), "  raw");
+  }
+  EXPECT_EQ(raw[0].substr(58, 22), "1st itrdb line missing");
+  // the first record line: the same series and year, the values in thousandths
+  auto orig = read_lines(data_path("co021.rwl"));
+  EXPECT_EQ(raw[3].substr(0, 12), orig[0].substr(0, 12));
+  EXPECT_EQ(raw[3].substr(12, 6), "  1480");  // 148 hundredths
+  EXPECT_EQ(orig[0].substr(12, 6), "   148");
+}
