@@ -1,0 +1,306 @@
+#include "series/fillin.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "driver/state/commands.h"
+#include "kernel/biwgt.h"
+#include "kernel/console.h"
+#include "kernel/consts.h"
+#include "kernel/layout.h"
+#include "kernel/moment.h"
+#include "kernel/pearsn.h"
+#include "kernel/stabit.h"
+#include "kernel/strings.h"
+#include "kernel/units.h"
+#include "options/icommands.h"
+#include "series/compact.h"
+#include "series/gapcurve.h"
+#include "series/logunits.h"
+#include "series/readfail.h"
+
+namespace series {
+
+namespace {
+
+void noplot(const float*, const float*, int, int, const std::string&, const std::string&, const std::string&,
+            const std::string&, const std::string&, int, const int*, int&) {}
+
+constexpr int cutoff_default = 20;  // cutoff of each series' curve, years
+constexpr int long_gap = 20;        // a gap of more years than this is bridged by a line
+constexpr int bridge_side = 10;     // years on each side of a long gap for its line
+constexpr float sd_value = 1.0f;    // spline standard deviation of a year with a value
+constexpr float sd_gap = 999.0f;    // ... of a missing year (the curve passes over it)
+constexpr float biwgt_tuning = 7.5f;
+constexpr int biweight_method = 2;  // meanchron value of the biweight mean
+constexpr int stab_stiffness = 50;  // years, stabilization of the site chronology
+
+const std::string plot_cap = " in-filled growth trend";
+const std::string plot_xlab = "years";
+const std::string plot_ylab = "measurements (y)";
+
+// Missing years of the series in work; a series has at most maxlen years.
+std::array<int, kernel::maxlen> missyr;
+// Values of one row of the store, and biwgt's work and weights (maxser each).
+std::array<float, kernel::maxser> rowvals, rowwork, rowwts;
+// Pairs of a bridging line: up to bridge_side years on each side.
+std::array<float, 2 * bridge_side> bx, by;
+std::array<int, 2 * bridge_side> bm;
+
+bool is_missing(float v, int trans) { return trans > 0 ? v <= 0.0f : v < 0.0f; }
+
+bool interactive() {
+  const int m = options::table()[options::interact];
+  return m == 1 || m == 3;
+}
+
+// The identifier with its blanks removed, as the plot shows it (8 characters).
+std::string plot_ident(const std::string& id) {
+  std::string s;
+  for (char c : id)
+    if (c != ' ') s += c;
+  std::string out(8, ' ');
+  kernel::setstr(out, s);
+  return out;
+}
+
+// bridge: puts the straight line through up to bridge_side years on each side
+//   of the gap w1(s..e) (0-based) into it and gives its years the standard
+//   deviation of a value.  Fewer than two usable years leave no defined line:
+//   the gap then stays open and the spline passes over it.
+void bridge(float* w1, float* w3, int n, int first, int s, int e) {
+  int np = 0;
+  auto take = [&](int j) {
+    bx[np] = static_cast<float>(first + j);
+    by[np] = w1[j];
+    bm[np] = w1[j] == kernel::missing ? 0 : 1;
+    ++np;
+  };
+  for (int j = std::max(0, s - bridge_side); j < s; ++j) take(j);
+  for (int j = e + 1; j <= std::min(n - 1, e + bridge_side); ++j) take(j);
+  int usable = 0;
+  for (int j = 0; j < np; ++j) usable += bm[j];
+  if (usable < 2) return;
+  float r = 0.0f, a = 0.0f, b = 0.0f;
+  const auto un = static_cast<std::size_t>(np);
+  kernel::pearsn1(std::span<const float>(bx.data(), un), std::span<const float>(by.data(), un),
+                  std::span<const int>(bm.data(), un), np, r, a, b);
+  for (int j = s; j <= e; ++j) {
+    w1[j] = a + b * static_cast<float>(first + j);
+    w3[j] = sd_value;
+  }
+}
+
+// ask_cutoff: the refit question; false when the current curve is accepted,
+//   else true with the new cutoff.  An answer that is no whole number above 0
+//   asks again (a cutoff of 0 or less gives no spline).
+bool ask_cutoff(int& cutoff) {
+  static const kernel::Layout question(
+      "(/1x,'the default setting is a 20 year'/ 1x,'spline for the low-frequency gap filling'/"
+      " 1x,'part. hit <ret> to accept and continue or'/ 1x,'enter in your new spline value',t45,'==> ',$)");
+  for (;;) {
+    kernel::uwrite(kernel::console_out, question);
+    std::string ans(8, ' ');
+    kernel::setstr(ans, kernel::answer());
+    if (ans[0] == ' ') return false;
+    std::string fmt(8, ' ');
+    kernel::intfrm(ans, fmt);
+    const auto layout = kernel::Layout::runtime(fmt.substr(0, fmt.find_last_not_of(' ') + 1));
+    int v = 0;
+    if (!layout || kernel::read_text(ans, *layout, {v}) != kernel::ReadStatus::ok) continue;
+    if (v <= 0) continue;
+    cutoff = v;
+    return true;
+  }
+}
+
+[[noreturn]] void curves_fault(std::string_view what) {
+  static const kernel::Layout msg("(/1x,'*** ',a,' scratch file curves.dat on unit',i4)");
+  kernel::uwrite(kernel::console_out, msg, {what, luaux});
+  halt();
+}
+
+}  // namespace
+
+Gapplot gapplot_hook = &noplot;
+
+void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* iyr, std::vector<std::string>& ids,
+            int maxlen, int maxser) {
+  const int ld = maxser + 2;  // leading dimension of detail
+  auto X = [&](int row, int col) -> float& {
+    return x[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * maxlen];
+  };
+  auto IYR = [&](int row, int col) -> int& { return iyr[(row - 1) + (col - 1) * ld]; };
+
+  static const kernel::Layout toobig("(/1x,'*** sbr fillin: ',a,i6,' > ',i6,' max ***')");
+  if (nser < 1) return;
+  if (nser > maxser || nser > kernel::maxser) {
+    kernel::uwrite(kernel::console_out, toobig, {"number of series", nser, std::min(maxser, kernel::maxser)});
+    halt();
+  }
+  const int fy = IYR(nser + 1, 1);
+  const int N = IYR(nser + 1, 2) - fy + 1;
+  const int cap = std::min(maxlen, kernel::maxlen);
+  if (N > cap) {
+    kernel::uwrite(kernel::console_out, toobig, {"span of all series", N, cap});
+    halt();
+  }
+  for (int k = 1; k <= nser; ++k) {
+    const int n = IYR(k, 2) - IYR(k, 1) + 1;
+    if (n > cap || IYR(k, 1) < fy || IYR(k, 2) > fy + N - 1) {
+      kernel::uwrite(kernel::console_out, toobig, {"years of a series", n, cap});
+      halt();
+    }
+  }
+
+  const int trans = options::table()[options::transform];
+  const std::string& pltflag = driver::commands().pltflag;
+  int plotsw = options::table()[options::gapplot];
+
+  // Step 0: the scratch file of the curves, made afresh.
+  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::fresh)) curves_fault("cannot make the");
+
+  // Step 1: the curve of each series, passing over its gaps.
+  for (int k = 1; k <= nser; ++k) {
+    const int first = IYR(k, 1);
+    const int n = IYR(k, 2) - first + 1;
+    if (n <= 0) continue;  // a series without years has no curve and nothing to fill
+    const int r0 = first - fy;
+    int nmiss = 0;
+    for (int i = 0; i < n; ++i) {
+      float& v = X(r0 + i + 1, k);
+      iw[i] = 1;
+      w3[i] = sd_value;
+      if (is_missing(v, trans)) {
+        iw[i] = 0;
+        w3[i] = sd_gap;
+        v = kernel::missing;
+        missyr[nmiss++] = first + i;
+      }
+      w1[i] = v;
+    }
+    // Gaps: maximal runs of consecutive missing years.
+    for (int g = 0; g < nmiss;) {
+      int h = g;
+      while (h + 1 < nmiss && missyr[h + 1] == missyr[h] + 1) ++h;
+      if (h - g + 1 > long_gap) bridge(w1, w3, n, first, missyr[g] - first, missyr[h] - first);
+      g = h + 1;
+    }
+    int cutoff = cutoff_default;
+    gapcurve(maxlen, n, w1, w3, w2, cutoff);
+    if (interactive() && nmiss > 0) {
+      const std::string pid = plot_ident(ids[k - 1]);
+      for (;;) {
+        gapplot_hook(w1, w2, n, first, pid, plot_cap, plot_xlab, plot_ylab, pltflag, nmiss, missyr.data(), plotsw);
+        if (!ask_cutoff(cutoff)) break;
+        for (int i = 0; i < n; ++i) w3[i] = std::sqrt(w3[i]);
+        gapcurve(maxlen, n, w1, w3, w2, cutoff);
+      }
+    }
+    datw(ids[k - 1], w2, iw, n, first, luaux, "20y", maxlen);
+  }
+  kernel::uclose(luaux);
+
+  // Step 2: the provisional site chronology, a biweight mean of every row.
+  const int saved = options::table()[options::meanchron];
+  options::table()[options::meanchron] = biweight_method;
+  for (int t = 1; t <= N; ++t) {
+    int cnt = 0;
+    for (int k = 1; k <= nser; ++k) {
+      const float v = X(t, k);
+      if (v != kernel::missing) rowvals[cnt++] = v;
+    }
+    if (cnt == 0) {
+      w1[t - 1] = kernel::missing;
+    } else {
+      float mean = 0.0f, s = 0.0f, se = 0.0f, eff = 0.0f;
+      int iter = 0;
+      const auto uc = static_cast<std::size_t>(cnt);
+      kernel::biwgt(std::span<float>(rowvals.data(), uc), std::span<float>(rowwork.data(), uc), biwgt_tuning, cnt,
+                    mean, s, se, eff, iter, std::span<float>(rowwts.data(), uc));
+      w1[t - 1] = mean;
+    }
+    iw[t - 1] = cnt;
+    w3[t - 1] = w1[t - 1] == kernel::missing ? sd_gap : sd_value;
+  }
+  options::table()[options::meanchron] = saved;
+  gapcurve(maxlen, N, w1, w3, w2, N / 3);
+  for (int t = 0; t < N; ++t) {
+    // A year without a value, or with a curve of 0 (no index), counts as empty.
+    if (w1[t] == kernel::missing || w2[t] == 0.0f) {
+      w2[t] = 1.0f;
+      iw[t] = 0;
+    } else {
+      w2[t] = w1[t] / w2[t];
+    }
+  }
+  int stiff = stab_stiffness;
+  const auto uN = static_cast<std::size_t>(N);
+  kernel::stabit(std::span<float>(w2, uN), std::span<float>(w3, uN), std::span<float>(w1, uN),
+                 std::span<const int>(iw, uN), N, stiff);
+  // w1 now holds the stabilized chronology C.
+
+  // Step 3: the fill, series by series with its curve read back.
+  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::old)) curves_fault("cannot open the");
+  int ncall = 0;
+  std::string id(8, ' ');
+  std::string title(80, ' ');
+  for (int k = 1; k <= nser; ++k) {
+    const int first = IYR(k, 1);
+    const int n = IYR(k, 2) - first + 1;
+    if (n <= 0) continue;
+    const int r0 = first - fy;
+    int nread = 0, fread = 0;
+    cdf(id, w2, fread, nread, ncall, luaux, maxlen, title);
+    // The curve must cover the series, or the fill would use stale values.
+    if (nread != n) curves_fault("wrong series length read back from the");
+
+    const auto un = static_cast<std::size_t>(n);
+    float cm = 0.0f, cs = 0.0f, sm = 0.0f, ss = 0.0f, adev = 0.0f, var = 0.0f, skew = 0.0f, kurt = 0.0f,
+          sens = 0.0f, ac1 = 0.0f;
+    for (int i = 0; i < n; ++i) iw[i] = 1;
+    kernel::moment1(std::span<const float>(w1 + r0, un), std::span<const int>(iw, un), n, cm, adev, cs, var, skew,
+                    kurt, sens, ac1);
+    int nmiss = 0, nuse = 0;
+    for (int i = 0; i < n; ++i) {
+      const float v = X(r0 + i + 1, k);
+      iw[i] = 0;
+      w3[i] = 0.0f;
+      if (v < 0.0f) {
+        missyr[nmiss++] = first + i;
+      } else if (w2[i] != 0.0f) {  // a curve of 0 gives no index
+        iw[i] = 1;
+        w3[i] = v / w2[i];
+        ++nuse;
+      }
+    }
+    if (nmiss == 0) continue;
+    if (nuse > 0) {
+      kernel::moment1(std::span<const float>(w3, un), std::span<const int>(iw, un), n, sm, adev, ss, var, skew, kurt,
+                      sens, ac1);
+      // Without a spread of the indices or of the chronology (one value, or all
+      // equal) the common signal cannot be scaled: the mean index stands alone.
+      const bool scaled = ss > 0.0f && cs > 0.0f;
+      for (int m = 0; m < nmiss; ++m) {
+        const int i = missyr[m] - first;
+        const float index = scaled ? sm + ss * (w1[r0 + i] - cm) / cs : sm;
+        const float v = index * w2[i];
+        if (std::isfinite(v)) X(r0 + i + 1, k) = v;
+      }
+    }
+    // Present values are left as read: dividing and multiplying by the curve
+    // would only add rounding.
+    if (interactive() && plotsw == 0) plotsw = 1;
+    if (plotsw == 1)
+      gapplot_hook(&X(r0 + 1, k), w2, n, first, plot_ident(ids[k - 1]), plot_cap, plot_xlab, plot_ylab, pltflag,
+                   nmiss, missyr.data(), plotsw);
+  }
+
+  // Step 4: the scratch file goes.
+  kernel::uclose(luaux, true);
+}
+
+}  // namespace series
