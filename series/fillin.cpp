@@ -1,5 +1,6 @@
 #include "series/fillin.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -264,31 +265,44 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
     for (int i = 0; i < n; ++i) iw[i] = 1;
     kernel::moment1(std::span<const float>(w1 + r0, un), std::span<const int>(iw, un), n, cm, adev, cs, var, skew,
                     kurt, sens, ac1);
-    int nmiss = 0, nuse = 0;
+    int nmiss = 0, nuse = 0, npres = 0;
+    float vmin = 0.0f;
     for (int i = 0; i < n; ++i) {
       const float v = X(r0 + i + 1, k);
       iw[i] = 0;
       w3[i] = 0.0f;
       if (v < 0.0f) {
         missyr[nmiss++] = first + i;
-      } else if (w2[i] != 0.0f) {  // a curve of 0 gives no index
+        continue;
+      }
+      vmin = npres++ == 0 ? v : std::min(vmin, v);
+      if (w2[i] != 0.0f) {  // a curve of 0 gives no index
         iw[i] = 1;
         w3[i] = v / w2[i];
         ++nuse;
       }
     }
     if (nmiss == 0) continue;
-    if (nuse > 0) {
-      kernel::moment1(std::span<const float>(w3, un), std::span<const int>(iw, un), n, sm, adev, ss, var, skew, kurt,
-                      sens, ac1);
-      // Without a spread of the indices or of the chronology (one value, or all
-      // equal) the common signal cannot be scaled: the mean index stands alone.
-      const bool scaled = ss > 0.0f && cs > 0.0f;
+    // A series without any value has nothing to scale a fill to: it stays missing.
+    if (npres > 0) {
+      bool scaled = false;
+      if (nuse > 0) {
+        kernel::moment1(std::span<const float>(w3, un), std::span<const int>(iw, un), n, sm, adev, ss, var, skew,
+                        kurt, sens, ac1);
+        // Without a spread of the indices or of the chronology (one value, or
+        // all equal) the common signal cannot be scaled: the mean index stands
+        // alone.
+        scaled = ss > 0.0f && cs > 0.0f;
+      }
       for (int m = 0; m < nmiss; ++m) {
         const int i = missyr[m] - first;
         const float index = scaled ? sm + ss * (w1[r0 + i] - cm) / cs : sm;
-        const float v = index * w2[i];
-        if (std::isfinite(v)) X(r0 + i + 1, k) = v;
+        float v = nuse > 0 ? index * w2[i] : vmin;
+        // In an extreme year of the site the index can fall below 0 (and a
+        // curve can dip below 0 at a series' end): a fill that would read as
+        // missing again takes the narrowest ring measured in the series.
+        if (!std::isfinite(v) || is_missing(v, trans)) v = vmin;
+        X(r0 + i + 1, k) = v;
       }
     }
     // Present values are left as read: dividing and multiplying by the curve

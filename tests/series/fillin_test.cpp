@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/state/commands.h"
+#include "driver/state/prepare.h"
 #include "kernel/consts.h"
 #include "kernel/spl2w.h"
 #include "kernel/units.h"
@@ -19,6 +20,7 @@
 #include "series/logunits.h"
 #include "series/mia.h"
 #include "series/store.h"
+#include "series/trread.h"
 #include "support/testing.h"
 
 namespace {
@@ -312,6 +314,31 @@ TEST_F(FillinTest, RunOfFiveEqualValuesIsFilled) {
   check_store();
 }
 
+// A fill that the linear scaling would make negative (a series swinging far
+// more than the site, missing in the site's one extreme year) takes the
+// narrowest ring measured in the series instead, with and without a
+// transformation.
+TEST_F(FillinTest, FillNeverReadsAsMissingAgain) {
+  for (int trans : {0, 1}) {
+    SCOPED_TRACE(trans);
+    data.clear();
+    store().reset();
+    options::table()[options::transform] = trans;
+    for (int k = 1; k <= 6; ++k) add(1800, 1899, k == 1 ? std::vector<int>{1850} : std::vector<int>{});
+    for (int k = 2; k <= 6; ++k) data[static_cast<std::size_t>(k - 1)].v[50] *= 0.05f;  // the extreme year
+    auto& wild = data[0].v;  // series 1 swings +-40 % around its trend
+    for (int y = 1800; y <= 1899; ++y)
+      if (y != 1850) wild[static_cast<std::size_t>(y - 1800)] = 1.5f * (y % 2 == 0 ? 1.4f : 0.6f);
+    load_and_run();
+    float narrowest = 99.0f;
+    for (float v : wild)
+      if (v > 0.0f) narrowest = std::min(narrowest, v);
+    EXPECT_EQ(cell(1, 1850), narrowest);
+    check_store();
+    check_present();
+  }
+}
+
 // A single series: the chronology has no value in its gap years (index 1
 // there), and the fill still comes out finite and inside the series' range.
 TEST_F(FillinTest, SingleSeriesFile) {
@@ -459,7 +486,57 @@ TEST_F(FillinTest, FailedSplineLeavesADefinedCurve) {
 // che419: 517 internal missing values; everything inside the spans is
 // filled, nothing else changes.
 TEST_F(FillinTest, RealDataChe419) {
-  GTEST_SKIP() << "needs the data-file reader";
+  for (int trans : {0, 1}) {
+    SCOPED_TRACE(trans);
+    options::table()[options::transform] = trans;
+    options::table()[options::gapplot] = 0;
+    options::table()[options::meanchron] = -50;
+    driver::commands().rdcode = "mr";
+    driver::commands().batchmode = " ";
+    store().reset();
+    driver::prepare_store();
+    ASSERT_TRUE(kernel::uopen(series::ludata, testing_support::data_path("che419.rwl"), kernel::Open::old));
+    ASSERT_TRUE(kernel::uopen(series::luout, dir.file("che419_out"), kernel::Open::fresh));
+    std::string id(8, ' '), title(85, ' ');
+    float maxmean = 0;
+    int ngaps = 0;
+    std::vector<float> serstats(static_cast<std::size_t>(kernel::maxser) * 12);
+    auto& st = store();
+    series::trread(st.xser_data(), w1.data(), iw.data(), st.nseries, st.detail_data(), id, st.idents,
+                   kernel::maxlen, kernel::maxser, title, maxmean, serstats.data(), ngaps);
+    kernel::uclose(series::ludata);
+    kernel::uclose(series::luout);
+    driver::align_store();
+    ASSERT_GT(ngaps, 0);
+
+    // what the file holds before the fill
+    const int fy = st.detail(st.nseries + 1, series::ify);
+    std::vector<float> before(st.cells.begin(), st.cells.end());
+    std::vector<char> missing(before.size(), 0);
+    auto at = [](int row, int col) {
+      return static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxlen;
+    };
+    int nmiss = 0;
+    for (int k = 1; k <= st.nseries; ++k)
+      for (int y = st.detail(k, series::ify); y <= st.detail(k, series::ily); ++y) {
+        const float v = st.xser(y - fy + 1, k);
+        if (trans > 0 ? v <= 0.0f : v < 0.0f) {
+          missing[at(y - fy + 1, k)] = 1;
+          ++nmiss;
+        }
+      }
+    if (trans == 0) EXPECT_EQ(nmiss, 517);
+    EXPECT_GE(nmiss, 517);
+
+    run();
+    check_store();
+    EXPECT_EQ(options::table()[options::meanchron], -50);
+    // present values and the cells outside the spans are untouched
+    int changed = 0;
+    for (std::size_t c = 0; c < before.size(); ++c)
+      if (!missing[c]) changed += st.cells[c] == before[c] ? 0 : 1;
+    EXPECT_EQ(changed, 0);
+  }
 }
 
 }  // namespace
