@@ -1,0 +1,43 @@
+// sigstats: the signal-statistics block of the road of one data file, run at
+// four levels (1 raw, 2 transformed, 3 detrended, 4 prewhitened).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "kernel/consts.h"
+#include "signal/runr.h"
+
+namespace driver {
+
+// What the block keeps for the whole run.
+struct Sigstats {
+  // the all-series rbar of the last level that computed it (robsum's rbar)
+  float allrbar = 0;
+  // running rbar tables of the four levels (raw, trn, ind, res), each
+  // 5000 rows by 7 columns, column by column; rows 1..nseg are valid
+  std::array<std::vector<float>, 4> tabs{
+      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
+      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
+      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
+      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f)};
+  // segments of the last running rbar; 0 at the start of every data file
+  int nseg = 0;
+  float& tab(int level, int row, int col) {
+    return tabs[static_cast<std::size_t>(level - 1)][(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxlen];
+  }
+};
+
+Sigstats& sigstats();
+
+// signal_block: rbar, (common period: not yet), running rbar with its file,
+//   at `level` 1-4, on the series store.  Level 1 starts a data file: it sets
+//   the segment count to 0 first.
+void signal_block(int level);
+
+// The running rbar file of a level: a header line and one line per segment,
+// TAB separated, made fresh on luaux under `name`.
+void write_rbar_file(const std::string& name, int level);
+
+}  // namespace driver

@@ -1,0 +1,143 @@
+// rrbar, runrtab, runr, eps: running rbar and expressed population signal.
+#include "signal/runr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "kernel/consts.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "options/icommands.h"
+#include "series/logunits.h"
+#include "signal/paircor.h"
+
+namespace signals {
+
+using kernel::Layout;
+
+void rrbar(const float* x, const int* iyr, int nser, int wstart, int& ncorr, float& rbar, float& sd, float& se,
+           int maxlen, int maxser) {
+  const int w = options::table()[options::rbarwin];
+  const int ld = maxser + 2;
+  auto ify = [&](int i) { return iyr[i - 1]; };
+  auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
+  const int y0 = ify(nser + 1);
+  const int wend = wstart + w - 1;
+  const std::size_t row = static_cast<std::size_t>(wstart - y0);
+  ncorr = 0;
+  double sum = 0, sumsq = 0;
+  for (int i = 1; i <= nser - 1; ++i) {
+    if (ify(i) > wstart || ily(i) < wend) continue;
+    for (int j = i + 1; j <= nser; ++j) {
+      if (ify(j) > wstart || ily(j) < wend) continue;
+      float r = 0;
+      if (!paircor(x + row + static_cast<std::size_t>(i - 1) * maxlen,
+                   x + row + static_cast<std::size_t>(j - 1) * maxlen, w, r))
+        continue;
+      ++ncorr;
+      sum += r;
+      sumsq += static_cast<double>(r) * r;
+    }
+  }
+  if (ncorr == 0) {
+    rbar = sd = se = kernel::undefined_rbar;
+    return;
+  }
+  if (ncorr == 1) {
+    rbar = static_cast<float>(sum);
+    sd = se = 0;
+    return;
+  }
+  rbar = static_cast<float>(sum / ncorr);
+  const double fr = rbar;
+  // equal correlations can leave a tiny negative sum of squares by rounding
+  sd = static_cast<float>(std::sqrt(std::fmax(sumsq - ncorr * fr * fr, 0.0) / (ncorr - 1)));
+  se = sd / std::sqrt(static_cast<float>(ncorr));
+}
+
+float eps(float rbar, float nss) {
+  const float den = (1.0f - rbar) / nss + rbar;
+  if (den == 0.0f) return kernel::undefined;
+  const float e = rbar / den;
+  return std::isfinite(e) ? e : kernel::undefined;
+}
+
+bool runrtab(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser) {
+  const int w = options::table()[options::rbarwin];
+  const int o = options::table()[options::rbarlap];
+  const int step = w - o;
+  nseg = 0;
+  if (step <= 0 || w <= 0) return false;
+  const int ld = maxser + 2;
+  const int y0 = iyr[nser], y1 = iyr[nser + ld];
+  // the decade year above y0: the base of the second and later windows
+  const int d = static_cast<int>(std::floor(y0 / 10.0)) * 10 + 10;
+  const int nwin = (step + nyrs - 1) / step;
+  auto seg = [&](int r, int c) -> float& { return segtab[(r - 1) + static_cast<std::size_t>(c - 1) * maxlen]; };
+  for (int k = 1; k <= nwin; ++k) {
+    const int s = (k == 1 ? y0 : d) + step * (k - 1);
+    const int e = s + w - 1;
+    if (e > y1) continue;
+    int ncorr = 0;
+    float rb = 0, sd = 0, se = 0;
+    rrbar(x, iyr, nser, s, ncorr, rb, sd, se, maxlen, maxser);
+    if (rb == kernel::undefined_rbar) continue;
+    int present = 0;
+    for (int i = 1; i <= nser; ++i) {
+      const float* col = x + static_cast<std::size_t>(i - 1) * maxlen;
+      for (int r = s - y0; r <= e - y0; ++r)
+        if (col[r] != kernel::missing) ++present;
+    }
+    const float nss = static_cast<float>(present) / static_cast<float>(w);
+    ++nseg;
+    seg(nseg, 1) = static_cast<float>(s + w / 2);
+    seg(nseg, 2) = static_cast<float>(ncorr);
+    seg(nseg, 3) = rb;
+    seg(nseg, 4) = sd;
+    seg(nseg, 5) = se;
+    seg(nseg, 6) = eps(rb, nss);
+    seg(nseg, 7) = nss;
+  }
+  return true;
+}
+
+void runr(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser) {
+  static const Layout win("(1x,'window length: ',t22,i5, /1x,'window overlap: ',t22,i5)");
+  static const Layout nostep("(/1x,'*** window overlap not smaller than the window length: ',"
+                             "'no running rbar ***')");
+  static const Layout done("(1x,'segments calculated: ',t22,i5)");
+  static const Layout head("(/t2,'|--------------------------- running rbar ', 'statistics --------------------------|')");
+  static const Layout many("(/10x,i6,' running rbar segments calculated and ', 'stored in file')");
+  static const Layout rnostep("(/10x,'window overlap',i5,' not smaller than the window length',i5,"
+                              "': no segments')");
+  static const Layout rows[segcols] = {
+      Layout("(/t5,'year',1x,10f7.0)"), Layout("(t5,'corr',1x,10f7.0)"), Layout("(t5,'rbar',10f7.3)"),
+      Layout("(t5,'sdev',10f7.3)"),     Layout("(t5,'serr',10f7.3)"),     Layout("(t5,'eps ',10f7.3)"),
+      Layout("(t5,'nss ',10f7.1)")};
+  const int w = options::table()[options::rbarwin];
+  const int o = options::table()[options::rbarlap];
+  const int con = kernel::console_out, rep = series::luout;
+  kernel::uwrite(con, win, {w, o});
+  const bool stepok = runrtab(x, iyr, nyrs, nser, segtab, nseg, maxlen, maxser);
+  if (!stepok) kernel::uwrite(con, nostep);
+  kernel::uwrite(con, done, {nseg});
+  kernel::uwrite(rep, head);
+  if (!stepok) {
+    kernel::uwrite(rep, rnostep, {o, w});
+    return;
+  }
+  if (nseg > segprint) {
+    kernel::uwrite(rep, many, {nseg});
+    return;
+  }
+  for (int b = 1; b <= nseg; b += 10) {
+    const std::size_t count = static_cast<std::size_t>(std::min(10, nseg - b + 1));
+    for (int c = 1; c <= segcols; ++c) {
+      const float* p = segtab + (b - 1) + static_cast<std::size_t>(c - 1) * maxlen;
+      kernel::uwrite(rep, rows[c - 1], {std::span<const float>(p, count)});
+    }
+  }
+}
+
+}  // namespace signals
