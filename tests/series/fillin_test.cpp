@@ -21,6 +21,7 @@
 #include "series/mia.h"
 #include "series/store.h"
 #include "series/trread.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -66,8 +67,7 @@ class FillinTest : public ::testing::Test {
  protected:
   TempDir dir;
   fs::path home;
-  std::FILE* out = std::tmpfile();
-  std::FILE* in = nullptr;
+  testing_support::ConsoleScript con;
   std::vector<int> iw = std::vector<int>(kernel::maxlen);
   std::vector<float> w1 = std::vector<float>(kernel::maxlen), w2 = w1, w3 = w1;
   std::vector<Series> data;
@@ -84,32 +84,14 @@ class FillinTest : public ::testing::Test {
     plots.clear();
     plot_answer_no = 0;
     series::gapplot_hook = &record;
-    kernel::set_console(nullptr, out);
   }
   void TearDown() override {
-    kernel::uflush(kernel::console_out);
-    kernel::set_console(nullptr, nullptr);
     series::gapplot_hook = saved_hook;
-    if (in) std::fclose(in);
-    std::fclose(out);
     fs::current_path(home);
   }
 
-  // The typed lines of the console.
-  void answers(const std::string& text) {
-    in = std::tmpfile();
-    std::fputs(text.c_str(), in);
-    std::rewind(in);
-    kernel::set_console(in, out);
-  }
-  std::string console() {
-    kernel::uflush(kernel::console_out);
-    std::fflush(out);
-    std::rewind(out);
-    std::string s;
-    for (int c; (c = std::fgetc(out)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
+  void answers(const std::string& lines) { con.answers(lines); }
+  std::string console() { return con.text(); }
 
   // A fixture series k (1-based) of the shared signal over first..last, with
   // the listed years marked missing.

@@ -1,0 +1,205 @@
+#include <cstdlib>
+#include <string>
+
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "options/rdfree.h"
+#include "plots/style.h"
+#include "series/readfail.h"
+
+namespace plots {
+
+Screen& screen() {
+  static Screen s;
+  return s;
+}
+
+namespace {
+
+using kernel::Layout;
+
+void show(const Layout& l, std::initializer_list<kernel::Arg> args = {}) {
+  kernel::uwrite(kernel::console_out, l, args);
+}
+
+// One integer in free form (lines without a value are passed over).
+int free_int() {
+  int v[1] = {0};
+  const auto st = options::rdfree(kernel::answer(), [](std::string& l) { return kernel::try_answer(l); }, v);
+  if (st != kernel::ReadStatus::ok) series::read_failure(kernel::console_in, st);
+  return v[0];
+}
+
+// One real in free form (lines without a value are passed over).
+float free_real() {
+  for (;;) {
+    const std::string line = kernel::answer();
+    const auto p = line.find_first_not_of(" \t");
+    if (p == std::string::npos) continue;
+    const char* s = line.c_str() + p;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s || (*end != '\0' && *end != ' ' && *end != ',' && *end != '\t'))
+      series::read_failure(kernel::console_in, kernel::ReadStatus::error);
+    return static_cast<float>(v);
+  }
+}
+
+// An integer from the first four columns, blanks counting as nothing.
+int i4() {
+  static const Layout l("(i4)");
+  int v = 0;
+  const auto st = kernel::read_text(kernel::answer(), l, {v});
+  if (st != kernel::ReadStatus::ok) series::read_failure(kernel::console_in, st);
+  return v;
+}
+
+void colour_table() {
+  static const Layout l(
+      "(/13x,'color table ______________________________________________'/"
+      "13x,'white(0) red(1)  yellow(2)  green(3)  aquamarine(4) pink(5) '/"
+      "13x,'wheat(6)  grey(7)  browm(8)  blue(9)  blueviolet(10)'/"
+      "13x,'cyan(11)  turquoise(12)  magenta(13)  salmon(14)  black(15)'/"
+      "13x,'___________________________________________________________',/)");
+  show(l);
+}
+
+const Layout& to() {
+  static const Layout l("(13x,'to > ',$)");
+  return l;
+}
+
+}  // namespace
+
+void kvlpltstyle(Style& st, int option) {
+  switch (option) {
+    case 2: case 3: case 4: case 5: case 21: colour_table(); break;
+    case 1: {
+      static const Layout l("(/13x,'color table (background only) ____________________________'/"
+                            "13x,'black(0) white(1)  user defined (2)'/"
+                            "13x,'___________________________________________________________',/)");
+      show(l);
+      break;
+    }
+    default: break;
+  }
+  switch (option) {
+    case 99:
+      st.bg = {255, 255, 255};
+      st.blackbg = 0;
+      st.lsty[0] = 1;
+      st.lsty[1] = 2;
+      st.col[0] = 15;
+      st.col[1] = 1;
+      st.col[2] = 9;
+      st.textcol = 15;
+      st.framecol = 15;
+      st.sym[0] = 20;
+      st.symcol[0] = 9;
+      st.device = screen().device;
+      break;
+    case 1: {
+      static const Layout q("(/13x,'select new background color [0/1/2] : ',$)");
+      show(q);
+      const int v = free_int();
+      if (v == 0) {
+        st.bg = {0, 0, 0};
+        st.blackbg = 1;
+      } else if (v == 1) {
+        st.bg = {255, 255, 255};
+        st.blackbg = 0;
+      } else if (v == 2) {
+        static const Layout r("(13x,'enter red value [0-255] > ',$)");
+        static const Layout g("(13x,'enter green value [0-255] > ',$)");
+        static const Layout b("(13x,'enter blue value [0-255] > ',$)");
+        show(r);
+        st.bg[0] = free_int();
+        show(g);
+        st.bg[1] = free_int();
+        show(b);
+        st.bg[2] = free_int();
+        st.blackbg = 0;
+      }
+      break;
+    }
+    case 2: {
+      static const Layout q("(13x,'select new frame color [0-15] : ',$)");
+      show(q);
+      st.framecol = free_int();
+      break;
+    }
+    case 3: {
+      static const Layout q("(/13x,'select new text color: [0-15] : ',$)");
+      show(q);
+      st.textcol = free_int();
+      break;
+    }
+    case 4: {
+      static const Layout q("(13x,'select new line color: [0-15] : ',$)");
+      show(q);
+      st.col[0] = i4();
+      break;
+    }
+    case 5: {
+      static const Layout q("(13x,'select new curve color: [0-15] : ',$)");
+      show(q);
+      st.col[1] = i4();
+      break;
+    }
+    case 6: {
+      static const Layout q("(/13x,'select new line style: [0-8] : ',$)");
+      show(q);
+      st.lsty[0] = i4();
+      break;
+    }
+    case 7: {
+      static const Layout q("(/13x,'select new curve width: [0-8]  : ',$)");
+      show(q);
+      st.lsty[1] = i4();
+      break;
+    }
+    case 8: case 10: case 12: {
+      static const Layout q("(/13x,'change ',a,' axis major tics from: ',f6.0)");
+      float& t = option == 8 ? st.xtick : option == 10 ? st.ytick : st.ztick;
+      show(q, {option == 8 ? "x" : option == 10 ? "y" : "z", t});
+      show(to());
+      t = free_real();
+      break;
+    }
+    case 9: case 11: case 13: {
+      static const Layout q("(/13x,'change ',a,' axis minor tics from: ',i4)");
+      int& t = option == 9 ? st.nxsub : option == 11 ? st.nysub : st.nzsub;
+      show(q, {option == 9 ? "x" : option == 11 ? "y" : "z", t});
+      show(to());
+      t = option == 9 ? free_int() : i4();
+      break;
+    }
+    case 14: case 15: case 16: case 17: case 18: case 19: {
+      static const Layout q("(/13x,'change ',a,' axis ',a,' value from: ',f8.3)");
+      float* lim[] = {&st.xmax, &st.xmin, &st.ymax, &st.ymin, &st.zmax, &st.zmin};
+      float& t = *lim[option - 14];
+      show(q, {option <= 15 ? "x" : option <= 17 ? "y" : "z", option % 2 == 0 ? "max" : "min", t});
+      show(to());
+      t = free_real();
+      break;
+    }
+    case 20: {
+      static const Layout q("(/13x,'change symbol [0-126, 32 = no symbol]: ',i4)");
+      show(q, {st.sym[0]});
+      show(to());
+      st.sym[0] = free_int();
+      break;
+    }
+    case 21: {
+      static const Layout q("(/13x,'change symbol color from: ',i4)");
+      show(q, {st.symcol[0]});
+      show(to());
+      st.symcol[0] = free_int();
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace plots

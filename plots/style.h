@@ -1,0 +1,37 @@
+// style: the plot style set of one plot page, its defaults and questions.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace plots {
+
+// The device of every drawing pass but a save, and its output file when it
+// is a file device (empty for a screen).  Tests put a file device here.
+struct Screen {
+  std::string device = "xwin";
+  std::string file;
+};
+Screen& screen();
+
+// Style: the settings a plot routine keeps for one call.
+struct Style {
+  std::string device = std::string(8, ' ');  // device of the next drawing pass
+  std::array<int, 3> bg{255, 255, 255};       // background red, green, blue
+  std::array<int, 20> lsty{};                 // 1 line style, 2 curve width
+  std::array<int, 20> col{};                  // 1 line, 2 curve, 3 third colour
+  int textcol = 15, framecol = 15;
+  int nxsub = 0, nysub = 0, nzsub = 0;        // minor tick counts
+  std::array<int, 20> sym{}, symcol{};
+  float xtick = 0, ytick = 0, ztick = 0;      // major tick intervals
+  float xmax = 0, xmin = 0, ymax = 0, ymin = 0, zmax = 0, zmin = 0;
+  int blackbg = 0;                            // 1 when the background was chosen black
+};
+
+// kvlpltstyle: carries out style option `option` on st: 99 every default
+//   (ticks and limits left alone, device the screen device), 1 to 21 the
+//   console question of that setting, any other number nothing.
+// An answer that cannot be read as the number asked for ends the program.
+void kvlpltstyle(Style& st, int option);
+
+}  // namespace plots
