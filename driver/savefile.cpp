@@ -7,6 +7,7 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "series/fillin.h"
 #include "series/logunits.h"
 #include "series/sis.h"
 #include "series/store.h"
@@ -32,7 +33,12 @@ void save_series(const std::string& suffix, const std::string& label, const std:
   kernel::uclose(series::luaux);
 }
 
-// Passed over until gap filling is in place.
-void fill_gaps() {}
+void fill_gaps() {
+  auto& s = series::store();
+  static std::vector<int> iw(kernel::maxlen);
+  static std::vector<float> w1(kernel::maxlen), w2(kernel::maxlen), w3(kernel::maxlen);
+  series::fillin(s.xser_data(), iw.data(), w1.data(), w2.data(), w3.data(), s.nseries, s.detail_data(), s.idents,
+                 series::maxlen, series::maxser);
+}
 
 }  // namespace driver

@@ -1,9 +1,14 @@
 // process_stages: the road of one data file after its option summary.
+// Stages not built yet are passed over in their place on the road.
 #include "driver/rawstage.h"
 #include "driver/run.h"
+#include "driver/sigstats.h"
 
 namespace driver {
 
-void process_stages() { raw_data_stage(); }
+void process_stages() {
+  raw_data_stage();   // read, align, save, fill the gaps
+  signal_block(1);    // rbar and running rbar of the raw series
+}
 
 }  // namespace driver
