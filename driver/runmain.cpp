@@ -7,6 +7,7 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/crnplt5.h"
 #include "series/logunits.h"
 
 namespace driver {
@@ -54,6 +55,7 @@ void end_run() {
 
 int runmain() {
   plot_data_folder();
+  plots::install_gapplot();  // gap filling draws through the plot library
   Commands& c = commands();
   c.pooldiag = "n";
   c.stcmask = "        ";
