@@ -3,11 +3,13 @@
 #include <plplot/plplot.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "driver/state/commands.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -42,6 +44,16 @@ std::string lalign(const std::string& s) {
   return b == std::string::npos ? std::string() : trimmed(s.substr(b));
 }
 
+// The identifier as part of a file name: it comes from the data file, so a
+// character that could lead out of the working folder (a slash, a leading
+// point) or that a file name cannot hold becomes '_'.
+std::string file_safe(std::string s) {
+  for (char& c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) c = '_';
+  if (!s.empty() && s[0] == '.') s[0] = '_';
+  return s;
+}
+
 // The remainder of v divided by 10, with the sign of v.
 float rem10(float v) { return std::fmod(v, 10.0f); }
 
@@ -69,7 +81,7 @@ void prepare(Page& pg, Style& st, const float* x, const float* trend, int n, int
   pg.title = lalign(trimmed(id) + cap);
   pg.xlab = lalign(xlab);
   pg.ylab = lalign(ylab);
-  pg.savename = trimmed(id) + "_FILL.PLTS";
+  pg.savename = file_safe(trimmed(id)) + "_FILL.PLTS";
 
   const float x1 = static_cast<float>(first), xn = static_cast<float>(first + n - 1);
   st.xmin = x1 - rem10(x1);
@@ -186,6 +198,12 @@ void crnplt5(const float* x, const float* trend, int n, int first, const std::st
     std::string ans(2, ' ');
     kernel::setstr(ans, kernel::answer());
     if (ans == "S " || ans == "s ") {
+      // A save name is never the data file itself.
+      if (pg.savename == trimmed(driver::commands().datafile)) {
+        static const Layout refuse("(/13x,'*** plot not saved: ',a,' is the data file')");
+        kernel::uwrite(kernel::console_out, refuse, {pg.savename});
+        continue;
+      }
       st.device = "psc     ";
       draw(pg, st, pg.savename);
       continue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/state/commands.h"
 #include "kernel/units.h"
 #include "options/icommands.h"
 #include "plots/style.h"
@@ -80,6 +81,30 @@ TEST_F(Crnplt5Test, SaveThenNoMorePlots) {
   EXPECT_EQ(count(text, box_head), 2u);
   EXPECT_EQ(count(text, prompt), 2u);
   EXPECT_EQ(text.substr(text.size() - prompt.size()), prompt);
+}
+
+// The identifier comes from the data file: it never leads the save out of
+// the working folder, and the save never replaces the data file.
+TEST_F(Crnplt5Test, SaveNameStaysInTheWorkingFolder) {
+  fs::create_directory(dir.path / "sub");
+  fs::current_path(dir.path / "sub");
+  answers("s\nc\n");
+  int plotsw = 1;
+  series();
+  plots::crnplt5(x.data(), trend.data(), 60, 1800, "../AB c1", " in-filled growth trend", "years",
+                 "measurements (y)", "2", 4, gaps.data(), plotsw);
+  EXPECT_TRUE(postscript(dir.file("sub/_._AB_c1_FILL.PLTS")));
+  EXPECT_FALSE(fs::exists(dir.file("AB c1_FILL.PLTS")));
+
+  const std::string data = "AB01_FILL.PLTS";
+  testing_support::write_file(dir.file("sub/" + data), "data\n");
+  driver::commands().datafile = data + std::string(40 - data.size(), ' ');
+  answers("s\nc\n");
+  plots::crnplt5(x.data(), trend.data(), 60, 1800, "AB01    ", " in-filled growth trend", "years",
+                 "measurements (y)", "2", 4, gaps.data(), plotsw);
+  driver::commands().datafile = std::string(40, ' ');
+  EXPECT_EQ(testing_support::read_file(dir.file("sub/" + data)), "data\n");
+  EXPECT_NE(console().find("*** plot not saved: AB01_FILL.PLTS is the data file"), std::string::npos);
 }
 
 TEST_F(Crnplt5Test, ContinueAnswersLeaveThePlotSwitch) {
