@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "driver/run.h"
@@ -70,14 +69,6 @@ struct Site {
   std::string rbarfile() const { return driver::run().base + "_raw_rbar"; }
 };
 
-std::vector<std::string> split(const std::string& line, char sep) {
-  std::vector<std::string> f;
-  std::stringstream ss(line);
-  std::string x;
-  while (std::getline(ss, x, sep)) f.push_back(x);
-  return f;
-}
-
 }  // namespace
 
 TEST(SignalBlock, RawLevelKeepsTheRbarAndWritesTheRunningRbarFile) {
@@ -104,7 +95,7 @@ TEST(SignalBlock, RawLevelKeepsTheRbarAndWritesTheRunningRbarFile) {
     for (double v : r) m += v;
     m /= static_cast<double>(r.size());
     const double nss = (a >= 1870 ? 150 : 100 + (1902 - 1870 + 1)) / 50.0;
-    const auto f = split(lines[static_cast<std::size_t>(k)], '\t');
+    const auto f = sigtest::split(lines[static_cast<std::size_t>(k)], '\t');
     ASSERT_EQ(f.size(), 7u) << lines[static_cast<std::size_t>(k)];
     const std::size_t widths[] = {7, 7, 8, 8, 8, 8, 7};
     for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(f[c].size(), widths[c]) << k << " " << c;

@@ -102,6 +102,15 @@ struct Capture {
   }
 };
 
+// The fields of a line separated by `sep`.
+inline std::vector<std::string> split(const std::string& line, char sep) {
+  std::vector<std::string> f;
+  std::size_t p = 0;
+  for (std::size_t q; (q = line.find(sep, p)) != std::string::npos; p = q + 1) f.push_back(line.substr(p, q - p));
+  f.push_back(line.substr(p));
+  return f;
+}
+
 // A number as a report field fW.D shows it (the test's own formatting).
 inline std::string fixed(double v, int w, int d) {
   char b[64];
