@@ -1,0 +1,343 @@
+// robsum on small stores whose means, depths, segment lengths and ages are
+// worked out by hand; the listing bar; the rbar-weighted stabilization.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chronology/crnreport.h"
+#include "chronology/robsum.h"
+#include "chronology/steps.h"
+#include "driver/state/commands.h"
+#include "kernel/random.h"
+#include "kernel/units.h"
+#include "options/icommands.h"
+#include "series/logunits.h"
+#include "series/store.h"
+#include "support/testing.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+
+struct Series {
+  int first;
+  std::vector<float> v;
+};
+
+// Loads the series into the store, aligned on the first year of them all.
+void load(const std::vector<Series>& ss) {
+  auto& st = series::store();
+  st.reset();
+  int lo = 99999, hi = -99999;
+  for (const auto& s : ss) {
+    lo = std::min(lo, s.first);
+    hi = std::max(hi, s.first + static_cast<int>(s.v.size()) - 1);
+  }
+  int j = 0;
+  for (const auto& s : ss) {
+    ++j;
+    st.detail(j, series::ify) = s.first;
+    st.detail(j, series::ily) = s.first + static_cast<int>(s.v.size()) - 1;
+    for (std::size_t k = 0; k < s.v.size(); ++k) st.xser(s.first - lo + 1 + static_cast<int>(k), j) = s.v[k];
+  }
+  st.nseries = j;
+  st.detail(j + 1, series::ify) = lo;
+  st.detail(j + 1, series::ily) = hi;
+}
+
+// The outputs of one robsum call, with the report and console text.
+struct Out {
+  std::vector<int> depth = std::vector<int>(5000, -7);
+  std::vector<float> seg = std::vector<float>(5000, -7), age = seg, chron = seg, sd = seg, se = seg, lo = seg,
+                     hi = seg;
+  std::string report, console;
+};
+
+Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int printout = 2, float maxmean = 1.5f) {
+  auto& t = options::table();
+  t.reset();
+  t[options::meanchron] = meanchron;
+  t[options::printout] = printout;
+  driver::commands().rdcode = rdcode;
+  TempDir d;
+  EXPECT_TRUE(kernel::uopen(series::luout, d.file("out"), kernel::Open::fresh));
+  std::FILE* con = std::fopen(d.file("console").c_str(), "w");
+  kernel::set_console(nullptr, con);
+  Out o;
+  std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
+  chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, maxmean, 0.3f, kind, o.se, o.lo, o.hi);
+  kernel::set_console(nullptr, nullptr);
+  std::fclose(con);
+  kernel::uclose(series::luout);
+  o.report = read_file(d.file("out"));
+  o.console = read_file(d.file("console"));
+  return o;
+}
+
+// 1900-1913; no series in 1911.
+const std::vector<Series> fixture = {
+    {1900, {0.50f, 0.80f, 1.20f, 0.90f, 1.10f}},                                      // A 1900-1904
+    {1902, {1.40f, 0.70f, 1.30f, 0.60f, 0.90f, 1.00f, 1.20f}},                        // B 1902-1908
+    {1901, {1.00f, 0.20f, 1.10f, 0.50f, 1.40f, 1.10f, 0.80f, 0.60f, 0.90f, 1.30f}},  // C 1901-1910
+    {1912, {0.75f, 1.25f}},                                                           // D 1912-1913
+};
+
+constexpr float tol = 2e-6f;
+
+TEST(Robsum, ArithmeticMeanDepthSegmentAndAgeByHand) {
+  load(fixture);
+  Out o = run(1);
+  // 1900: A alone; 1902: A 1.20, B 1.40, C 0.20; 1911: nothing
+  EXPECT_EQ(o.depth[0], 1);
+  EXPECT_FLOAT_EQ(o.chron[0], 0.50f);
+  EXPECT_EQ(o.sd[0], 0.0f);
+  EXPECT_EQ(o.se[0], 0.0f);
+  EXPECT_FLOAT_EQ(o.seg[0], 5.0f);
+  EXPECT_FLOAT_EQ(o.age[0], 1.0f);
+
+  EXPECT_EQ(o.depth[2], 3);
+  EXPECT_NEAR(o.chron[2], 2.8f / 3, tol);
+  EXPECT_NEAR(o.sd[2], std::sqrt(0.826667f / 2), 1e-5f);
+  EXPECT_NEAR(o.se[2], std::sqrt(0.826667f / 2) / std::sqrt(3.0f), 1e-5f);
+  EXPECT_NEAR(o.seg[2], (5 + 7 + 10) / 3.0f, tol);  // whole lengths, not the part so far
+  EXPECT_NEAR(o.age[2], (3 + 1 + 2) / 3.0f, tol);
+
+  // 1905: B 0.60, C 1.40
+  EXPECT_EQ(o.depth[5], 2);
+  EXPECT_NEAR(o.chron[5], 1.0f, tol);
+  EXPECT_NEAR(o.seg[5], 8.5f, tol);
+  EXPECT_NEAR(o.age[5], (4 + 5) / 2.0f, tol);
+
+  // 1911: no series, a raw stage gives 0 everywhere
+  EXPECT_EQ(o.depth[11], 0);
+  EXPECT_EQ(o.chron[11], 0.0f);
+  EXPECT_EQ(o.seg[11], 0.0f);
+  EXPECT_EQ(o.age[11], 0.0f);
+  EXPECT_EQ(o.sd[11], 0.0f);
+  EXPECT_EQ(o.se[11], 0.0f);
+
+  EXPECT_EQ(o.depth[13], 1);
+  EXPECT_FLOAT_EQ(o.chron[13], 1.25f);
+  // rows past the span are not touched; the limits only with the bootstrap
+  EXPECT_EQ(o.depth[14], -7);
+  EXPECT_EQ(o.chron[14], -7.0f);
+  EXPECT_EQ(o.lo[0], -7.0f);
+}
+
+TEST(Robsum, IndexStageYearWithoutSeriesIsOne) {
+  load(fixture);
+  for (const char* code : {"s ", "r ", "mr"}) {  // any letter but n
+    Out o = run(2, code, 's');
+    EXPECT_EQ(o.chron[11], 1.0f) << code;
+    EXPECT_EQ(o.depth[11], 0);
+    EXPECT_EQ(o.seg[11], 0.0f);
+  }
+}
+
+TEST(Robsum, MedianAndSmallBiweightAreTheMedian) {
+  load(fixture);
+  // 1902: 1.20, 1.40, 0.20 -> median 1.20; biweight of fewer than 6 values
+  // is the median with scale 1.5 MAD (MAD 0.2)
+  Out q = run(-50);
+  EXPECT_FLOAT_EQ(q.chron[2], 1.20f);
+  EXPECT_EQ(q.sd[2], 0.0f);
+  EXPECT_EQ(q.se[2], 0.0f);
+  EXPECT_FLOAT_EQ(q.chron[5], 1.0f);  // two values: their mean
+  Out b = run(2);
+  EXPECT_FLOAT_EQ(b.chron[2], 1.20f);
+  EXPECT_NEAR(b.sd[2], 0.3f, tol);
+  EXPECT_NEAR(b.se[2], 0.3f / std::sqrt(3.0f), tol);
+  EXPECT_EQ(b.depth, q.depth);
+}
+
+// Tukey biweight with the median start and four passes, in double.
+double biweight(std::vector<double> x) {
+  std::sort(x.begin(), x.end());
+  const std::size_t n = x.size();
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+  };
+  double m = median(x);
+  std::vector<double> dev;
+  for (double v : x) dev.push_back(std::fabs(v - m));
+  const double cmad = 7.5 * median(dev);
+  for (int pass = 0; pass < 4; ++pass) {
+    double num = 0, den = 0;
+    for (double v : x) {
+      const double u = (v - m) / cmad;
+      if (std::fabs(u) >= 1) continue;
+      num += (v - m) * (1 - u * u) * (1 - u * u);
+      den += (1 - u * u) * (1 - u * u);
+    }
+    m += num / den;
+  }
+  (void)n;
+  return m;
+}
+
+TEST(Robsum, BiweightOfSevenSeriesAndNegativeMeanSetToZero) {
+  // one year, seven series: symmetric values give the centre exactly; an
+  // outlier beyond 7.5 MAD has no weight
+  load({{2000, {1.0f}}, {2000, {2.0f}}, {2000, {3.0f}}, {2000, {4.0f}}, {2000, {5.0f}}, {2000, {6.0f}},
+        {2000, {7.0f}}});
+  EXPECT_NEAR(run(2).chron[0], 4.0f, tol);
+  load({{2000, {1.0f}}, {2000, {2.0f}}, {2000, {3.0f}}, {2000, {4.0f}}, {2000, {5.0f}}, {2000, {6.0f}},
+        {2000, {100.0f}}});
+  const float want = static_cast<float>(biweight({1, 2, 3, 4, 5, 6, 100}));
+  EXPECT_NEAR(run(2).chron[0], want, 1e-5f);
+  EXPECT_LT(want, 4.0f);  // pulled towards the six close values
+  // a negative mean becomes 0 (transformed data); the scale stays
+  load({{2000, {-1.0f, 2.0f}}, {2000, {-2.0f, 2.0f}}});
+  Out o = run(1);
+  EXPECT_EQ(o.chron[0], 0.0f);
+  EXPECT_NEAR(o.sd[0], std::sqrt(0.5f), tol);
+  EXPECT_FLOAT_EQ(o.chron[1], 2.0f);
+}
+
+TEST(Robsum, SeedsAreResetOnEveryCall) {
+  load(fixture);
+  kernel::rand_state().seeds = {1, 2, 3};
+  run(1);
+  EXPECT_EQ(kernel::rand_state().seeds, chronology::robsum_seeds);  // no bootstrap: no draws
+}
+
+TEST(Robsum, ConsoleLineAndProgress) {
+  load(fixture);
+  struct Case {
+    int meanchron;
+    char kind;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 'n', " calculate the gaussian raw data chronology"},
+      {2, 's', " calculate the robust standard tree-ring chronology"},
+      {-50, 'r', " calculate the quantile residual tree-ring chronology"},
+  };
+  for (const auto& c : cases) {
+    Out o = run(c.meanchron, "n ", c.kind);
+    // 14 years: step 10, so the first, 1900, 1910 and the last
+    EXPECT_EQ(o.console, std::string("\n") + c.line +
+                             "\n    year:   1900\n    year:   1910\n    year:   1913\n");
+  }
+  EXPECT_EQ(run(3).console.find("calculate"), std::string::npos);  // no line for other methods
+}
+
+TEST(Robsum, StatisticsTablesOfTheRawChronology) {
+  load(fixture);
+  Out o = run(1);
+  const std::string& r = o.report;
+  EXPECT_NE(r.find("\n |---------------- gaussian mean raw data chronology statistics ----------------|\n"
+                   "\n  first    last    total    mean    stdrd    skew    kurtosis    mean    serial\n"
+                   "   year    year    years   index     dev     coeff     coeff     sens     corr\n"
+                   "   1900    1913      14 "),
+            std::string::npos)
+      << r;
+  // arithmetic mean: every year with series is unimproved (13 of them)
+  EXPECT_NE(r.find("             # improved    # unimproved\n"), std::string::npos);
+  const std::size_t at = r.find("# unimproved\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = r.substr(at + 13, r.find('\n', at + 13) - at - 13);
+  ASSERT_EQ(line.size(), 75u) << line;
+  EXPECT_EQ(line.substr(37, 23), std::string(22, ' ') + "0");
+  EXPECT_EQ(line.substr(60, 15), std::string(13, ' ') + "13");
+  // segment lengths 5, 7, 10, 2: median 6, hinge spread 8.5 - 3.5, minimum 2, maximum 10
+  EXPECT_NE(r.find("|--------------------- segment length summary statistics ----------------------|"),
+            std::string::npos);
+  const std::size_t seg = r.find("\n       6.             5.              2.");
+  ASSERT_NE(seg, std::string::npos) << r;
+  EXPECT_EQ(r.substr(seg + 1 + 65, 15), "           10.\n");
+  EXPECT_NE(r.find("|----------- raw data chronology auto and partial autocorrelations ------------|"),
+            std::string::npos);
+  EXPECT_NE(r.find("|------------------ raw data chronology autoregressive model ------------------|"),
+            std::string::npos);
+  EXPECT_EQ(r.find("efficiency gain"), std::string::npos);  // only for the biweight
+  EXPECT_EQ(r.find("year   cores"), std::string::npos);     // no listing below printout 3
+
+  Out b = run(2, "n ", 'b');
+  EXPECT_NE(b.report.find("|--------------- robust mean age-aligned chronology statistics ----------------|"),
+            std::string::npos);
+  EXPECT_NE(b.report.find("|---------------- robust mean efficiency gain and loss results ----------------|"),
+            std::string::npos);
+  EXPECT_EQ(b.report.find("segment length"), std::string::npos);
+  EXPECT_EQ(b.report.find("autoregressive"), std::string::npos);
+  Out q = run(-25, "s ", 's');
+  EXPECT_NE(q.report.find("|---------------  25th quantile standard chronology statistics ----------------|"),
+            std::string::npos);
+  EXPECT_EQ(q.report.find("# improved"), std::string::npos);
+  EXPECT_EQ(q.report.find("segment length"), std::string::npos);  // rdcode letter is not n
+}
+
+TEST(Robsum, LongListing) {
+  load(fixture);
+  Out o = run(1, "n ", 'n', 3, 1.5f);
+  const std::string& r = o.report;
+  EXPECT_NE(r.find("\n         gaussian mean raw data chronology\n"
+                   "                                                            measurement units\n"
+                   "  year   cores   mean   std dev   std err    eff  iter  0----:----1----:----2--->\n"),
+            std::string::npos)
+      << r;
+  // 1905: two series, mean 1.0: bar column nint(1.5 + 1/(3/31)) = 12
+  EXPECT_NE(r.find("\n  1905      2   1.000"), std::string::npos);
+  // 1911: no series, mean 0: the digit alone in bar column 2
+  const std::size_t at = r.find("\n  1911      0");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(r.substr(at + 1, r.find('\n', at + 1) - at - 1).substr(55), " 1" + std::string(30, ' '));
+}
+
+TEST(Robsum, ListingBar) {
+  using chronology::barscale;
+  using chronology::crnbar;
+  const auto idx = barscale('s', 0);
+  EXPECT_EQ(crnbar(idx, 1905, 1.0f), " :         5         :          ");
+  EXPECT_EQ(crnbar(idx, 1901, 0.5f), " :    1----:         :          ");  // nint(6.67) = 7
+  EXPECT_EQ(crnbar(idx, 1909, 2.0f), " :         :---------9          ");  // nint(22.17) = 22
+  EXPECT_EQ(crnbar(idx, -3, 9.0f), " :         :-------------------3");  // capped at 32; the bar covers the mark of 2
+  const auto raw = barscale('n', 1.5f);
+  EXPECT_STREQ(raw.ruler, "0----:----1----:----2--->");
+  EXPECT_EQ(crnbar(raw, 1900, 0.0f), " 0" + std::string(30, ' '));
+  EXPECT_EQ(crnbar(raw, 1907, 0.5f), " :----7" + std::string(25, ' '));
+  EXPECT_STREQ(barscale('n', 0.2f).ruler, "0-------0.1-------0.2--->");
+  EXPECT_STREQ(barscale('n', 0.5f).ruler, "0----:---1/2---:----1--->");
+  EXPECT_STREQ(barscale('n', 2.5f).ruler, "0----1----2----3----4--->");
+}
+
+TEST(Stabbm, RbarWeightingByHand) {
+  // x = 1, 2, 4 with 1, 4, 1 series and rbar 0: n' = c, y = sqrt(c)(x - 7/3)
+  const std::vector<float> x = {1, 2, 4};
+  const std::vector<int> c = {1, 4, 1};
+  std::vector<float> out(3, -5), ne(3, -5);
+  int r1 = 0, r2 = 0;
+  chronology::stabbm(x, c, 1850, 1852, 3, r1, r2, 0.0f, out, ne);
+  EXPECT_EQ(r1, 1850);
+  EXPECT_EQ(r2, 1852);
+  const double m = 7.0 / 3, y[] = {-(4.0 / 3), 2 * (2 - m), 4 - m};
+  const double my = (y[0] + y[1] + y[2]) / 3;
+  double sy = 0, sx = 0;
+  for (int i = 0; i < 3; ++i) {
+    sy += (y[i] - my) * (y[i] - my);
+    sx += (x[i] - m) * (x[i] - m);
+  }
+  sy = std::sqrt(sy / 2);
+  sx = std::sqrt(sx / 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(out[i], (y[i] - my) / sy * sx + m, 1e-5) << i;
+    EXPECT_FLOAT_EQ(ne[i], static_cast<float>(c[i]));
+  }
+  // rbar 1: every n' is 1 and the chronology comes back unchanged; a year
+  // without series is not written
+  const std::vector<int> c2 = {3, 0, 5};
+  out.assign(3, -5);
+  r1 = r2 = 0;
+  chronology::stabbm(x, c2, 1850, 1852, 3, r1, r2, 1.0f, out, ne);
+  EXPECT_NEAR(out[0], 1.0f, 1e-5f);
+  EXPECT_EQ(out[1], -5.0f);
+  EXPECT_NEAR(out[2], 4.0f, 1e-5f);
+  EXPECT_EQ(ne[1], 0.0f);
+}
+
+}  // namespace
