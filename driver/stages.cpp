@@ -1,5 +1,6 @@
 // process_stages: the road of one data file after its option summary.
 // Stages not built yet are passed over in their place on the road.
+#include "driver/chronstage.h"
 #include "driver/rawstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
@@ -9,6 +10,8 @@ namespace driver {
 void process_stages() {
   raw_data_stage();   // read, align, save, fill the gaps
   signal_block(1);    // rbar and running rbar of the raw series
+  raw_chronology_stage(sigstats().allrbar);
+  write_year_table();  // closing heading and "_tabs"
 }
 
 }  // namespace driver

@@ -1,0 +1,41 @@
+// chronstage: the chronology stages of the road of one data file, the
+// chronology files they write, and the year table at the end of the road.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kernel/consts.h"
+
+namespace driver {
+
+// The per-year arrays of the driver that the chronology stages hand to
+// robsum and to each other (row i = year first + i - 1 of the data set).
+struct ChronWork {
+  std::vector<int> depth = std::vector<int>(kernel::maxlen, 0);  // sample depth
+  std::vector<float> se = std::vector<float>(kernel::maxlen, 0.0f);  // standard errors
+  std::vector<float> lo = se, hi = se;                                // bootstrap limits
+  std::vector<float> w5 = se, w6 = se, sd = se, w8 = se, w9 = se;     // robsum's work arrays
+};
+ChronWork& chronwork();
+
+// raw_chronology_stage: when `meanchron` is not 0, the raw chronology of the
+//   series in the store (robsum, stage letter n) into the year table's raw
+//   column with its depth in `num`, written to "_crns", "_errs" and the run
+//   files "crns.raw" / "crns.raw_err".  rbar: the all-series rbar of the
+//   last signal-statistics block (the raw chronology is never stabilized, so
+//   it is not used here yet).
+void raw_chronology_stage(float rbar = 0.0f);
+
+// write_chronology: the three header lines with `label` in columns 81-85 (not
+//   for the write code "cr") to "_crns", "_errs" and the two run files, then
+//   the records of year-table column `column` with the depths and kind tag
+//   `tag` to "_crns" and `runfile`, and the standard errors tagged "err" to
+//   "_errs" and `runerr`, all through trrw in the mode of `wrcode`.
+void write_chronology(const std::string& label, const std::string& tag, int column, int runfile, int runerr);
+
+// write_year_table: the closing heading of the data file in the report and,
+//   when `meanchron` is not 0, the year table as "_tabs" (TAB separated).
+void write_year_table();
+
+}  // namespace driver
