@@ -276,24 +276,16 @@ TEST_P(RawChronology, YearTableAndChronologyFilesMatchTheSeries) {
   for (const Row& row : rows) {
     std::vector<double> vals;
     bool gap = false;
-    std::size_t nmiss = 0;
     double seg = 0, age = 0;
     for (const Ser& s : ser) {
       if (row.year < s.first || row.year > s.last()) continue;
       const auto k = static_cast<std::size_t>(row.year - s.first);
       vals.push_back(s.v[k]);
       gap = gap || s.missing[k];
-      nmiss += s.missing[k] ? 1 : 0;
       seg += static_cast<double>(s.v.size());
       age += row.year - s.first + 1;
     }
-    if (gap) {
-      // a year holding a gap: its value is what gap filling put there, and
-      // a gap marked -9.99 counts only once it has been filled
-      EXPECT_LE(row.num, static_cast<double>(vals.size())) << name << " " << row.year;
-      EXPECT_GE(row.num, static_cast<double>(vals.size() - nmiss)) << name << " " << row.year;
-      continue;
-    }
+    // every gap is filled, so every series covering the year counts
     ASSERT_EQ(row.num, static_cast<double>(vals.size())) << name << " " << row.year;
     if (vals.empty()) {
       EXPECT_EQ(row.raw, 0.0) << row.year;
@@ -302,6 +294,7 @@ TEST_P(RawChronology, YearTableAndChronologyFilesMatchTheSeries) {
     const double n = static_cast<double>(vals.size());
     EXPECT_NEAR(row.seg, seg / n, 0.0005 + 1e-4) << row.year;
     EXPECT_NEAR(row.age, age / n, 0.0005 + 1e-4) << row.year;
+    if (gap) continue;  // its value is what gap filling put there
     const double want = c.meanchron == 1 ? arithmetic(vals) : c.meanchron == 2 ? biweight(vals) : median(vals);
     // printed with 3 decimals from single precision
     EXPECT_NEAR(row.raw, want, 0.0005 + 2e-5) << name << " " << row.year << " n=" << vals.size();
