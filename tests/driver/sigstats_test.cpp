@@ -166,3 +166,37 @@ TEST(SignalBlock, NothingRunsForOneSeriesAndNoRunningRbarWithoutAWindow) {
     EXPECT_FALSE(std::filesystem::exists(s.rbarfile()));
   }
 }
+
+TEST(SignalBlock, EveryLevelHasItsOwnLineFileAndTable) {
+  struct Case {
+    int level;
+    const char* console;
+    const char* suffix;
+  };
+  const Case cases[] = {{2, "calculate transformed data running rbar", "_trn_rbar"},
+                        {3, "calculate standard chronology running rbar", "_ind_rbar"},
+                        {4, "calculate residual chronology running rbar", "_res_rbar"},
+                        {1, "calculate raw data chronology running rbar", "_raw_rbar"}};
+  for (const Case& c : cases) {
+    Site s({{1853, 2000}, {1853, 2000}}, 50, 25);
+    driver::signal_block(c.level);
+    s.cap.finish();
+    EXPECT_NE(s.cap.console.find(std::string("\n ") + c.console + "\n"), std::string::npos) << c.level;
+    const auto lines = testing_support::read_lines(driver::run().base + c.suffix);
+    EXPECT_EQ(lines.size(), 5u) << c.level;  // header and four windows
+    EXPECT_EQ(driver::sigstats().tab(c.level, 4, 1), 1960.0f) << c.level;
+    for (const char* other : {"_raw_rbar", "_trn_rbar", "_ind_rbar", "_res_rbar"})
+      if (std::string(other) != c.suffix) EXPECT_FALSE(std::filesystem::exists(driver::run().base + other)) << other;
+  }
+}
+
+TEST(SignalBlock, NoWindowCoveredLeavesTheFileWithItsHeaderOnly) {
+  Site s({{1900, 1960}, {1961, 2020}}, 50, 25);  // the two series never meet
+  driver::signal_block(1);
+  s.cap.finish();
+  EXPECT_EQ(driver::sigstats().nseg, 0);
+  EXPECT_EQ(driver::sigstats().allrbar, kernel::undefined);  // robsum then leaves the chronology unstabilized
+  EXPECT_EQ(testing_support::read_file(s.rbarfile()), "year\tcorrs\trbar\tsdev\tserr\teps \tcores\n");
+  EXPECT_NE(s.cap.console.find(" segments calculated:    0\n"), std::string::npos);
+  EXPECT_EQ(s.cap.report.find("    year"), std::string::npos);
+}
