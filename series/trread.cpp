@@ -100,7 +100,9 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
       cdf(id, work, first, n, ncall, ludata, maxlen, title);
     } else {
       // the driver sets one of the four codes from the data type
-      kernel::stop(" *** unknown data type read code: " + code);
+      static const Layout badcode("(1x,'*** unknown data type read code: ',a)");
+      uwrite(con, badcode, {code});
+      kernel::stop();
     }
     if (code == "cd" ? n < 0 : n < 1) break;
 

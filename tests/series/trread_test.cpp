@@ -526,3 +526,19 @@ TEST(TrreadDeathTest, MoreSeriesThanTheStoreHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrreadDeathTest, UnknownReadCode) {
+  TempDir dir;
+  write_file(dir.file("data"), "anything\n");
+  EXPECT_EXIT(
+      {
+        run(dir, dir.file("data"), "xx");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_NE(read_file(dir.file("console")).find(" *** unknown data type read code: xx\n"), std::string::npos);
+}
+
+}  // namespace
