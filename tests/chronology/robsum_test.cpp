@@ -57,11 +57,14 @@ struct Out {
   std::string report, console;
 };
 
-Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int printout = 2, float maxmean = 1.5f) {
+Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int printout = 2, float maxmean = 1.5f,
+        int stabilize = 0, int bootstrap = 0, float rbar = 0.3f) {
   auto& t = options::table();
   t.reset();
   t[options::meanchron] = meanchron;
   t[options::printout] = printout;
+  t[options::stabilize] = stabilize;
+  t[options::bootstrap] = bootstrap;
   driver::commands().rdcode = rdcode;
   TempDir d;
   EXPECT_TRUE(kernel::uopen(series::luout, d.file("out"), kernel::Open::fresh));
@@ -69,7 +72,7 @@ Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int pr
   kernel::set_console(nullptr, con);
   Out o;
   std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
-  chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, maxmean, 0.3f, kind, o.se, o.lo, o.hi);
+  chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, maxmean, rbar, kind, o.se, o.lo, o.hi);
   kernel::set_console(nullptr, nullptr);
   std::fclose(con);
   kernel::uclose(series::luout);
@@ -304,6 +307,62 @@ TEST(Robsum, ListingBar) {
   EXPECT_STREQ(barscale('n', 0.2f).ruler, "0-------0.1-------0.2--->");
   EXPECT_STREQ(barscale('n', 0.5f).ruler, "0----:---1/2---:----1--->");
   EXPECT_STREQ(barscale('n', 2.5f).ruler, "0----1----2----3----4--->");
+}
+
+// Eight series over 1950-1959, the last two years with three of them.
+std::vector<Series> eight() {
+  std::vector<Series> ss;
+  for (int j = 0; j < 8; ++j) {
+    Series s{1950, {}};
+    const int len = j < 3 ? 10 : 8;
+    for (int k = 0; k < len; ++k) s.v.push_back(0.6f + 0.11f * static_cast<float>((j * 7 + k * 3) % 9));
+    ss.push_back(s);
+  }
+  return ss;
+}
+
+TEST(Robsum, BootstrapLimitsAroundTheMeanAndRepeatable) {
+  load(eight());
+  Out a = run(2, "n ", 'n', 2, 1.5f, 0, 1);
+  Out b = run(2, "n ", 'n', 2, 1.5f, 0, 1);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_LE(a.lo[i], a.chron[i]) << i;
+    EXPECT_GE(a.hi[i], a.chron[i]) << i;
+    EXPECT_EQ(a.lo[i], b.lo[i]);  // the seeds are reset on every call
+    EXPECT_EQ(a.hi[i], b.hi[i]);
+  }
+  // three values: no resampling, the mean is both limits
+  EXPECT_EQ(a.depth[9], 3);
+  EXPECT_EQ(a.lo[9], a.chron[9]);
+  EXPECT_EQ(a.hi[9], a.chron[9]);
+  EXPECT_LT(a.lo[0], a.hi[0]);
+  EXPECT_NE(kernel::rand_state().seeds, chronology::robsum_seeds);
+}
+
+TEST(Robsum, StabilizationOfIndexChronologiesOnly) {
+  load(eight());
+  Out plain = run(1, "s ", 's');
+  // rbar 1: every effective number is 1 and the chronology stays as it was
+  Out one = run(1, "s ", 's', 2, 1.5f, 1, 0, 1.0f);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(one.chron[i], plain.chron[i], 1e-5f) << i;
+  EXPECT_NE(one.report.find("\n           *** variance stabilized with briffa rbar-weighted method ***\n"),
+            std::string::npos);
+  // rbar 0: the years of eight series gain weight against those of three
+  Out zero = run(1, "s ", 's', 2, 1.5f, 1, 0, 0.0f);
+  std::vector<float> x(plain.chron.begin(), plain.chron.begin() + 10), out(10), ne(10);
+  int r1 = 0, r2 = 0;
+  chronology::stabbm(x, plain.depth, 1950, 1959, 10, r1, r2, 0.0f, out, ne);
+  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(zero.chron[i], out[i]) << i;
+  // a negative rbar: not done, and said so
+  Out neg = run(1, "s ", 's', 2, 1.5f, 1, 0, -0.2f);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(neg.chron[i], plain.chron[i]);
+  EXPECT_NE(neg.report.find("\n          *** briffa rbar-weighted stabilization not done: rbar.lt.0 ***\n"),
+            std::string::npos);
+  // the raw chronology never
+  Out raw = run(1, "n ", 'n', 2, 1.5f, 1, 0, 0.0f);
+  Out rawplain = run(1, "n ", 'n');
+  EXPECT_EQ(raw.chron, rawplain.chron);
+  EXPECT_EQ(raw.report.find("stabiliz"), std::string::npos);
 }
 
 TEST(Stabbm, RbarWeightingByHand) {
