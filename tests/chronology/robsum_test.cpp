@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ void load(const std::vector<Series>& ss) {
     ++j;
     st.detail(j, series::ify) = s.first;
     st.detail(j, series::ily) = s.first + static_cast<int>(s.v.size()) - 1;
+    st.detail(j, series::ics) = 1;  // saved, as the driver presets it
     for (std::size_t k = 0; k < s.v.size(); ++k) st.xser(s.first - lo + 1 + static_cast<int>(k), j) = s.v[k];
   }
   st.nseries = j;
@@ -400,3 +404,96 @@ TEST(Stabbm, RbarWeightingByHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs robsum with the weights step in a fresh working folder (its scratch
+// and weights files are made there) and returns that folder's files.
+struct WgtRun {
+  Out out;
+  std::map<std::string, std::string> files;
+};
+
+WgtRun run_weights(int savefmt, int sumplots = 0) {
+  TempDir d;
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(d.path);
+  auto& t = options::table();
+  driver::commands().datafile = "site.rwl" + std::string(32, ' ');
+  for (auto& h : driver::commands().hdrlines) h = "header" + std::string(79, ' ');
+  WgtRun w;
+  // run() resets the options: set the two cells through a fresh table first
+  t.reset();
+  w.out = [&] {
+    Out o;
+    t[options::meanchron] = 2;
+    t[options::printout] = 2;
+    t[options::savefmt] = savefmt;
+    t[options::sumplots] = sumplots;
+    driver::commands().rdcode = "n ";
+    EXPECT_TRUE(kernel::uopen(series::luout, "out", kernel::Open::fresh));
+    std::FILE* con = std::fopen("console", "w");
+    kernel::set_console(nullptr, con);
+    std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
+    chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, 1.5f, 0.3f, 'n', o.se, o.lo, o.hi);
+    kernel::set_console(nullptr, nullptr);
+    std::fclose(con);
+    kernel::uclose(series::luout);
+    return o;
+  }();
+  for (const auto& e : std::filesystem::directory_iterator(d.path))
+    w.files[e.path().filename().string()] = read_file(e.path().string());
+  std::filesystem::current_path(here);
+  return w;
+}
+
+}  // namespace
+
+TEST(Weights, FileOfWeightsPerSeriesAndTheStoreRestored) {
+  // eight series over 1950-1959; in 1953 series 5 lies far above the rest
+  auto ss = eight();
+  ss[4].v[3] = 9.5f;
+  load(ss);
+  std::vector<float> before;
+  for (int j = 1; j <= 8; ++j)
+    for (int i = 1; i <= 10; ++i) before.push_back(series::store().xser(i, j));
+  WgtRun w = run_weights(2);
+  EXPECT_FALSE(w.files.count("biwgts.dat"));  // scratch files removed
+  EXPECT_FALSE(w.files.count("rob.tmp"));
+  ASSERT_TRUE(w.files.count("site.rwl_raw_wgts"));
+  const std::string& f = w.files["site.rwl_raw_wgts"];
+  // three header lines with the label, then index records tagged raw
+  EXPECT_EQ(f.substr(0, 86), "header" + std::string(74, ' ') + " wgts\n");
+  // the weights of 1953: series 5 beyond the cut-off has 0; the others between 0 and 1
+  std::vector<std::string> recs;
+  std::stringstream ss2(f);
+  for (std::string l; std::getline(ss2, l);)
+    if (l.size() >= 10 && l.substr(6, 4) == "1950") recs.push_back(l);
+  ASSERT_EQ(recs.size(), 8u);
+  for (int j = 0; j < 8; ++j) {
+    const int v = std::stoi(recs[j].substr(10 + 7 * 3, 4));  // slot of 1953
+    if (j == 4) {
+      EXPECT_EQ(v, 0) << recs[j];
+    } else {
+      EXPECT_GT(v, 0) << recs[j];
+      EXPECT_LE(v, 1000) << recs[j];
+    }
+  }
+  // the store holds its series again (through four decimals)
+  std::size_t k = 0;
+  for (int j = 1; j <= 8; ++j)
+    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(series::store().xser(i, j), before[k++], 5e-5f) << i << " " << j;
+  // xwork: the median weight of each year; 1959 has three series, all weight 1
+  EXPECT_EQ(series::store().xwork()[9], 1.0f);
+  EXPECT_LT(series::store().xwork()[3], 1.0f);
+}
+
+TEST(Weights, NoFileWithoutAYearOfSixSeriesOrWhenNotAsked) {
+  load(fixture);  // at most three series a year
+  WgtRun w = run_weights(2);
+  EXPECT_EQ(w.files.count("site.rwl_raw_wgts"), 0u);
+  EXPECT_EQ(w.files.count("biwgts.dat"), 0u);
+  load(eight());
+  w = run_weights(0);  // no saving, no plots: no step at all
+  EXPECT_EQ(w.files.size(), 2u);  // the report and the console only
+}
