@@ -129,6 +129,8 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
     if (n == 0) {
       // a year without series: 0 for measurements, the neutral index 1 otherwise
       mean = letter == 'n' ? 0.0f : 1.0f;
+      // no limits for a year without series: 0, as the limit files expect
+      if (boot) lo[r] = hi[r] = 0;
       wgtyear(i, 0, iter, w8, weights);
     } else {
       const float fn = static_cast<float>(n);

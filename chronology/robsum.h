@@ -20,7 +20,8 @@ inline constexpr std::array<int, 3> robsum_seeds{12848, 13079, 22085};
 //   chron   the mean, a negative mean set to 0; a year without series gets 0
 //           when rdcode starts with 'n', else 1
 //   sd, se  scale and standard error of the year (0 without series)
-//   lo, hi  bootstrap limits, written only when `bootstrap` is 1
+//   lo, hi  bootstrap limits, written only when `bootstrap` is 1 (0 in a
+//           year without series)
 // scratch: w5, w6, w8, w9 (each at least the span and the series count).
 // kind: 'n' raw, 's' standard, 'r' residual, 'b' age-aligned regional mean;
 //   it picks the console line, headings and tables, while the first letter

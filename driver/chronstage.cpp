@@ -70,6 +70,7 @@ void raw_chronology_stage(float rbar) {
     tsi2().crntab(i, numcol) = static_cast<float>(w.depth[static_cast<std::size_t>(i - 1)]);
     xwork[i - 1] = tsi2().crntab(i, rawcol);
   }
+  if (r.snap.bootstrap == 1) bootstrap_block();
   // the identifier of the records: the base name as it last stood
   r.chronid = (r.base + r.suffix + "      ").substr(0, 6) + "  ";
   write_chronology("  raw", r.snap.transform != 0 ? "trn" : "raw", rawcol, series::lukind[0], series::lukind[5]);

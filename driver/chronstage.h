@@ -16,6 +16,9 @@ struct ChronWork {
   std::vector<float> se = std::vector<float>(kernel::maxlen, 0.0f);  // standard errors
   std::vector<float> lo = se, hi = se;                                // bootstrap limits
   std::vector<float> w5 = se, w6 = se, sd = se, w8 = se, w9 = se;     // robsum's work arrays
+  // the limit span of the bootstrap limits, found by the raw stage: leading
+  // years without limits and the span's length
+  int lead = 0, spanlen = 0;
 };
 ChronWork& chronwork();
 
@@ -26,6 +29,11 @@ ChronWork& chronwork();
 //   last signal-statistics block (the raw chronology is never stabilized, so
 //   it is not used here yet).
 void raw_chronology_stage(float rbar = 0.0f);
+
+// bootstrap_block: the smoothed chronology and bootstrap limits of the raw
+//   stage and their file "_raw_95%cl" (the chronology in xwork, the limits
+//   in lo and hi); finds the limit span for the later stages.
+void bootstrap_block();
 
 // write_chronology: the three header lines with `label` in columns 81-85 (not
 //   for the write code "cr") to "_crns", "_errs" and the two run files, then

@@ -141,11 +141,13 @@ double biweight(const std::vector<double>& x) {
 // ---- the program's files ----
 
 // The command log of `name` with the default options and `meanchron`.
-std::string log_text(const std::string& name, int meanchron) {
+std::string log_text(const std::string& name, int meanchron, int bootstrap = 0, int bootspl = 0) {
   options::Icommands t;
   std::string mask;
   options::defaults(t, mask);
   t[options::meanchron] = meanchron;
+  t[options::bootstrap] = bootstrap;
+  t[options::bootspl] = bootspl;
   std::string padded = name;
   padded.resize(40, ' ');
   std::string s = "data file #  1  --  " + padded + "\n";
@@ -407,4 +409,32 @@ TEST(RawChronologyFiles, NoMeanChronologyLeavesTheFilesEmpty) {
   const std::string out = read_file(d.file("co021.rwl_out"));
   EXPECT_FALSE(contains(out, "chronology statistics"));
   EXPECT_TRUE(contains(out, "\n |================ as quimby would say, \"this is the end\" ================|\n"));
+}
+
+TEST(RawChronologyFiles, BootstrapLimitsFile) {
+  TempDir d;
+  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  write_file(d.file("co021.rwl_log"), log_text("co021.rwl", 1, 1, 20));
+  auto r = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string header;
+  const std::vector<Row> rows = read_tabs(d.file("co021.rwl_tabs"), header);
+  auto lines = read_lines(d.file("co021.rwl_raw_95%cl"));
+  ASSERT_EQ(lines.size(), rows.size() + 1);
+  EXPECT_EQ(lines[0], "  year    nc     raw    2.5%   97.5%   20spl    2.5%   97.5%");  // 20 in columns 40-41
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string& l = lines[i + 1];
+    ASSERT_EQ(l.size(), 60u) << l;
+    EXPECT_EQ(std::stoi(l.substr(0, 6)), rows[i].year);
+    EXPECT_EQ(std::stoi(l.substr(6, 6)), static_cast<int>(rows[i].num));
+    const double raw = std::stod(l.substr(12, 8)), lo = std::stod(l.substr(20, 8)), hi = std::stod(l.substr(28, 8));
+    EXPECT_NEAR(raw, rows[i].raw, 1e-9) << l;
+    EXPECT_LE(lo, raw + 1e-9) << l;
+    EXPECT_GE(hi, raw - 1e-9) << l;
+    if (rows[i].num < 6) {  // no resampling: the mean is both limits
+      EXPECT_EQ(l.substr(12, 8), l.substr(20, 8)) << l;
+      EXPECT_EQ(l.substr(12, 8), l.substr(28, 8)) << l;
+    }
+  }
 }
