@@ -453,6 +453,8 @@ TEST(Weights, FileOfWeightsPerSeriesAndTheStoreRestored) {
   // eight series over 1950-1959; in 1953 series 5 lies far above the rest
   auto ss = eight();
   ss[4].v[3] = 9.5f;
+  // in 1951 five of the eight values are equal: no spread, every weight 1
+  for (int j = 0; j < 5; ++j) ss[static_cast<std::size_t>(j)].v[1] = 1.25f;
   load(ss);
   std::vector<float> before;
   for (int j = 1; j <= 8; ++j)
@@ -471,6 +473,7 @@ TEST(Weights, FileOfWeightsPerSeriesAndTheStoreRestored) {
     if (l.size() >= 10 && l.substr(6, 4) == "1950") recs.push_back(l);
   ASSERT_EQ(recs.size(), 8u);
   for (int j = 0; j < 8; ++j) {
+    EXPECT_EQ(recs[j].substr(10 + 7 * 1, 4), "1000") << recs[j];  // 1951
     const int v = std::stoi(recs[j].substr(10 + 7 * 3, 4));  // slot of 1953
     if (j == 4) {
       EXPECT_EQ(v, 0) << recs[j];
