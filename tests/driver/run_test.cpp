@@ -201,3 +201,21 @@ TEST(Run, RawSeriesSavedInTucsonFormatReadBackUnchanged) {
   EXPECT_EQ(raw[3].substr(12, 6), "  1480");  // 148 hundredths
   EXPECT_EQ(orig[0].substr(12, 6), "   148");
 }
+
+TEST(Run, SummaryOfRegionalCurveStandardization) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  // option 4 answered -2 in the menu: the second detrending becomes the
+  // regional curve, -67 by default
+  auto r = run_korvel(d.path, "\nfiles.txt\nthe run title\n\n4\n-2\n\n\n\n\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto log = read_lines(d.file("co021.rwl_log"));
+  ASSERT_EQ(log.size(), 24u);
+  EXPECT_EQ(log[4].substr(0, 3), "-2 ");
+  EXPECT_EQ(log[5].substr(0, 4), "-67 ");
+  auto b = run_korvel(d.path, batch_answers());
+  const std::string out = read_file(d.file("co021.rwl_out"));
+  EXPECT_TRUE(contains(out, "\n first detrending      -2      0     0   !1st-")) << out.substr(0, 3000);
+  EXPECT_TRUE(contains(out, "\n second detrending    -67      0     0   !rcs-")) << out.substr(0, 3000);
+}
