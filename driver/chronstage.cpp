@@ -72,7 +72,7 @@ void raw_chronology_stage(float rbar) {
   }
   if (r.snap.bootstrap == 1) bootstrap_block();
   // the identifier of the records: the base name as it last stood
-  r.chronid = (r.base + r.suffix + "      ").substr(0, 6) + "  ";
+  r.chronid = r.chronology_id();
   write_chronology("  raw", r.snap.transform != 0 ? "trn" : "raw", rawcol, series::lukind[0], series::lukind[5]);
 }
 

@@ -45,9 +45,7 @@ void raw_data_stage() {
   r.last = s.detail(s.nseries + 1, series::ily);
   r.nyrs = r.last - r.first + 1;
   align_store();
-  // the chronology id: the first six characters of the base name as it last
-  // stood, suffix included (a name "ab" gives "ab_log")
-  r.chronid = (r.base + r.suffix + "      ").substr(0, 6) + "  ";
+  r.chronid = r.chronology_id();
   complete_title(r.datatitle);
   complete_headers(r.datatitle);
   r.hdrcopy = c.hdrlines;

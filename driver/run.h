@@ -45,6 +45,10 @@ struct Run {
 
   // Output names of the data file in work.
   std::string out(const std::string& suffix) const { return base + suffix; }
+  // The identifier of the chronology records: the first six characters of
+  // the base name as it last stood, suffix included (a name "ab" gives
+  // "ab_log"), and two blanks.
+  std::string chronology_id() const { return (base + suffix + "      ").substr(0, 6) + "  "; }
 };
 
 // A name as the 40-character name field of a message shows it: blank padded

@@ -2,7 +2,7 @@
 // tables, data file, command log, per-series defaults, codes and snapshot.
 #include <algorithm>
 
-#include "driver/pending.h"
+#include "options/batch.h"
 #include "driver/run.h"
 #include "driver/state/commands.h"
 #include "driver/state/prepare.h"

@@ -2,7 +2,8 @@
 // in an interactive run the command log files of all data files.
 #include <string>
 
-#include "driver/pending.h"
+#include "options/helpm.h"
+#include "options/mlf.h"
 #include "driver/run.h"
 #include "driver/state/commands.h"
 #include "kernel/console.h"

@@ -1,6 +1,6 @@
 // option_summary: the options of the data file, one line each with the
 // values in fixed columns and the label the options dialogue shows for them.
-#include "driver/pending.h"
+#include "options/gmh.h"
 #include "driver/run.h"
 #include "driver/state/commands.h"
 #include "kernel/layout.h"
