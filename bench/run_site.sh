@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(realpath "${1:-build}")/korvel
-data=$(realpath ../shared/data)
+data=$(realpath tests/data)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

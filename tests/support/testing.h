@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-// A file of the shared real data set (../shared/data).
+// A file of the real data set kept in tests/data.
 std::string data_path(const std::string& name);
 // A folder of the source tree (for fixtures kept beside the tests).
 std::string source_path(const std::string& rel);
