@@ -3,8 +3,6 @@
 
 #include "kernel/capacity.h"
 #include "kernel/console.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
 
 namespace autoregression {
 
@@ -57,12 +55,10 @@ void filter(std::span<float> xs, const int* mask, int threshold, float empty, st
 }  // namespace
 
 void bckcst(std::span<float> ws, int n, int p, std::span<const float> phis, int nb, int nmax) {
-  static const kernel::Layout noroom("(/1x,'*** no room in array for backcasts ***')");
   if (p == 0) return;
   if (nmax < n + nb) {
-    kernel::uwrite(kernel::console_out, noroom);
-    kernel::pause("");
-    kernel::stop(" ");
+    kernel::say("");
+    kernel::stop_after_pause(" *** no room in array for backcasts ***");
   }
   kernel::need_capacity(ws.size(), n + nb, "bckcst", "values and backcasts");
   kernel::need_capacity(phis.size(), p, "bckcst", "coefficients");

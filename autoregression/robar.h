@@ -16,7 +16,8 @@ namespace autoregression {
 //   indices, w3 = w1 - w2 + 1 (the outlier series), w5 first-pass residuals.
 //   Method 1 leaves scratch in w1-w3 and does not touch w5.
 // work: w1 is also the filters' working array: it needs room for n + p
-//   values, which nmax declares; w2, w3, w4, w5 hold n values; phi maxp.
+//   values, which nmax declares; w2, w4, w5 hold n values, w3 n and maxp;
+//   phi maxp.
 // A residual scale of 0 (or n = 1) leaves that pass's residuals uncleaned.
 void robar(std::span<float> x, int n, std::span<float> w1, std::span<float> w2, std::span<float> w3,
            std::span<float> w4, std::span<float> w5, int maxp, int fixed, std::span<float> phi, int& p,
