@@ -43,6 +43,12 @@ struct CrnStats {
                                // takes the length of every series)
 };
 
+// moments_table: the two header lines (after an empty line) and the line of
+//   first and last year, years, mean, standard deviation, skewness, kurtosis,
+//   mean sensitivity and lag-1 autocorrelation of chron(1..nyrs) over the
+//   years with depth above 0, to the report.
+void moments_table(std::span<const float> chron, std::span<const int> depth, int first, int nyrs);
+
 // crnstats: chronology statistics, mean versus scale and efficiency counts,
 //   efficiency gain and loss, and for kinds n, s, r the segment length
 //   summary (letter n), autocorrelations and the autoregressive model.
