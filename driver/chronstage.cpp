@@ -118,7 +118,7 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   // 7. the stage's own steps
   if (steps.own) steps.own();
   // 8. bootstrap limits
-  if (r.snap.bootstrap == 1) bootstrap_block(k);
+  if (r.snap.bootstrap == 1 && steps.frameboot) bootstrap_block(k);
   // 9. the series with their mean
   if (k.frameplot && (r.snap.sumplots == 1 || r.snap.sumplots == 3)) {
     const bool trn = k.kind == Chron::raw && r.snap.transform != 0;

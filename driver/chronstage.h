@@ -68,6 +68,7 @@ const ChronKind& chronkind(Chron k);
 struct StageSteps {
   std::function<void()> build;
   std::function<void()> own;
+  bool frameboot = true;  // false: the own steps run the bootstrap block themselves (res)
 };
 
 // chronology_stage: the frame of one chronology stage: gate, stage code,
