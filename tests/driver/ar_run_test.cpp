@@ -256,7 +256,7 @@ void check_pooled_report(const Korvel& run, const Model& m, int poolorder) {
   EXPECT_EQ(std::stoi(lines[at].substr(31)), m.p);
   EXPECT_NE(lines[at + 2].find(poolorder == 0 ? "ipp=0" : "ipp>0"), std::string::npos);
   if (m.p == 0) {
-    EXPECT_EQ(lines[at + 5], " are close, an korvel run with full-minimum aic order selection might be tried");
+    EXPECT_EQ(lines[at + 6], " are close, an korvel run with full-minimum aic order selection might be tried");
     return;
   }
   at = find_line(lines, " autoregression coefficients:", at);
@@ -360,5 +360,305 @@ INSTANTIATE_TEST_SUITE_P(Orders, SeriesModels,
                            return std::string(i.param.serorder < 0 ? "aicc" : "fixed") + "_method" +
                                   std::to_string(i.param.method);
                          });
+
+// ---- the residual and kvl chronologies ----
+
+struct Year {
+  double num = 0, res = 0, kvl = 0;
+};
+
+// The year table: year -> num, res, kvl.
+std::map<int, Year> read_tabs(const std::string& path) {
+  std::map<int, Year> out;
+  const auto lines = read_lines(path);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> f;
+    std::stringstream ss(lines[i]);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    if (f.size() < 8) continue;
+    out[std::stoi(f[0])] = {std::stod(f[1]), std::stod(f[6]), std::stod(f[7])};
+  }
+  return out;
+}
+
+struct Slot {
+  int value = 0, count = 0;
+};
+
+// The index records of a chronology file that follow the header lines
+// carrying `label`, by year.
+std::map<int, Slot> records(const std::string& path, const std::string& label) {
+  std::map<int, Slot> out;
+  bool in = false;
+  for (const std::string& l : read_lines(path)) {
+    if (l.size() != 85) continue;
+    std::vector<int> v(10), c(10);
+    bool record = l.substr(6, 4).find_first_not_of(" -0123456789") == std::string::npos;
+    for (std::size_t k = 0; k < 10 && record; ++k) {
+      const std::string a = l.substr(10 + 7 * k, 4), b = l.substr(14 + 7 * k, 3);
+      record = a.find_first_not_of(" -0123456789") == std::string::npos && b.find_first_not_of(" 0123456789") == std::string::npos;
+      if (record) {
+        v[k] = std::stoi(a);
+        c[k] = std::stoi(b);
+      }
+    }
+    if (!record) {
+      in = l.substr(80) == label;
+      continue;
+    }
+    if (!in) continue;
+    const int year = std::stoi(l.substr(6, 4));
+    const int start = year - ((year % 10) + 10) % 10;
+    for (std::size_t k = 0; k < 10; ++k)
+      if (v[k] != 9990) out[start + static_cast<int>(k)] = {v[k], c[k]};
+  }
+  return out;
+}
+
+struct Limits {
+  double chron, lo, hi;
+};
+
+std::map<int, Limits> read_limits(const std::string& path) {
+  std::map<int, Limits> out;
+  const auto lines = read_lines(path);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto f = fields(lines[i], 12, 8, 8, 3);
+    out[std::stoi(lines[i].substr(0, 6))] = {f[0], f[1], f[2]};
+  }
+  return out;
+}
+
+TEST(ArChronologies, ResidualAndKvlChronologiesWithTheirFiles) {
+  const Korvel run = batch_run("ca533.rwl", {{options::meanchron, 1},
+                                             {options::savefmt, 5},
+                                             {options::bootstrap, 1},
+                                             {options::bootspl, 20}});
+  ASSERT_EQ(run.result.status, 0) << run.result.out;
+  const Columns res = read_columns(run.file("_res"));
+  const Model m = pooled(input_series(run), 0);
+  ASSERT_GT(m.p, 0);
+  // the mean of the residual series, year by year
+  const int n = res.nyrs();
+  std::vector<double> mean(static_cast<std::size_t>(n), 0.0);
+  std::vector<int> depth(static_cast<std::size_t>(n), 0);
+  for (const auto& s : res.v)
+    for (int t = 0; t < n; ++t)
+      if (!std::isnan(s[static_cast<std::size_t>(t)])) {
+        mean[static_cast<std::size_t>(t)] += s[static_cast<std::size_t>(t)];
+        ++depth[static_cast<std::size_t>(t)];
+      }
+  for (int t = 0; t < n; ++t) {
+    ASSERT_GT(depth[static_cast<std::size_t>(t)], 0) << "a year without series";
+    mean[static_cast<std::size_t>(t)] /= depth[static_cast<std::size_t>(t)];
+  }
+  // re-whitened by a fit of the pooled order, then through the pooled model
+  const oracle::Fit fit = oracle::burg(mean, m.p + 1, 1);
+  ASSERT_EQ(fit.p, m.p);
+  const std::vector<float> meanf(mean.begin(), mean.end()), fitphi(fit.phi.begin(), fit.phi.end()),
+      poolphi(m.phi.begin(), m.phi.end());
+  const std::vector<double> white = oracle::filter(meanf, {}, 0, fitphi, true, 1.0);
+  const std::vector<float> whitef(white.begin(), white.end());
+  const std::vector<double> kvl = oracle::filter(whitef, {}, 0, poolphi, false, 1.0);
+  const auto tabs = read_tabs(run.file("_tabs"));
+  ASSERT_EQ(static_cast<int>(tabs.size()), n);
+  for (int t = 0; t < n; ++t) {
+    const Year& y = tabs.at(res.first + t);
+    EXPECT_EQ(y.num, depth[static_cast<std::size_t>(t)]);
+    EXPECT_NEAR(y.res, white[static_cast<std::size_t>(t)], printed3) << res.first + t;
+    EXPECT_NEAR(y.kvl, kvl[static_cast<std::size_t>(t)], printed3) << res.first + t;
+  }
+  // "_crns": the kvl chronology with the counts of num, and the
+  // re-whitened residual chronology
+  const auto kvlrec = records(run.file("_crns"), "  kvl");
+  const auto resrec = records(run.file("_crns"), "  res");
+  ASSERT_EQ(static_cast<int>(kvlrec.size()), n);
+  ASSERT_EQ(static_cast<int>(resrec.size()), n);
+  for (int t = 0; t < n; ++t) {
+    const int year = res.first + t;
+    EXPECT_EQ(kvlrec.at(year).count, depth[static_cast<std::size_t>(t)]);
+    EXPECT_NEAR(kvlrec.at(year).value / 1000.0, tabs.at(year).kvl, 0.0011);
+    EXPECT_NEAR(resrec.at(year).value / 1000.0, tabs.at(year).res, 0.0011);
+  }
+  // errors: those of the residual chronology times sqrt(v)
+  const auto reserr = records(run.file("_errs"), "  res");
+  const auto kvlerr = records(run.file("_errs"), "  kvl");
+  ASSERT_EQ(reserr.size(), kvlerr.size());
+  for (const auto& [year, slot] : reserr) EXPECT_NEAR(kvlerr.at(year).value, slot.value * std::sqrt(m.vinfl), 0.5 * std::sqrt(m.vinfl) + 0.51) << year;  // both rounded
+  // limits: the residual distances widened by 1 + sqrt(v - 1) about the kvl values
+  const auto reslim = read_limits(run.file("_res_95%cl")), kvllim = read_limits(run.file("_kvl_95%cl"));
+  ASSERT_EQ(static_cast<int>(kvllim.size()), n);
+  const double f = 1 + std::sqrt(m.vinfl - 1);
+  int widened = 0;
+  for (int t = 0; t < n; ++t) {
+    const int year = res.first + t;
+    const Limits& r = reslim.at(year);
+    const Limits& k = kvllim.at(year);
+    EXPECT_NEAR(r.chron, mean[static_cast<std::size_t>(t)], printed3) << year;  // as built
+    EXPECT_NEAR(k.chron, tabs.at(year).kvl, 0.0011) << year;
+    EXPECT_NEAR(k.lo, k.chron - (r.chron - r.lo) * f, 0.004) << year;
+    EXPECT_NEAR(k.hi, k.chron + (r.hi - r.chron) * f, 0.004) << year;
+    EXPECT_LE(k.lo, k.chron + 1e-9);
+    EXPECT_GE(k.hi, k.chron - 1e-9);
+    if (r.hi - r.lo > 0.01) ++widened;
+  }
+  EXPECT_GT(widened, n / 2);
+  // the report sections of the two stages
+  const std::string out = read_file(run.file("_out"));
+  for (const char* h : {"|======================== residual chronology statistics ======================|",
+                        "|---------- rewhitened chronology auto and partial autocorrelations -----------|",
+                        "|----------------- rewhitened chronology autoregressive model -----------------|",
+                        "|========================= korvel chronology statistics =======================|",
+                        "|---------------- gaussian mean korvel chronology statistics ------------------|",
+                        "|------------ korvel chronology auto and partial autocorrelations -------------|",
+                        "|------------------- korvel chronology autoregressive model -------------------|"})
+    EXPECT_NE(out.find(std::string("\n\n ") + h + "\n"), std::string::npos) << h;
+  // the kvl statistics line: nyrs in columns 16-24
+  const auto lines = read_lines(run.file("_out"));
+  const std::size_t at = find_line(lines, "gaussian mean korvel chronology statistics");
+  ASSERT_LT(at + 5, lines.size());
+  EXPECT_EQ(lines[at + 1], "");
+  EXPECT_EQ(lines[at + 2], "");
+  const std::string& stat = lines[at + 5];
+  EXPECT_EQ(std::stoi(stat.substr(0, 7)), res.first);
+  EXPECT_EQ(std::stoi(stat.substr(7, 8)), res.first + n - 1);
+  EXPECT_EQ(stat.substr(15, 9), (std::string(9, ' ') + std::to_string(n)).substr(std::to_string(n).size()));
+}
+
+// A Tucson ring-width file of the given series (values in hundredths).
+std::string rwl(const std::vector<std::pair<std::string, std::pair<int, std::vector<int>>>>& series) {
+  std::string out;
+  for (const auto& [id, s] : series) {
+    std::vector<int> v = s.second;
+    v.push_back(999);
+    int year = s.first;
+    std::size_t k = 0;
+    while (k < v.size()) {
+      std::string line = (id + "        ").substr(0, 8) + (std::string(4, ' ') + std::to_string(year)).substr(std::to_string(year).size());
+      const int room = year == s.first ? 10 - ((year % 10) + 10) % 10 : 10;
+      for (int j = 0; j < room && k < v.size(); ++j, ++k, ++year)
+        line += (std::string(6, ' ') + std::to_string(v[k])).substr(std::to_string(v[k]).size());
+      out += line + "\n";
+    }
+  }
+  return out;
+}
+
+// No word of the text is a printed NaN or infinity.
+bool finite_text(const std::string& text) {
+  std::stringstream ss(text);
+  std::string w;
+  while (ss >> w) {
+    std::string t;
+    for (char ch : w) t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (t.find_first_of("0123456789") == std::string::npos &&
+        (t.find("nan") != std::string::npos || t == "inf" || t == "-inf" || t == "+inf" || t == "infinity"))
+      return false;
+  }
+  return true;
+}
+
+Korvel file_run(const std::string& text, const Settings& settings, bool twice = false,
+                const std::map<int, int>& ips = {}) {
+  Korvel r;
+  r.name = "made.rwl";
+  write_file(r.dir->file("made.rwl"), text);
+  write_file(r.dir->file("files.txt"), "made.rwl\n");
+  write_file(r.dir->file("made.rwl_log"), log_text("made.rwl", settings));
+  r.result = run_korvel(r.dir->path, "\nfiles.txt\ntitle\ny\n\n");
+  if (!twice || r.result.status != 0) return r;
+  auto lines = read_lines(r.file("_detail"));
+  std::string all;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= 8 && ips.count(std::stoi(lines[i].substr(0, 4)))) {
+      const std::string v = std::to_string(ips.at(std::stoi(lines[i].substr(0, 4))));
+      lines[i].replace(44, 6, std::string(6 - v.size(), ' ') + v);
+    }
+    all += lines[i] + "\n";
+  }
+  write_file(r.file("_detail"), all);
+  r.result = run_korvel(r.dir->path, "\nfiles.txt\ntitle\ny\n\n");
+  return r;
+}
+
+void expect_finite_files(const Korvel& r) {
+  for (const auto& e : fs::directory_iterator(r.dir->path))
+    EXPECT_TRUE(finite_text(read_file(e.path().string()))) << e.path();
+  EXPECT_TRUE(finite_text(r.result.out));
+}
+
+TEST(ArEdges, ConstantSeriesGiveOrderZeroAndNumbers) {
+  // every series four equal values: C(0) = 0, Qn 0
+  const std::string text = rwl({{"AAA01", {1901, {120, 120, 120, 120}}},
+                                {"AAA02", {1902, {85, 85, 85, 85}}},
+                                {"AAA03", {1900, {230, 230, 230, 230}}}});
+  for (int method : {1, 3}) {
+    const Korvel r = file_run(text, {{options::meanchron, 1}, {options::armethod, method}, {options::savefmt, 5},
+                                     {options::bootstrap, 1}, {options::bootspl, 20}});
+    ASSERT_EQ(r.result.status, 0) << r.result.out;
+    expect_finite_files(r);
+    const std::string out = read_file(r.file("_out"));
+    EXPECT_NE(out.find("\n selected autoregression order:   0\n"), std::string::npos);
+    EXPECT_NE(out.find("\n      -99.00      -99.00      -99.00"), std::string::npos);  // no criterion without variance
+    for (const auto& [year, y] : read_tabs(r.file("_tabs"))) EXPECT_EQ(y.kvl, y.res) << year;
+  }
+}
+
+TEST(ArEdges, WhiteNoiseGivesOrderZeroAndKvlEqualsRes) {
+  std::vector<std::pair<std::string, std::pair<int, std::vector<int>>>> series;
+  unsigned s = 2385u;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<int> v;
+    for (int t = 0; t < 150; ++t) {
+      s = s * 1664525u + 1013904223u;
+      v.push_back(50 + static_cast<int>((s >> 9) % 101u));
+    }
+    series.push_back({"NOI0" + std::to_string(i + 1), {1800 + 3 * i, v}});
+  }
+  const Korvel r = file_run(rwl(series), {{options::meanchron, 1}, {options::savefmt, 5}});
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  const Model m = pooled(input_series(r), 0);
+  ASSERT_EQ(m.p, 0) << "the noise should choose no model";
+  check_pooled_report(r, m, 0);
+  const std::string out = read_file(r.file("_out"));
+  EXPECT_EQ(out.find("rewhitened chronology"), std::string::npos);  // order 0: no re-whitening
+  for (const auto& [year, y] : read_tabs(r.file("_tabs"))) EXPECT_EQ(y.kvl, y.res) << year;
+}
+
+TEST(ArEdges, BatchOrderOptionsOfSingleSeries) {
+  // serorder 2 for all; series 3's ips edited to -1 (AICc), series 4's to 12
+  // (above 10: the run's option); a 5-year series with the AICc choice and
+  // the robust cleaning method
+  std::vector<std::pair<std::string, std::pair<int, std::vector<int>>>> series;
+  unsigned s = 77u;
+  double a = 0;
+  for (int i = 0; i < 5; ++i) {
+    std::vector<int> v;
+    for (int t = 0; t < 120; ++t) {
+      s = s * 1664525u + 1013904223u;
+      a = 0.6 * a + static_cast<double>((s >> 9) % 61u) - 30.0;
+      v.push_back(150 + static_cast<int>(a));
+    }
+    series.push_back({"SER0" + std::to_string(i + 1), {1850 + i, v}});
+  }
+  series.push_back({"SHORT", {1900, {110, 95, 130, 87, 121}}});
+  const Settings settings{{options::meanchron, 1}, {options::savefmt, 5}, {options::serorder, 2}, {options::armethod, 3}};
+  const Korvel r = file_run(rwl(series), settings, true, {{3, -1}, {4, 12}, {6, -1}});
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  expect_finite_files(r);
+  EXPECT_NE(r.result.out.find(" *** series SER04   : order option  12 above 10; the order option   2 is used"),
+            std::string::npos)
+      << r.result.out;
+  for (const auto& [num, v] : detail_ips(r)) EXPECT_EQ(v, 2) << num;
+  const Columns in = input_series(r);
+  const auto table = coefficient_lines(read_lines(r.file("_out")));
+  ASSERT_EQ(table.size(), 6u);
+  for (int i = 1; i <= 5; ++i) {
+    const oracle::Robust o = oracle::robar(in.values(static_cast<std::size_t>(i - 1)), 3, i == 3 ? 11 : 3, i == 3 ? -1 : 1);
+    EXPECT_EQ(std::stoi(table.at(i).substr(21, 6)), o.fit.p) << table.at(i);
+    if (i != 3) EXPECT_EQ(o.fit.p, 2);
+  }
+}
 
 }  // namespace
