@@ -319,12 +319,17 @@ TEST(Pool, CentresTheSelectedSeriesAndWritesItsSection) {
       m0 += before[static_cast<std::size_t>(t - s.fy(13)) + static_cast<std::size_t>(i - 1) * ld];
     }
     const int n = s.ly(i) - s.fy(i) + 1;
-    if (i == 5) EXPECT_NEAR(m, m0, 1e-9);  // not selected: untouched
-    else EXPECT_NEAR(m / n, 0.0, 1e-5) << i;
+    if (i == 5) {
+      EXPECT_NEAR(m, m0, 1e-9);  // not selected: untouched
+    } else {
+      EXPECT_NEAR(m / n, 0.0, 1e-5) << i;
+    }
   }
   // outside the spans nothing changes
   for (std::size_t k = 0; k < s.x.size(); ++k)
-    if (before[k] == -9.99f) EXPECT_EQ(s.x[k], -9.99f);
+    if (before[k] == -9.99f) {
+      EXPECT_EQ(s.x[k], -9.99f);
+    }
   EXPECT_EQ(p, fit.p);
   EXPECT_EQ(rsq, fit.rsq);
   EXPECT_EQ(vinfl, fit.vinfl);

@@ -340,7 +340,9 @@ TEST_P(SeriesModels, CoefficientsAndResidualSeriesMatchTheTestsFit) {
     const oracle::Robust o = oracle::robar(x, c.method, maxp, fixed);
     const std::string& l = table.at(static_cast<int>(i + 1));
     EXPECT_EQ(std::stoi(l.substr(21, 6)), o.fit.p) << l;
-    if (c.serorder > 0) EXPECT_EQ(o.fit.p, c.serorder);
+    if (c.serorder > 0) {
+      EXPECT_EQ(o.fit.p, c.serorder);
+    }
     EXPECT_NEAR(std::stod(l.substr(29, 8)), o.fit.rsq, printed3) << l;
     const auto phi = fields(l, 37, 8, 8, std::min(o.fit.p, 5));
     for (int j = 0; j < std::min(o.fit.p, 5); ++j) EXPECT_NEAR(phi[static_cast<std::size_t>(j)], o.fit.phi[static_cast<std::size_t>(j)], printed3) << l;
@@ -657,7 +659,9 @@ TEST(ArEdges, BatchOrderOptionsOfSingleSeries) {
   for (int i = 1; i <= 5; ++i) {
     const oracle::Robust o = oracle::robar(in.values(static_cast<std::size_t>(i - 1)), 3, i == 3 ? 11 : 3, i == 3 ? -1 : 1);
     EXPECT_EQ(std::stoi(table.at(i).substr(21, 6)), o.fit.p) << table.at(i);
-    if (i != 3) EXPECT_EQ(o.fit.p, 2);
+    if (i != 3) {
+      EXPECT_EQ(o.fit.p, 2);
+    }
   }
 }
 
