@@ -665,4 +665,27 @@ TEST(ArEdges, BatchOrderOptionsOfSingleSeries) {
   }
 }
 
+TEST(ArEdges, FullLengthSeriesOfOrderSixAndASingleSeries) {
+  // a series of 4995 years fitted at order 6 fills the filters' room but one
+  // backcast short of its end: no stop, no NaN
+  std::vector<int> v;
+  unsigned s = 5u;
+  double a = 0;
+  for (int t = 0; t < 4995; ++t) {
+    s = s * 1664525u + 1013904223u;
+    a = 0.5 * a + static_cast<double>((s >> 9) % 41u) - 20.0;
+    v.push_back(120 + static_cast<int>(a));
+  }
+  const Korvel r = file_run(rwl({{"LONG1", {1001, v}}}), {{options::meanchron, 2}, {options::savefmt, 5}, {options::serorder, 6}},
+                            true);
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  expect_finite_files(r);
+  const auto table = coefficient_lines(read_lines(r.file("_out")));
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(std::stoi(table.at(1).substr(21, 6)), 6);
+  EXPECT_EQ(read_columns(r.file("_res")).nyrs(), 4995);
+  const std::string out = read_file(r.file("_out"));
+  EXPECT_NE(out.find("|----------------- robust mean korvel chronology statistics -------------------|"), std::string::npos);
+}
+
 }  // namespace
