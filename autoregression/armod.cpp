@@ -7,16 +7,16 @@
 
 #include "autoregression/pool.h"
 #include "autoregression/robar.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/mfs.h"
 #include "kernel/moment.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace autoregression {
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 
 namespace autoregression {
 

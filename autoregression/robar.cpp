@@ -8,7 +8,7 @@
 #include "kernel/capacity.h"
 #include "kernel/memcof.h"
 #include "kernel/qn.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace autoregression {
 

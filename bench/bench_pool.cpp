@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "autoregression/pool.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/consts.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace {
 

@@ -13,15 +13,16 @@
 #include "driver/chronstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
-#include "driver/state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/matview.h"
 #include "kernel/memcof.h"
 #include "kernel/moment.h"
 #include "kernel/units.h"
 #include "plots/hooks.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/commands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 
 namespace driver {
 

@@ -5,10 +5,11 @@
 #include "chronology/crnreport.h"
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

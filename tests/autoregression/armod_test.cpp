@@ -8,12 +8,12 @@
 
 #include "autoregression/armod.h"
 #include "autoregression/filters.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "oracle.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "support/testing.h"
 
 using namespace autoregression;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "autoregression/pool.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 using namespace autoregression;

@@ -7,7 +7,7 @@
 
 #include "autoregression/filters.h"
 #include "autoregression/robar.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "oracle.h"
 
 using namespace autoregression;

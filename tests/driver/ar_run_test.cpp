@@ -15,7 +15,7 @@
 
 #include "autoregression/oracle.h"
 #include "options/defaults.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/logrecs.h"
 #include "options/wlf.h"
 #include "support/testing.h"
