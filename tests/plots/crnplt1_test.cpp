@@ -298,8 +298,7 @@ TEST_F(Crnplt1Test, BootstrapReferenceLinesAndSaveNames) {
     double mean = 0;
     for (float v : p.a[0]) mean += v;
     mean /= p.n;
-    if (c.at_one) EXPECT_EQ(l[3].call.y[0], 1.0);
-    else EXPECT_NEAR(l[3].call.y[0], mean, 1e-6);
+    EXPECT_NEAR(l[3].call.y[0], c.at_one ? 1.0 : mean, 1e-6);
   }
 }
 
