@@ -113,7 +113,7 @@ TEST_P(PlotsRun, EveryPlotSavedAndTheFilesUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlotsRun, testing::Values("co021.rwl", "che419.rwl"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+                         [](const auto& p) { return std::string(p.param).substr(0, 5); });
 
 // The spline dialogue after the raw limits plot: a short value gives the
 // message, a word asks again, a new smoothing redraws and asks again.
@@ -132,7 +132,7 @@ TEST(PlotsRunDialogue, NewSplineSmoothing) {
 // The end of input at a plot menu or at the spline question ends the run
 // with a message and an error status; nothing waits.
 TEST(PlotsRunDialogue, EndOfInputEndsTheRun) {
-  for (const char* answers : {"", "s\n", "c\n"}) {
+  for (const char* answers : {"", "s\n", "c\n", "4\n", "16\n", "c\ny\n"}) {
     SCOPED_TRACE(answers);
     KorvelRun on("co021.rwl", true, answers);
     EXPECT_NE(on.r.status, 0);

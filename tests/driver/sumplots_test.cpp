@@ -120,8 +120,12 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
     answers(c.script);
     driver::summary_plots();
     EXPECT_EQ(titles(), c.plots);
-    if (c.plots.empty()) EXPECT_TRUE(calls().empty());  // plots off: no library call
-    if (!c.console.empty()) EXPECT_NE(console().substr(mark).find(c.console), std::string::npos);
+    if (c.plots.empty()) {
+      EXPECT_TRUE(calls().empty());  // plots off: no library call
+    }
+    if (!c.console.empty()) {
+      EXPECT_NE(console().substr(mark).find(c.console), std::string::npos);
+    }
   }
 }
 

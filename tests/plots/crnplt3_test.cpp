@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,36 @@ TEST_F(Crnplt3Test, RegionalCurveModeDrawsCambialAges) {
   EXPECT_EQ(l[2].call.x.back(), 23.0);
   EXPECT_EQ(of("wind")[0].num[0], 0.0);
   EXPECT_EQ(of("wind")[0].num[1], 30.0);
+}
+
+// Cost: a full store of 1500 series over 600 years saves in under a second
+// (the screen pass goes to the library's null device).
+TEST_F(Crnplt3Test, FullStoreSavesInUnderASecond) {
+  auto& st = series::store();
+  st.reset();
+  st.nseries = 1500;
+  for (int j = 1; j <= 1500; ++j) {
+    st.detail(j, series::ify) = 1401;
+    st.detail(j, series::ily) = 2000;
+    for (int r = 1; r <= 600; ++r) st.xser(r, j) = 0.5f + 0.001f * static_cast<float>((r * 7 + j * 13) % 1000);
+  }
+  st.detail(1501, series::ify) = 1401;
+  st.detail(1501, series::ily) = 2000;
+  st.xwork()[0] = kernel::missing;
+  plots::pl::recording().on = false;
+  plots::screen().device = "null";
+  plots::screen().file.clear();
+  answers("s\nc\n");
+  const auto t0 = std::chrono::steady_clock::now();
+  plot(1);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+#if defined(__SANITIZE_ADDRESS__)
+  const double budget = 10.0;  // the sanitizers slow every step several times over
+#else
+  const double budget = 1.0;
+#endif
+  EXPECT_LT(secs, budget);
+  EXPECT_TRUE(postscript(dir.file("abc_RAW DATA.PLTS")));
 }
 
 }  // namespace

@@ -203,8 +203,45 @@ TEST_P(MenuTest, BlackBackgroundSwapsColourZeroAndFifteen) {
   EXPECT_EQ(of("scolbg")[1].num, (std::vector<double>{0, 0, 0}));
 }
 
+// The menu boxes byte for byte, with the prompt behind them.
+TEST_P(MenuTest, BoxAsWritten) {
+  const std::string r = GetParam().name;
+  auto box = [](const std::vector<std::string>& rows) {
+    std::string s = "\n\n";
+    for (const auto& row : rows) s += std::string(15, ' ') + row + "\n";
+    return s + "\n                enter option number > ";
+  };
+  std::string expected;
+  if (r == "crnplt3") {
+    expected = box({"|************* plot options menu *************|", "| replot            [0]  minor ticks  y  [11] |",
+                    "| background color  [1]  major ticks  z  [12] |", "| frame color       [2]  minor ticks  z  [13] |",
+                    "| text color        [3]  max. x          [14] |", "| line color        [4]  min. x          [15] |",
+                    "| curve  color      [5]  max. y          [16] |", "| line style        [6]  min. y          [17] |",
+                    "| curve width       [7]                  [  ] |", "| major ticks  x    [8]                  [  ] |",
+                    "| minor ticks  x    [9]                  [  ] |", "| major ticks  y   [10]                  [  ] |",
+                    "|                                             |", "|           reset plot options  [99]          |",
+                    "|---------------------------------------------|", "|    [s]ave   <[c]ontinue>  [n]o more plots   |",
+                    "|_____________________________________________|"});
+  } else if (r == "crnplt1") {
+    expected = box({"|************* plot options menu **************|", "| replot             [0]  minor ticks y   [11] |",
+                    "| background color   [1]  major ticks z   [12] |", "| frame color        [2]  minor ticks z   [13] |",
+                    "| text color         [3]  max. x          [14] |", "| line color         [4]  min. x          [15] |",
+                    "| curve  color       [5]  max. y          [16] |", "| line style         [6]  min. y          [17] |",
+                    "| curve width        [7]  max. z          [18] |", "| major ticks x      [8]  min. z          [19] |",
+                    "| minor ticks x      [9]  symbol type     [20] |", "| major ticks y     [10]  symbol color    [21] |",
+                    "| sample depth plot       max z2          [22] |", "|                         min z2          [23] |",
+                    "|                                              |", "|              reset options  [99]             |",
+                    "|----------------------------------------------|", "|    [s]ave   <[c]ontinue>  [n]o more plots    |",
+                    "|______________________________________________|"});
+  } else {
+    return;  // the gap-filling box is checked with its own plot
+  }
+  run("c\n");
+  EXPECT_EQ(output(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRoutine, MenuTest, ::testing::ValuesIn(routines),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- kvlpltstyle: the questions byte for byte ----
 
