@@ -46,7 +46,8 @@ std::map<const options::Cell*, int> chronology_options(bool plots) {
   return {{&options::meanchron, 1},           {&options::bootstrap, 1},
           {&options::bootspl, 20},            {&options::bootplot, plots ? 1 : 0},
           {&options::sumplots, plots ? 3 : 0}, {&options::rbarwin, 50},
-          {&options::rbarlap, 25},            {&options::rbarplot, plots ? 1 : 0}};
+          {&options::rbarlap, 25},            {&options::rbarplot, plots ? 1 : 0},
+          {&options::gapplot, plots ? 1 : 0}};
 }
 
 struct KorvelRun {
@@ -85,13 +86,30 @@ const std::vector<Saved> saved{
     {"_raw_rbar-eps.plts", "raw running rbar,   50  25"},
 };
 
-class PlotsRun : public testing::TestWithParam<const char*> {};
+struct Site {
+  const char* file;
+  bool gaps;  // a file with gaps shows its first gap-filling plot: saved, then no more
+};
+
+class PlotsRun : public testing::TestWithParam<Site> {};
 
 TEST_P(PlotsRun, EveryPlotSavedAndTheFilesUnchanged) {
-  const std::string name = GetParam();
-  KorvelRun on(name, true, save_each);
+  const std::string name = GetParam().file;
+  const bool gaps = GetParam().gaps;
+  KorvelRun on(name, true, (gaps ? "s\nn\n" : "") + save_each);
   ASSERT_EQ(on.r.status, 0) << on.r.out.substr(on.r.out.size() > 3000 ? on.r.out.size() - 3000 : 0);
-  EXPECT_EQ(count(on.r.out, "plot options menu"), 10u);
+  EXPECT_EQ(count(on.r.out, "plot options menu"), gaps ? 12u : 10u);
+  std::size_t fills = 0;
+  for (const auto& e : fs::directory_iterator(on.d.path)) {
+    const std::string f = e.path().filename().string();
+    if (f.size() > 10 && f.substr(f.size() - 10) == "_FILL.PLTS") {
+      ++fills;
+      const std::string ps = read_file(e.path().string());
+      EXPECT_EQ(count(ps, "%%Page:"), 1u);
+      EXPECT_NE(ps.find("in-filled growth trend"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(fills, gaps ? 1u : 0u);
   EXPECT_EQ(count(on.r.out, "*** no display: plots are not shown on the screen"), 1u);
   EXPECT_FALSE(fs::exists(on.d.file("curves.dat")));
   for (const Saved& s : saved) {
@@ -112,8 +130,8 @@ TEST_P(PlotsRun, EveryPlotSavedAndTheFilesUnchanged) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlotsRun, testing::Values("co021.rwl", "che419.rwl"),
-                         [](const auto& p) { return std::string(p.param).substr(0, 5); });
+INSTANTIATE_TEST_SUITE_P(Files, PlotsRun, testing::Values(Site{"co021.rwl", false}, Site{"che419.rwl", true}),
+                         [](const auto& p) { return std::string(p.param.file).substr(0, 5); });
 
 // The spline dialogue after the raw limits plot: a short value gives the
 // message, a word asks again, a new smoothing redraws and asks again.
