@@ -53,10 +53,12 @@ std::map<const options::Cell*, int> chronology_options(bool plots) {
 struct KorvelRun {
   TempDir d;
   testing_support::RunResult r;
-  KorvelRun(const std::string& name, bool plots, const std::string& answers) {
+  KorvelRun(const std::string& name, bool plots, const std::string& answers)
+      : KorvelRun(name, chronology_options(plots), answers) {}
+  KorvelRun(const std::string& name, const std::map<const options::Cell*, int>& set, const std::string& answers) {
     fs::copy_file(data_path(name), d.path / name);
     write_file(d.file("files.txt"), name + "\n");
-    write_file(d.file(name + "_log"), log_text(name, chronology_options(plots)));
+    write_file(d.file(name + "_log"), log_text(name, set));
     // batch mode from the log file, the plot answers, RETURN at the end
     r = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n" + answers);
   }
@@ -145,6 +147,18 @@ TEST(PlotsRunDialogue, NewSplineSmoothing) {
   const auto lines = testing_support::read_lines(on.d.file("co021.rwl_raw_95%cl"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].substr(36, 8), "   30spl");
+}
+
+// Without a mean chronology the raw series are shown without a mean line
+// right after reading (spaghetti plots asked for), and nothing else is drawn.
+TEST(PlotsRunDialogue, RawSeriesWithoutMeanChronology) {
+  KorvelRun on("co021.rwl", {{&options::meanchron, 0}, {&options::sumplots, 1}}, "s\nc\n\n");
+  ASSERT_EQ(on.r.status, 0);
+  EXPECT_EQ(count(on.r.out, "plot options menu"), 2u);  // again after the save
+  const std::string ps = read_file(on.d.file("co021.rwl_RAW DATA.PLTS"));
+  EXPECT_EQ(count(ps, "%%Page:"), 1u);
+  EXPECT_NE(ps.find("tree ring measurements"), std::string::npos);
+  EXPECT_EQ(ps.find("with mean"), std::string::npos);
 }
 
 // The end of input at a plot menu or at the spline question ends the run
