@@ -164,10 +164,20 @@ TEST(PlotsRunDialogue, RawSeriesWithoutMeanChronology) {
 // The end of input at a plot menu or at the spline question ends the run
 // with a message and an error status; nothing waits.
 TEST(PlotsRunDialogue, EndOfInputEndsTheRun) {
-  for (const char* answers : {"", "s\n", "c\n", "4\n", "16\n", "c\ny\n"}) {
+  // the menu and style questions at the raw series plot (no chronology: a short run)
+  const std::map<const options::Cell*, int> spaghetti{{&options::meanchron, 0}, {&options::sumplots, 1}};
+  for (const char* answers : {"", "s\n", "4\n", "16\n"}) {
+    SCOPED_TRACE(answers);
+    KorvelRun on("co021.rwl", spaghetti, answers);
+    EXPECT_NE(on.r.status, 0);
+    EXPECT_NE(on.r.out.find("end of input"), std::string::npos);
+  }
+  // the spline question and its value after the bootstrap limits plot
+  for (const char* answers : {"c\n", "c\ny\n"}) {
     SCOPED_TRACE(answers);
     KorvelRun on("co021.rwl", true, answers);
     EXPECT_NE(on.r.status, 0);
+    EXPECT_NE(on.r.out.find("end of input"), std::string::npos);
     EXPECT_FALSE(fs::exists(on.d.file("co021.rwl_RAW DATA.PLTS")));
   }
 }
