@@ -1,6 +1,9 @@
 // bootstrap_block: the bootstrap limits of the raw chronology smoothed by a
 // spline and written, year by year with the sample depth, to "_raw_95%cl".
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
@@ -11,6 +14,11 @@
 #include "kernel/units.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "kernel/console.h"
+#include "kernel/consts.h"
+#include "state/icommands.h"
+#include "options/rdfree.h"
+#include "plots/crnplt1.h"
 
 namespace driver {
 
@@ -20,6 +28,62 @@ namespace {
 
 constexpr int min_spline = 5;      // the shortest smoothing the dialogue accepts
 constexpr int default_spline = 20; // the smoothing the option dialogue sets
+
+}  // namespace
+
+void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+                    const std::vector<float>& shi) {
+  // captions and labels of the raw, std, res and kvl limits (which 1-4)
+  struct Texts {
+    const char *cap1, *cap2, *yl, *zl;
+  };
+  static const Texts texts[4] = {
+      {" raw ring width bootstrap", " splined raw bootstrap", "measurements (y)", "measurements (z)"},
+      {" std ring width bootstrap", " splined std bootstrap", "indices (y)", "indices (z)"},
+      {" res ring width bootstrap", " splined res bootstrap", "indices (y)", "indices (z)"},
+      {" kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)"}};
+  Run& r = run();
+  ChronWork& w = chronwork();
+  const Texts& t = texts[which - 1];
+  const auto off = static_cast<std::size_t>(w.lead);
+  const float fit[7] = {};
+  int method = 0;
+  // the raw limits are drawn as variant 1 (reference at the mean), every index
+  // chronology with its reference at 1.0 under its own save name
+  const int variant = which == 1 ? 1 : which == 2 ? 2 : which == 3 ? 5 : 4;
+  plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], w.spanlen,
+                 r.first + w.lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
+                 commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method);
+}
+
+namespace {
+
+// new_smoothing: the spline dialogue after the raw limits plot: true when the
+// user gave a new smoothing (in bootspl and the options table).
+bool new_smoothing() {
+  static const Layout change("(/' change the spline? y/<n>',t45,'==> ',$)");
+  static const Layout years("(' enter the new spline smoothing in years',t45,'==> ',$)");
+  static const Layout tooshort("(/' --> spline cutoff must be .ge. 5 years'/)");
+  for (;;) {
+    kernel::uwrite(kernel::console_out, change);
+    const std::string a = kernel::answer();
+    const char c = a.empty() ? 'n' : a[0];
+    if (c == 'n' || c == 'N') return false;
+    if (c == 'y' || c == 'Y') break;
+  }
+  for (;;) {
+    kernel::uwrite(kernel::console_out, years);
+    int v[1] = {0};
+    if (options::rdfree(kernel::answer(), [](std::string&) { return false; }, v) != kernel::ReadStatus::ok) continue;
+    if (v[0] < min_spline) {
+      kernel::uwrite(kernel::console_out, tooshort);
+      continue;
+    }
+    run().snap.bootspl = v[0];
+    options::table()[options::bootspl] = v[0];
+    return true;
+  }
+}
 
 }  // namespace
 
@@ -42,26 +106,35 @@ void bootstrap_block() {
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
   if (r.snap.bootspl < min_spline) r.snap.bootspl = default_spline;
-  const int spl = r.snap.bootspl;
   std::vector<float>&sch = w.w5, &slo = w.w6, &shi = w.sd;
   std::fill_n(slo.begin(), n, 0.0f);
   std::fill_n(shi.begin(), n, 0.0f);
-  float p = 0;
-  kernel::spline(n, std::span<const float>(chron, static_cast<std::size_t>(n)), sch, p, spl);
-  if (w.spanlen > 0) {
-    const auto off = static_cast<std::size_t>(w.lead), len = static_cast<std::size_t>(w.spanlen);
-    kernel::spline(w.spanlen, std::span<const float>(w.lo).subspan(off, len), std::span<float>(slo).subspan(off, len),
-                   p, spl);
-    kernel::spline(w.spanlen, std::span<const float>(w.hi).subspan(off, len), std::span<float>(shi).subspan(off, len),
-                   p, spl);
-  }
-  // a year without limits shows the chronology and its smoothed value as limits
-  for (int i = 1; i <= n; ++i)
-    if (at(w.lo, i) == 0) {
-      at(w.lo, i) = at(w.hi, i) = chron[i - 1];
-      at(slo, i) = at(shi, i) = at(sch, i);
+  // The years without limits, taken before the first fill: a new smoothing
+  // from the spline dialogue fills the same years again with its own curve.
+  std::vector<bool> nolimit(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) nolimit[static_cast<std::size_t>(i - 1)] = at(w.lo, i) == 0;
+  for (;;) {
+    const int spl = r.snap.bootspl;
+    float p = 0;
+    kernel::spline(n, std::span<const float>(chron, static_cast<std::size_t>(n)), sch, p, spl);
+    if (w.spanlen > 0) {
+      const auto off = static_cast<std::size_t>(w.lead), len = static_cast<std::size_t>(w.spanlen);
+      kernel::spline(w.spanlen, std::span<const float>(w.lo).subspan(off, len),
+                     std::span<float>(slo).subspan(off, len), p, spl);
+      kernel::spline(w.spanlen, std::span<const float>(w.hi).subspan(off, len),
+                     std::span<float>(shi).subspan(off, len), p, spl);
     }
-  // (the plot of the limits and the spline dialogue follow here once plotting is in place)
+    // a year without limits shows the chronology and its smoothed value as limits
+    for (int i = 1; i <= n; ++i)
+      if (nolimit[static_cast<std::size_t>(i - 1)]) {
+        at(w.lo, i) = at(w.hi, i) = chron[i - 1];
+        at(slo, i) = at(shi, i) = at(sch, i);
+      }
+    if (r.snap.bootplot <= 0 || w.spanlen <= 0) break;
+    bootstrap_plot(1, chron, sch, slo, shi);
+    if (!new_smoothing()) break;
+  }
+  const int spl = r.snap.bootspl;
 
   make_output(series::luaux, r.out("_raw_95%cl"));
   const std::string t(text);

@@ -12,6 +12,7 @@
 #include "kernel/units.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "plots/crnplt3.h"
 #include "series/trrw.h"
 
 namespace driver {
@@ -72,6 +73,10 @@ void raw_chronology_stage(float rbar) {
     xwork[i - 1] = tsi2().crntab(i, rawcol);
   }
   if (r.snap.bootstrap == 1) bootstrap_block();
+  if (r.snap.sumplots == 1 || r.snap.sumplots == 3) {
+    std::string title = r.snap.transform == 0 ? "tree ring measurements with mean" : "transformed measurements with mean";
+    plots::crnplt3(title, "years", "measurements (y)", r.snap.transform == 0 ? 1 : 2);
+  }
   // the identifier of the records: the base name as it last stood
   r.chronid = r.chronology_id();
   write_chronology("  raw", r.snap.transform != 0 ? "trn" : "raw", rawcol, series::lukind[0], series::lukind[5]);

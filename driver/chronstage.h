@@ -19,6 +19,9 @@ struct ChronWork {
   // the limit span of the bootstrap limits, found by the raw stage: leading
   // years without limits and the span's length
   int lead = 0, spanlen = 0;
+  // true once the residual and kvl chronologies of the data file are built
+  // (their stages set it; the summary plots draw them only then)
+  bool residuals = false;
 };
 ChronWork& chronwork();
 
@@ -35,6 +38,15 @@ void raw_chronology_stage(float rbar = 0.0f);
 //   in lo and hi); finds the limit span for the later stages.
 void bootstrap_block();
 
+// bootstrap_plot: the plot of a chronology's limits over the limit span:
+//   chron (all years) with lo and hi above, its smoothed form sch with the
+//   smoothed limits slo and shi below.  which: 1 raw (reference line at the
+//   mean, saved as "_raw_boot"), 2 std, 3 res, 4 kvl (reference at 1.0,
+//   saved as "_std_boot", "_res_boot", "_kvl_boot").  The summary plot switch
+//   is handed on for "no more plots".
+void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+                    const std::vector<float>& shi);
+
 // write_chronology: the three header lines with `label` in columns 81-85 (not
 //   for the write code "cr") to "_crns", "_errs" and the two run files, then
 //   the records of year-table column `column` with the depths and kind tag
@@ -45,5 +57,11 @@ void write_chronology(const std::string& label, const std::string& tag, int colu
 // write_year_table: the closing heading of the data file in the report and,
 //   when `meanchron` is not 0, the year table as "_tabs" (TAB separated).
 void write_year_table();
+
+// summary_plots: after the year table, by `sumplots` (2, 3) and `rbarplot`:
+//   the raw and standard chronologies with sample depth, the residual and
+//   kvl chronologies, mean segment length and age, and the running rbar and
+//   eps of every level with its own segments.
+void summary_plots();
 
 }  // namespace driver

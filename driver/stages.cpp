@@ -8,10 +8,12 @@
 namespace driver {
 
 void process_stages() {
+  chronwork().residuals = false;
   raw_data_stage();   // read, align, save, fill the gaps
   signal_block(1);    // rbar and running rbar of the raw series
   raw_chronology_stage(sigstats().allrbar);
   write_year_table();  // closing heading and "_tabs"
+  summary_plots();
 }
 
 }  // namespace driver
