@@ -11,6 +11,7 @@
 #include "kernel/units.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
+#include "plots/pltdec1.h"
 
 namespace chronology {
 
@@ -88,28 +89,59 @@ void stabbm(std::span<const float> x, std::span<const int> cnt, int first, int l
     if (at(cnt, i) >= 1) at(out, i) = (at(out, i) - my) / sy * sx + mx;
 }
 
+namespace {
+
+// Block length of the report's text plots by the chronology's length.
+int block_length(int nyrs) {
+  if (nyrs <= 100) return 5;
+  if (nyrs <= 500) return 10;
+  if (nyrs <= 1000) return 20;
+  if (nyrs <= 2000) return 50;
+  return 100;
+}
+
+}  // namespace
+
 void stabilize_chron(std::span<float> chron, std::span<const int> depth, std::span<float> w8, std::span<float> w9,
                      int first, int nyrs, float rbar) {
   static const Layout briffa("(/t12,'*** variance stabilized with briffa rbar-weighted method ***')");
   static const Layout notdone("(/t11,'*** briffa rbar-weighted stabilization not done: rbar.lt.0 ***')");
   static const Layout splined("(/t18,'*** variance stabilized with spline curve fit ***')");
+  static const Layout before("(/t19,'*** series before variance stabilization ***')");
+  static const Layout after("(//t14,'*** curve fit and series after variance stabilization ***')");
+  static const Layout used("(t25,'spline curve fit used: ',i5,'  years')");
+  constexpr int textplots = 3;  // printout level from which the text plots are written
   const auto& t = options::table();
   const int code = t[options::stabilize];
   const bool weighted = code == 1 || code == 2;  // code 2 runs the rbar weighting as well
   if (!weighted && code > -10 && code < 10) return;
+  const int printout = t[options::printout];
+  const int nblk = block_length(nyrs);
   std::copy_n(chron.begin(), nyrs, w8.begin());
   std::fill_n(w9.begin(), nyrs, 1.0f);
-  if (t[options::printout] > 0) {
+  if (printout > 0) {
     if (code == 1) kernel::uwrite(series::luout, rbar >= 0 ? briffa : notdone);
     else kernel::uwrite(series::luout, splined);
   }
+  if (printout > textplots) {
+    kernel::uwrite(series::luout, before);
+    plots::pltdec1(w8.data(), w9.data(), chron.data(), nyrs, first, nblk, series::luout, 4, 0);
+  }
+  int stiff = code;
   if (weighted) {
-    if (rbar < 0) return;
-    int ref1 = first, ref2 = first + nyrs - 1;
-    stabbm(w8, depth, first, first + nyrs - 1, nyrs, ref1, ref2, rbar, chron, w9);
+    if (rbar >= 0) {
+      int ref1 = first, ref2 = first + nyrs - 1;
+      stabbm(w8, depth, first, first + nyrs - 1, nyrs, ref1, ref2, rbar, chron, w9);
+    }
   } else {
-    int stiff = code;
     kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size()));
+  }
+  if (printout > textplots) {
+    kernel::uwrite(series::luout, after);
+    // the rbar weighting shows a curve of ones (its n' values are not a curve)
+    if (weighted) std::fill_n(w9.begin(), nyrs, 1.0f);
+    else kernel::uwrite(series::luout, used, {stiff});
+    plots::pltdec1(w8.data(), w9.data(), chron.data(), nyrs, first, nblk, series::luout, 4, 0);
   }
 }
 

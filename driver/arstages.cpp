@@ -18,7 +18,7 @@
 #include "kernel/memcof.h"
 #include "kernel/moment.h"
 #include "kernel/units.h"
-#include "plots/hooks.h"
+#include "plots/crnplt3.h"
 #include "state/commands.h"
 #include "state/logunits.h"
 #include "state/store.h"
@@ -84,9 +84,10 @@ bool autoregressive_stages() {
                         a.w[2], a.w[3], a.w[4], a.w[5], kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser},
                         m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, 12});
   if (r.snap.savefmt > 0) save_series("_res", "  res", "res");
-  if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0 && plots::crnplt3_hook) {
+  if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
-    plots::crnplt3_hook("tree ring residuals", "years", "indices (y)", 4);
+    std::string title = "tree ring residuals";
+    plots::crnplt3(title, "years", "indices (y)", 4);
   }
   signal_block(4);
   return true;
@@ -122,8 +123,10 @@ void residual_chronology_stage(float rbar) {
       if (w.depth[static_cast<std::size_t>(i - 1)] == 0) res[i - 1] = 1.0f;
       xwork[i - 1] = res[i - 1];
     }
-    if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && plots::crnplt3_hook)
-      plots::crnplt3_hook("tree ring residuals with mean", "years", "indices (y)", 4);
+    if (r.snap.sumplots == 1 || r.snap.sumplots == 3) {
+      std::string title = "tree ring residuals with mean";
+      plots::crnplt3(title, "years", "indices (y)", 4);
+    }
     chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|",
                           span_of(res, n), w.depth, n, w.w8);
     chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|",
@@ -180,6 +183,7 @@ void kvl_chronology_stage() {
                           span_of(kvl, n), w.depth, n, w.w8);
     chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|",
                               span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
+    chronwork().residuals = true;
     // (the bootstrap block that follows reads neither the depth nor the errors)
     // counts of the records: the sample depth of the year table; errors: a
     // chronology whose variance grew by v has errors sqrt(v) times as large

@@ -1,19 +1,26 @@
 // bootstrap_block: the bootstrap limits of a chronology stage smoothed by a
-// spline and written, year by year with the sample depth, to the stage's
-// limits file ("_raw_95%cl", "_std_95%cl", "_res_95%cl", "_kvl_95%cl").
+// spline, drawn (with the spline dialogue after the raw limits) and written,
+// year by year with the sample depth, to the stage's limits file
+// ("_raw_95%cl", "_std_95%cl", "_res_95%cl", "_kvl_95%cl").
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
+#include "kernel/console.h"
 #include "kernel/consts.h"
-#include "state/commands.h"
-#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
+#include "options/rdfree.h"
+#include "plots/crnplt1.h"
+#include "state/commands.h"
+#include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "state/yeartable.h"
 
 namespace driver {
 
@@ -34,6 +41,65 @@ void smooth(std::span<const float> y, std::span<float> f, int n, int period) {
   if (n >= min_points) kernel::spline(n, y, f, p, period);
   if (n < min_points || f[0] == kernel::spline_short || f[0] == kernel::spline_singular)
     std::copy_n(y.begin(), n, f.begin());
+}
+
+}  // namespace
+
+void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+                    const std::vector<float>& shi) {
+  // captions and labels of the raw, std, res and kvl limits (which 1-4)
+  struct Texts {
+    const char *cap1, *cap2, *yl, *zl;
+  };
+  static const Texts texts[4] = {
+      {" raw ring width bootstrap", " splined raw bootstrap", "measurements (y)", "measurements (z)"},
+      {" std ring width bootstrap", " splined std bootstrap", "indices (y)", "indices (z)"},
+      {" res ring width bootstrap", " splined res bootstrap", "indices (y)", "indices (z)"},
+      {" kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)"}};
+  Run& r = run();
+  ChronWork& w = chronwork();
+  const Texts& t = texts[which - 1];
+  // the span within this data set's years
+  const int lead = std::max(w.spanfirst - r.first, 0);
+  const int len = std::max(0, std::min(w.spanfirst + w.spanlen, r.first + r.nyrs) - r.first - lead);
+  const auto off = static_cast<std::size_t>(lead);
+  const float fit[7] = {};
+  int method = 0;
+  // the raw limits are drawn as variant 1 (reference at the mean), every index
+  // chronology with its reference at 1.0 under its own save name
+  const int variant = which == 1 ? 1 : which == 2 ? 2 : which == 3 ? 5 : 4;
+  plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], len,
+                 r.first + lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
+                 commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method);
+}
+
+namespace {
+
+// new_smoothing: the spline dialogue after the raw limits plot: true when the
+// user gave a new smoothing (in bootspl and the options table).
+bool new_smoothing() {
+  static const Layout change("(/' change the spline? y/<n>',t45,'==> ',$)");
+  static const Layout years("(' enter the new spline smoothing in years',t45,'==> ',$)");
+  static const Layout tooshort("(/' --> spline cutoff must be .ge. 5 years'/)");
+  for (;;) {
+    kernel::uwrite(kernel::console_out, change);
+    const std::string a = kernel::answer();
+    const char c = a.empty() ? 'n' : a[0];
+    if (c == 'n' || c == 'N') return false;
+    if (c == 'y' || c == 'Y') break;
+  }
+  for (;;) {
+    kernel::uwrite(kernel::console_out, years);
+    int v[1] = {0};
+    if (options::rdfree(kernel::answer(), [](std::string&) { return false; }, v) != kernel::ReadStatus::ok) continue;
+    if (v[0] < min_spline) {
+      kernel::uwrite(kernel::console_out, tooshort);
+      continue;
+    }
+    run().snap.bootspl = v[0];
+    options::table()[options::bootspl] = v[0];
+    return true;
+  }
 }
 
 }  // namespace
@@ -64,25 +130,34 @@ void bootstrap_block(const ChronKind& k) {
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
   if (r.snap.bootspl < min_spline) r.snap.bootspl = default_spline;
-  const int spl = r.snap.bootspl;
+  // 2.-6. smoothing, fill, plot and (raw stage) the spline dialogue.  The
+  // years without limits are taken before the first fill, so that a new
+  // smoothing fills the same years again with its own curve.
   std::vector<float>&sch = w.w5, &slo = w.w6, &shi = w.sd;
-  // 2.-3. smoothing
-  std::fill_n(slo.begin(), n, 0.0f);
-  std::fill_n(shi.begin(), n, 0.0f);
-  smooth(std::span<const float>(chron, static_cast<std::size_t>(n)), sch, n, spl);
-  if (len > 0) {
-    const auto off = static_cast<std::size_t>(lead), m = static_cast<std::size_t>(len);
-    smooth(std::span<const float>(w.lo).subspan(off, m), std::span<float>(slo).subspan(off, m), len, spl);
-    smooth(std::span<const float>(w.hi).subspan(off, m), std::span<float>(shi).subspan(off, m), len, spl);
-  }
-  // 4. a year without limits shows the chronology and its smoothed value as
-  // limits (kvl: a year whose smoothed lower limit is 0)
-  for (int i = 1; i <= n; ++i)
-    if ((k.kind == Chron::kvl ? at(slo, i) : at(w.lo, i)) == 0) {
-      at(w.lo, i) = at(w.hi, i) = chron[i - 1];
-      at(slo, i) = at(shi, i) = at(sch, i);
+  std::vector<bool> nolimit(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) nolimit[static_cast<std::size_t>(i - 1)] = at(w.lo, i) == 0;
+  for (;;) {
+    const int spl = r.snap.bootspl;
+    std::fill_n(slo.begin(), n, 0.0f);
+    std::fill_n(shi.begin(), n, 0.0f);
+    smooth(std::span<const float>(chron, static_cast<std::size_t>(n)), sch, n, spl);
+    if (len > 0) {
+      const auto off = static_cast<std::size_t>(lead), m = static_cast<std::size_t>(len);
+      smooth(std::span<const float>(w.lo).subspan(off, m), std::span<float>(slo).subspan(off, m), len, spl);
+      smooth(std::span<const float>(w.hi).subspan(off, m), std::span<float>(shi).subspan(off, m), len, spl);
     }
-  // 5.-6. (the plot of the limits and the spline dialogue follow here once plotting is in place)
+    // a year without limits shows the chronology and its smoothed value as
+    // limits (kvl: a year whose smoothed lower limit is 0)
+    for (int i = 1; i <= n; ++i)
+      if (k.kind == Chron::kvl ? at(slo, i) == 0 : nolimit[static_cast<std::size_t>(i - 1)]) {
+        at(w.lo, i) = at(w.hi, i) = chron[i - 1];
+        at(slo, i) = at(shi, i) = at(sch, i);
+      }
+    if (r.snap.bootplot <= 0 || len <= 0) break;
+    bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
+    if (k.kind != Chron::raw || !new_smoothing()) break;
+  }
+  const int spl = r.snap.bootspl;
 
   // 7. the file
   make_output(series::luaux, r.out(k.boot_suffix));

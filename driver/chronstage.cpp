@@ -12,7 +12,7 @@
 #include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "plots/hooks.h"
+#include "plots/crnplt3.h"
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
@@ -123,8 +123,8 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   // 9. the series with their mean
   if (k.frameplot && (r.snap.sumplots == 1 || r.snap.sumplots == 3)) {
     const bool trn = k.kind == Chron::raw && r.snap.transform != 0;
-    plots::crnplt3_hook(trn ? "transformed measurements with mean" : k.plot_title, "years", k.plot_ylabel,
-                        trn ? 2 : k.plot_variant);
+    std::string title = trn ? "transformed measurements with mean" : k.plot_title;
+    plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant);
   }
   // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();

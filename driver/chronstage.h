@@ -24,6 +24,9 @@ struct ChronWork {
   // the limit span of the bootstrap limits, found by the raw stage and kept
   // by calendar years: its first year and its length (0: no span)
   int spanfirst = 0, spanlen = 0;
+  // true once the residual and kvl chronologies of the data file are built
+  // (their stages set it; the summary plots draw them only then)
+  bool residuals = false;
 };
 ChronWork& chronwork();
 
@@ -105,6 +108,15 @@ void adjusted_table(const float* chron, const int* depth, int first, int nyrs);
 //   values unsmoothed.
 void bootstrap_block(const ChronKind& k);
 
+// bootstrap_plot: the plot of a chronology's limits over the limit span:
+//   chron (all years) with lo and hi above, its smoothed form sch with the
+//   smoothed limits slo and shi below.  which: 1 raw (reference line at the
+//   mean, saved as "_raw_boot"), 2 std, 3 res, 4 kvl (reference at 1.0,
+//   saved as "_std_boot", "_res_boot", "_kvl_boot").  The summary plot switch
+//   is handed on for "no more plots".
+void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+                    const std::vector<float>& shi);
+
 // write_chronology: the three header lines with the kind label in columns
 //   81-85 (not for the write code "cr") to "_crns", "_errs" and the kind's
 //   two run files, then the records of the kind's year-table column with the
@@ -116,5 +128,11 @@ void write_chronology(const ChronKind& k, const std::string& tag);
 // write_year_table: the closing heading of the data file in the report and,
 //   when `meanchron` is not 0, the year table as "_tabs" (TAB separated).
 void write_year_table();
+
+// summary_plots: after the year table, by `sumplots` (2, 3) and `rbarplot`:
+//   the raw and standard chronologies with sample depth, the residual and
+//   kvl chronologies, mean segment length and age, and the running rbar and
+//   eps of every level with its own segments.
+void summary_plots();
 
 }  // namespace driver

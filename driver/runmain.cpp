@@ -9,6 +9,7 @@
 #include "kernel/units.h"
 #include "plots/crnplt5.h"
 #include "state/logunits.h"
+#include "plots/frame.h"
 
 namespace driver {
 
@@ -56,6 +57,7 @@ void end_run() {
 int runmain() {
   plot_data_folder();
   plots::install_gapplot();  // gap filling draws through the plot library
+  plots::input_name = &is_input_name;  // a plot is never saved over an input
   Commands& c = commands();
   c.pooldiag = "n";
   c.stcmask = "        ";

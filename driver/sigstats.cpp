@@ -4,10 +4,12 @@
 #include <string>
 
 #include "driver/run.h"
+#include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "plots/crnplt3.h"
 #include "signal/rbar.h"
 
 namespace driver {
@@ -58,9 +60,17 @@ void signal_block(int level) {
   Run& r = run();
   Sigstats& g = sigstats();
   auto& s = series::store();
-  if (level == 1) g.nseg = 0;
-  // The spaghetti plot of the raw series and the common-period analysis
-  // (cpfirst, cplast) are not part of this block yet.
+  if (level == 1) {
+    g.nseg = 0;
+    g.levelseg = {};
+    // the raw series without a mean line, when no mean chronology follows
+    if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+      s.xwork()[0] = kernel::missing;
+      std::string title = "tree ring measurements";
+      plots::crnplt3(title, "years", "measurements (y)", 1);
+    }
+  }
+  // The common-period analysis (cpfirst, cplast) is not part of this block yet.
   if (s.nseries <= 1) return;
   signals::rbar(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout,
                 g.allrbar);
@@ -71,6 +81,7 @@ void signal_block(int level) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
     signals::runr(s.xser_data(), s.detail_data(), r.nyrs, s.nseries, g.tabs[static_cast<std::size_t>(level - 1)].data(),
                   g.nseg, kernel::maxlen, kernel::maxser);
+    g.levelseg[static_cast<std::size_t>(level - 1)] = g.nseg;
     write_rbar_file(r.out(li.suffix), level);
   } else {
     kernel::uwrite(series::luout, rshort, {w});

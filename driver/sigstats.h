@@ -25,6 +25,8 @@ struct Sigstats {
       std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f)};
   // segments of the last running rbar; 0 at the start of every data file
   int nseg = 0;
+  // segments of each level's own running rbar in this data file (0: none)
+  std::array<int, 4> levelseg{};
   float& tab(int level, int row, int col) {
     return kernel::MatView<float>{tabs.at(static_cast<std::size_t>(level - 1)).data(), kernel::maxlen,
                                   signals::segcols}(row, col);
@@ -35,7 +37,8 @@ Sigstats& sigstats();
 
 // signal_block: rbar, (common period: not yet), running rbar with its file,
 //   at `level` 1-4, on the series store.  Level 1 starts a data file: it sets
-//   the segment count to 0 first.
+//   the segment counts to 0 first, and draws the spaghetti plot of the raw
+//   series when `sumplots` is 1 or 3 and `meanchron` is 0.
 void signal_block(int level);
 
 // The running rbar file of a level: a header line and one line per segment,

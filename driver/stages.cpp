@@ -9,6 +9,7 @@
 namespace driver {
 
 void process_stages() {
+  chronwork().residuals = false;
   raw_data_stage();   // read, align, save, fill the gaps
   signal_block(1);    // rbar and running rbar of the raw series
   raw_chronology_stage(sigstats().allrbar);
@@ -19,6 +20,7 @@ void process_stages() {
     kvl_chronology_stage();
   }
   write_year_table();  // closing heading and "_tabs"
+  summary_plots();
 }
 
 }  // namespace driver

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "kernel/console.h"
@@ -6,7 +8,6 @@
 #include "kernel/units.h"
 #include "options/rdfree.h"
 #include "plots/style.h"
-#include "series/readfail.h"
 
 namespace plots {
 
@@ -23,16 +24,29 @@ void show(const Layout& l, std::initializer_list<kernel::Arg> args = {}) {
   kernel::uwrite(kernel::console_out, l, args);
 }
 
+using Ask = std::function<void()>;
+
+// An answer that is not a number: the message, then the question again.
+void again() {
+  static const Layout l("(/13x,'not a number: re-enter the value')");
+  show(l);
+}
+
 // One integer in free form (lines without a value are passed over).
-int free_int() {
-  int v[1] = {0};
-  const auto st = options::rdfree(kernel::answer(), [](std::string& l) { return kernel::try_answer(l); }, v);
-  if (st != kernel::ReadStatus::ok) series::read_failure(kernel::console_in, st);
-  return v[0];
+int free_int(const Ask& ask) {
+  for (;;) {
+    ask();
+    int v[1] = {0};
+    const auto st = options::rdfree(kernel::answer(), [](std::string& l) { return kernel::try_answer(l); }, v);
+    if (st == kernel::ReadStatus::ok) return v[0];
+    if (st == kernel::ReadStatus::end) kernel::stop(" *** end of input at a plot style question");
+    again();
+  }
 }
 
 // One real in free form (lines without a value are passed over).
-float free_real() {
+float free_real(const Ask& ask) {
+  ask();
   for (;;) {
     const std::string line = kernel::answer();
     const auto p = line.find_first_not_of(" \t");
@@ -40,19 +54,24 @@ float free_real() {
     const char* s = line.c_str() + p;
     char* end = nullptr;
     const double v = std::strtod(s, &end);
-    if (end == s || (*end != '\0' && *end != ' ' && *end != ',' && *end != '\t'))
-      series::read_failure(kernel::console_in, kernel::ReadStatus::error);
-    return static_cast<float>(v);
+    // a number the style set cannot hold is no answer either
+    if (end != s && (*end == '\0' || *end == ' ' || *end == ',' || *end == '\t') && std::isfinite(v) &&
+        std::fabs(v) <= 1.0e30)
+      return static_cast<float>(v);
+    again();
+    ask();
   }
 }
 
 // An integer from the first four columns, blanks counting as nothing.
-int i4() {
+int i4(const Ask& ask) {
   static const Layout l("(i4)");
-  int v = 0;
-  const auto st = kernel::read_text(kernel::answer(), l, {v});
-  if (st != kernel::ReadStatus::ok) series::read_failure(kernel::console_in, st);
-  return v;
+  for (;;) {
+    ask();
+    int v = 0;
+    if (kernel::read_text(kernel::answer(), l, {v}) == kernel::ReadStatus::ok) return v;
+    again();
+  }
 }
 
 void colour_table() {
@@ -71,6 +90,8 @@ const Layout& to() {
 }
 
 }  // namespace
+
+float answer_real(const std::function<void()>& ask) { return free_real(ask); }
 
 void kvlpltstyle(Style& st, int option) {
   switch (option) {
@@ -101,8 +122,7 @@ void kvlpltstyle(Style& st, int option) {
       break;
     case 1: {
       static const Layout q("(/13x,'select new background color [0/1/2] : ',$)");
-      show(q);
-      const int v = free_int();
+      const int v = free_int([&] { show(q); });
       if (v == 0) {
         st.bg = {0, 0, 0};
         st.blackbg = 1;
@@ -113,66 +133,56 @@ void kvlpltstyle(Style& st, int option) {
         static const Layout r("(13x,'enter red value [0-255] > ',$)");
         static const Layout g("(13x,'enter green value [0-255] > ',$)");
         static const Layout b("(13x,'enter blue value [0-255] > ',$)");
-        show(r);
-        st.bg[0] = free_int();
-        show(g);
-        st.bg[1] = free_int();
-        show(b);
-        st.bg[2] = free_int();
+        st.bg[0] = free_int([&] { show(r); });
+        st.bg[1] = free_int([&] { show(g); });
+        st.bg[2] = free_int([&] { show(b); });
         st.blackbg = 0;
       }
       break;
     }
     case 2: {
       static const Layout q("(13x,'select new frame color [0-15] : ',$)");
-      show(q);
-      st.framecol = free_int();
+      st.framecol = free_int([&] { show(q); });
       break;
     }
     case 3: {
       static const Layout q("(/13x,'select new text color: [0-15] : ',$)");
-      show(q);
-      st.textcol = free_int();
+      st.textcol = free_int([&] { show(q); });
       break;
     }
     case 4: {
       static const Layout q("(13x,'select new line color: [0-15] : ',$)");
-      show(q);
-      st.col[0] = i4();
+      st.col[0] = i4([&] { show(q); });
       break;
     }
     case 5: {
       static const Layout q("(13x,'select new curve color: [0-15] : ',$)");
-      show(q);
-      st.col[1] = i4();
+      st.col[1] = i4([&] { show(q); });
       break;
     }
     case 6: {
       static const Layout q("(/13x,'select new line style: [0-8] : ',$)");
-      show(q);
-      st.lsty[0] = i4();
+      st.lsty[0] = i4([&] { show(q); });
       break;
     }
     case 7: {
       static const Layout q("(/13x,'select new curve width: [0-8]  : ',$)");
-      show(q);
-      st.lsty[1] = i4();
+      st.lsty[1] = i4([&] { show(q); });
       break;
     }
     case 8: case 10: case 12: {
       static const Layout q("(/13x,'change ',a,' axis major tics from: ',f6.0)");
       float& t = option == 8 ? st.xtick : option == 10 ? st.ytick : st.ztick;
       show(q, {option == 8 ? "x" : option == 10 ? "y" : "z", t});
-      show(to());
-      t = free_real();
+      t = free_real([] { show(to()); });
       break;
     }
     case 9: case 11: case 13: {
       static const Layout q("(/13x,'change ',a,' axis minor tics from: ',i4)");
       int& t = option == 9 ? st.nxsub : option == 11 ? st.nysub : st.nzsub;
       show(q, {option == 9 ? "x" : option == 11 ? "y" : "z", t});
-      show(to());
-      t = option == 9 ? free_int() : i4();
+      const Ask ask = [] { show(to()); };
+      t = option == 9 ? free_int(ask) : i4(ask);
       break;
     }
     case 14: case 15: case 16: case 17: case 18: case 19: {
@@ -180,22 +190,19 @@ void kvlpltstyle(Style& st, int option) {
       float* lim[] = {&st.xmax, &st.xmin, &st.ymax, &st.ymin, &st.zmax, &st.zmin};
       float& t = *lim[option - 14];
       show(q, {option <= 15 ? "x" : option <= 17 ? "y" : "z", option % 2 == 0 ? "max" : "min", t});
-      show(to());
-      t = free_real();
+      t = free_real([] { show(to()); });
       break;
     }
     case 20: {
       static const Layout q("(/13x,'change symbol [0-126, 32 = no symbol]: ',i4)");
       show(q, {st.sym[0]});
-      show(to());
-      st.sym[0] = free_int();
+      st.sym[0] = free_int([] { show(to()); });
       break;
     }
     case 21: {
       static const Layout q("(/13x,'change symbol color from: ',i4)");
       show(q, {st.symcol[0]});
-      show(to());
-      st.symcol[0] = free_int();
+      st.symcol[0] = free_int([] { show(to()); });
       break;
     }
     default: break;

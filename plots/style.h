@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace plots {
@@ -31,7 +32,13 @@ struct Style {
 // kvlpltstyle: carries out style option `option` on st: 99 every default
 //   (ticks and limits left alone, device the screen device), 1 to 21 the
 //   console question of that setting, any other number nothing.
-// An answer that cannot be read as the number asked for ends the program.
+// An answer that cannot be read as the number asked for gives a message and
+// the question again; the end of input ends the run.
 void kvlpltstyle(Style& st, int option);
+
+// answer_real: ask(), then one real in free form from the console; an answer
+//   that is not a number gives a message and ask() again.  Plot routines use
+//   it for their own value questions.
+float answer_real(const std::function<void()>& ask);
 
 }  // namespace plots

@@ -369,6 +369,45 @@ TEST(Robsum, StabilizationOfIndexChronologiesOnly) {
   EXPECT_EQ(raw.report.find("stabiliz"), std::string::npos);
 }
 
+// printout 4: the character plots of block means before and after the
+// stabilization, in the report.
+TEST(Robsum, StabilizationTextPlots) {
+  load(eight());
+  Out plain = run(1, "s ", 's');
+  Out zero = run(1, "s ", 's', 4, 1.5f, 1, 0, 0.0f);
+  const std::string before = "\n                  *** series before variance stabilization ***\n";
+  const std::string after = "\n\n             *** curve fit and series after variance stabilization ***\n";
+  const std::string head = "         ***  5-year means of measurements, curve fit (x), and indices ***\n";
+  const auto b = zero.report.find(before), a = zero.report.find(after);
+  ASSERT_NE(b, std::string::npos);
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(b, a);
+  EXPECT_NE(zero.report.find(head, b), std::string::npos);
+  EXPECT_NE(zero.report.find(head, a), std::string::npos);
+  // ten years 1950-1959 make one row of five: 1950-1954
+  auto row_after = [&](std::size_t from) {
+    const auto p = zero.report.find("\n  1950", from);
+    EXPECT_NE(p, std::string::npos);
+    return zero.report.substr(p + 1, zero.report.find('\n', p + 1) - p - 1);
+  };
+  float m = 0, st = 0;
+  for (int i = 0; i < 5; ++i) m += plain.chron[i], st += zero.chron[i];
+  const std::string r1 = row_after(b), r2 = row_after(a);
+  EXPECT_NEAR(std::stof(r1.substr(6, 6)), m / 5, 0.0051f);
+  EXPECT_EQ(r1.substr(12, 6), "  1.00");
+  EXPECT_NEAR(std::stof(r1.substr(53, 6)), m / 5, 0.0051f);
+  EXPECT_NEAR(std::stof(r2.substr(6, 6)), m / 5, 0.0051f);
+  EXPECT_EQ(r2.substr(12, 6), "  1.00");  // the rbar weighting shows a curve of ones
+  EXPECT_NEAR(std::stof(r2.substr(53, 6)), st / 5, 0.0051f);
+  EXPECT_EQ(zero.report.find("spline curve fit used"), std::string::npos);
+  // the spline: its cutoff in years before the second plot
+  Out spl = run(1, "s ", 's', 4, 1.5f, 20, 0, 0.0f);
+  EXPECT_NE(spl.report.find("\n                        spline curve fit used:    20  years\n"), std::string::npos);
+  // printout 3: no text plots
+  Out three = run(1, "s ", 's', 3, 1.5f, 1, 0, 0.0f);
+  EXPECT_EQ(three.report.find("-year means of"), std::string::npos);
+}
+
 TEST(Stabbm, RbarWeightingByHand) {
   // x = 1, 2, 4 with 1, 4, 1 series and rbar 0: n' = c, y = sqrt(c)(x - 7/3)
   const std::vector<float> x = {1, 2, 4};

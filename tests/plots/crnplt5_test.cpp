@@ -104,7 +104,7 @@ TEST_F(Crnplt5Test, SaveNameStaysInTheWorkingFolder) {
                  "measurements (y)", "2", 4, gaps.data(), plotsw);
   driver::commands().datafile = std::string(40, ' ');
   EXPECT_EQ(testing_support::read_file(dir.file("sub/" + data)), "data\n");
-  EXPECT_NE(console().find("*** plot not saved: AB01_FILL.PLTS is the data file"), std::string::npos);
+  EXPECT_NE(console().find("*** plot not saved: AB01_FILL.PLTS is an input file"), std::string::npos);
 }
 
 TEST_F(Crnplt5Test, ContinueAnswersLeaveThePlotSwitch) {

@@ -1,0 +1,523 @@
+// crnplt1: the series plots of nine kinds on the shared plot frame.
+#include "plots/crnplt1.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "state/commands.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "plots/frame.h"
+#include "plots/style.h"
+#include "plots/ticit.h"
+
+namespace plots {
+
+namespace {
+
+using kernel::Layout;
+
+constexpr float nofit = -999.0f;                    // a6(1): no first fit
+constexpr float splfail1 = -9998.0f, splfail2 = -9999.0f;  // spline failure marks
+constexpr float maxstart = -9999.0f, minstart = 9999.0f;   // range searches
+constexpr int fitlen = 7;
+
+// The prepared page of one call.
+struct Page {
+  int kind = 1, which = 0, n = 0;
+  bool draws = true;  // false for a kind outside 1-9
+  // columns: 0 x, 1 a1, 2 a2 (kind 5: a1 + 2 a5), 3 a3, 4 a4, 5 a5 (kind 5:
+  // a1 - 2 a5), 6 a6, 8 depth
+  std::array<std::vector<double>, 9> col;
+  std::array<float, fitlen> w{};  // working coefficients
+  std::string title1, title2, xlab1, ylab1, xlab2, zlab, savename;
+  int outlier = 0;   // 1: the outlier form of kinds 1 and 8
+  int count = 0;     // non-zero (kind 8: 1.0) values of the lower curve
+  float dlo = 0, dhi = 0, dtick = 0;  // sample-depth axis of kind 3
+  int dsub = 0;
+};
+
+std::string field(std::string s, std::size_t len) {
+  s.resize(len, ' ');
+  return s;
+}
+
+// A formatted text without its line end.
+std::string text_of(const Layout& l, std::initializer_list<kernel::Arg> args) {
+  std::string t = kernel::format(l, args);
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  return t;
+}
+
+double mean(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+}
+
+// A curve that holds a spline failure mark is left out of the page.
+bool drawable(const std::vector<double>& v) {
+  return !v.empty() && v[0] != splfail1 && v[0] != splfail2;
+}
+
+const char* suffix(int kind, int which) {
+  switch (kind) {
+    case 1: return "_raw/ind";
+    case 2: return "_raw/trn";
+    case 3: return which == 1 ? "_raw/std" : which == 2 ? "_res/kvl" : "";
+    case 4: return "_seg/age";
+    case 5:
+      return which == 3 ? "_raw_rbar/eps" : which == 4 ? "_trn_rbar/eps" : which == 5 ? "_ind_rbar/eps"
+             : which == 6 ? "_res_rbar/eps" : "";
+    case 6: return "_rcs/res";
+    case 7: return which == 1 ? "_ar_out_sum" : which == 2 ? "_endog_sum" : "";
+    case 8: return "_endog_outs";
+    case 9:
+      return which == 1 ? "_raw_boot" : which == 2 ? "_std_boot" : which == 3 ? "_ind_boot"
+             : which == 4 ? "_kvl_boot" : which == 5 ? "_res_boot" : "";
+    default: return "";
+  }
+}
+
+struct Args {
+  const float* a[6];
+  const int* depth;
+  int n, first, which, kind;
+  const std::string &name, &cap1, &cap2, &xl1, &yl1, &xl2, &zl2;
+  const float* fit;
+  int& method;
+};
+
+// The upper raised limit of the sample-depth axis.
+float raise_depth(float v) {
+  if (v < 100) {
+    const float r = std::fmod(v, 10.0f);
+    return r <= 5 ? v + 5 - r : v + 10 - r;
+  }
+  if (v < 1000) {
+    const float r = std::fmod(v, 100.0f);
+    return r <= 50 ? v + 50 - r : v + 100 - r;
+  }
+  return v;
+}
+
+void prepare(Page& pg, Style& st, const Args& g) {
+  kvlpltstyle(st, 99);
+  pg.draws = g.kind >= 1 && g.kind <= 9 && g.n >= 1;
+  pg.kind = g.kind >= 1 && g.kind <= 9 ? g.kind : 1;
+  pg.which = g.which;
+  pg.n = g.n;
+  const int n = std::max(g.n, 0);
+  const auto un = static_cast<std::size_t>(n);
+  for (auto& c : pg.col) c.assign(un, 0.0);
+  for (std::size_t i = 0; i < un; ++i) {
+    pg.col[0][i] = g.first + static_cast<int>(i);
+    for (int k = 0; k < 6; ++k) pg.col[static_cast<std::size_t>(k + 1)][i] = g.a[k][i];
+    pg.col[8][i] = g.depth ? g.depth[i] : 0;
+    if (pg.kind == 5) {
+      pg.col[0][i] = g.a[1][i];
+      pg.col[2][i] = g.a[0][i] + 2.0 * g.a[4][i];
+      pg.col[5][i] = g.a[0][i] - 2.0 * g.a[4][i];
+    }
+  }
+
+  // working coefficients of the kind-1 curve texts
+  for (int k = 0; k < fitlen; ++k) pg.w[static_cast<std::size_t>(k)] = g.fit ? g.fit[k] : 0.0f;
+  if (g.fit) {
+    const float f1 = g.fit[0], f2 = g.fit[1], f7 = g.fit[6];
+    float &wa = pg.w[0], &wb = pg.w[1], &wc = pg.w[2];
+    if (f7 > 0 && f7 <= 3 && f2 > 0) {
+      wc = wb;
+      wb = 1;
+    } else if ((f7 > 0 && f7 <= 3 && (f1 == 0 || f2 == 0)) || f7 == 4 || f7 == 5) {
+      wa = wc;
+      wb = 1;
+      wc = 0;
+      if (g.method > -3) pg.w[6] = 4;
+    }
+    if (f7 > 0 && f7 < 7) pg.w[5] = 0;
+  }
+
+  // titles and labels
+  const std::string nm = trimmed(g.name);
+  pg.xlab1 = field(std::string(10, ' ') + trimmed(g.xl1), 60);
+  pg.ylab1 = field(g.yl1, 60);
+  pg.xlab2 = field(std::string(10, ' ') + trimmed(g.xl2), 60);
+  pg.zlab = field(g.zl2, 60);
+  pg.title1 = field(std::string(9, ' ') + nm + g.cap1, 70);
+  pg.title2 = field(std::string(9, ' ') + nm + g.cap2, 70);
+
+  // kind set-up
+  auto maxof = [&](int c) {
+    float m = maxstart;
+    for (std::size_t i = 0; i < un; ++i) m = std::max(m, static_cast<float>(pg.col[static_cast<std::size_t>(c)][i]));
+    return m;
+  };
+  auto minof = [&](int c) {
+    float m = minstart;
+    for (std::size_t i = 0; i < un; ++i) m = std::min(m, static_cast<float>(pg.col[static_cast<std::size_t>(c)][i]));
+    return m;
+  };
+  auto nonzero = [&](int c, double v, bool equal) {
+    int k = 0;
+    for (std::size_t i = 0; i < un; ++i) k += ((pg.col[static_cast<std::size_t>(c)][i] == v) == equal) ? 1 : 0;
+    return k;
+  };
+  pg.count = 0;
+  switch (pg.kind) {
+    case 1: {
+      st.ymin = 0, st.ymax = maxof(1);
+      const float z = std::max(maxof(4), maxof(5));
+      if (z == 1.0f) st.zmin = st.ymin, st.zmax = st.ymax;
+      else st.zmin = 0, st.zmax = z;
+      if (trimmed(g.cap2) == " autoregressive outliers") {
+        st.lsty[1] = 1;
+        pg.outlier = 1;
+      }
+      break;
+    }
+    case 2:
+      st.ymin = 0, st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
+      pg.count = nonzero(4, 0.0, false);
+      break;
+    case 3: {
+      st.ymin = 0, st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
+      pg.dlo = minof(8);
+      pg.dhi = raise_depth(maxof(8));
+      const int s = static_cast<int>(pg.dhi - pg.dlo);
+      struct Row { int upto; float tick; int sub; };
+      static constexpr std::array<Row, 5> rows{{{10, 5, 1}, {50, 10, 4}, {100, 25, 1}, {500, 100, 5}, {2000, 500, 4}}};
+      pg.dtick = 1000, pg.dsub = 2;
+      for (const auto& r : rows)
+        if (s <= r.upto) {
+          pg.dtick = r.tick, pg.dsub = r.sub;
+          break;
+        }
+      break;
+    }
+    case 4:
+      st.ymin = minof(1), st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
+      pg.count = nonzero(4, 0.0, false);
+      break;
+    case 5: st.ymin = 0, st.ymax = 0.9f, st.zmin = 0, st.zmax = 0.9f; break;
+    case 6: st.ymin = minof(1), st.ymax = maxof(1), st.zmin = minof(4), st.zmax = maxof(4); break;
+    case 7:
+      st.ymin = minof(1), st.ymax = maxof(2), st.zmin = minof(4), st.zmax = maxof(5);
+      st.lsty[1] = 1;
+      st.col[0] = 9;
+      pg.count = nonzero(5, 0.0, false);
+      break;
+    case 8:
+      st.ymin = minof(1), st.ymax = maxof(1), st.zmin = minof(5), st.zmax = maxof(5);
+      pg.count = nonzero(5, 1.0, true);
+      if (pg.count == n) {
+        st.zmin = 0, st.zmax = 2.0f;
+        pg.outlier = 1;
+      }
+      break;
+    case 9: st.ymin = 0, st.ymax = maxof(3), st.zmin = st.ymin, st.zmax = st.ymax; break;
+    default: break;
+  }
+  st.xmin = n > 0 ? static_cast<float>(pg.col[0][0]) : 0.0f;
+  st.xmax = n > 0 ? static_cast<float>(pg.col[0][un - 1]) : 0.0f;
+
+  // save name: a data file name as it is, an identifier made file-safe
+  std::string sfx = suffix(pg.kind, g.which);
+  std::replace(sfx.begin(), sfx.end(), '/', '-');  // the library ends the program on a '/'
+  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
+  pg.savename = base + sfx + ".plts";
+
+  round_out(st.xmin, st.xmax);
+  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
+        st.ztick);
+}
+
+// The kind-1 texts: curve name, and the equation or the filter line.
+void kind1_texts(const Page& pg, const Style& st, int& method) {
+  std::string curve;
+  if (pg.outlier != 1) {
+    if (method >= 1 && method <= 3 && pg.w[1] == 0) method = 4;
+    switch (method) {
+      case -2: curve = "rcs growth curve"; break;
+      case -5: curve = "friedman super smoother"; break;
+      case -4: curve = "lowess robust smoother"; break;
+      case -3: curve = "median filter sharpener"; break;
+      case 1: case 2: case 3: curve = "negative exponential curve"; break;
+      case 4: case 5: curve = "linear regression curve"; break;
+      case 6: curve = "horizontal mean curve"; break;
+      case 7: curve = "hugershoff curve"; break;
+      case 8: curve = "general exponential curve"; break;
+      default: if (method >= 10 || method <= -10) curve = "cubic smoothing spline"; break;
+    }
+  }
+  if (pg.col[6].size() > 0 && pg.col[6][0] != nofit) {
+    pl::col0(9);
+    pl::mtex("t", -0.01, 0.05, 0.0, "first linearized fit");
+    pl::col0(1);
+    pl::mtex("t", -1.35, 0.05, 0.0, "final non-linear fit");
+  }
+  pl::col0(st.textcol);
+  pl::mtex("t", 0.0, 0.7, 0.0, curve);
+  if (method > 0 && method < 10) {
+    static const Layout small("(3f6.3,f6.2,i3)");
+    static const Layout wide("(3f6.3,f6.2,i4)");
+    const int p = static_cast<int>(pg.w[5]);
+    pl::mtex("t", -1.8, 0.6, 0.0, "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k");
+    pl::mtex("t", -3.5, 0.63, 0.0, "   a     b     c     k    p   ");
+    pl::mtex("t", -5.2, 0.6, 0.0,
+             text_of(p < 10 ? small : wide, {pg.w[0], pg.w[1], pg.w[2], pg.w[4], p}));
+  } else if (method != 0) {
+    std::string text(25, ' ');
+    if (method >= 10 || method <= -10) text.replace(0, 24, "     yr. low-pass filter");
+    else if (method == -3) text.replace(0, 22, "     yr. median filter");
+    else if (method == -4) text.replace(0, 22, "     yr. lowess smooth");
+    else if (method == -5) {
+      text.replace(0, 15, "       alpha = ");
+      static const Layout i1("(i1)");
+      text.replace(15, 1, text_of(i1, {static_cast<int>(pg.w[4])}));
+    }
+    if (method != -2 && method != -5) {
+      static const Layout i4("(i4)");
+      text.replace(0, 4, text_of(i4, {std::abs(static_cast<int>(pg.w[6]))}));
+    }
+    pl::mtex("t", -1.8, 0.7, 0.0, text);
+  }
+}
+
+// The frame of one panel: viewport, window, axes, labels.
+void frame_panel(const Style& st, double y0, double y1, float lo, float hi, float org, float tick, int sub,
+                 const std::string& xl, const std::string& yl, const std::string& title) {
+  pl::adv(0);
+  pl::vpor(0.1, 0.9, y0, y1);
+  // a panel whose values are all equal still gets a window (the library
+  // refuses an empty one and draws nothing)
+  pl::wind(st.xmin, st.xmax, lo, hi > lo ? hi : lo + 1.0f);
+  pl::col0(st.framecol);
+  pl::axes(st.xmin, org, "abinst", st.xtick, st.nxsub, "abinstv", tick, sub);
+  pl::col0(st.textcol);
+  pl::lab(trimmed(xl), trimmed(yl), trimmed(title));
+}
+
+void panels(Page& pg, const Style& st, int& method) {
+  const auto& x = pg.col[0];
+  auto c = [&](int k) -> const std::vector<double>& { return pg.col[static_cast<std::size_t>(k)]; };
+  auto flat = [&](double v) { return std::vector<double>(x.size(), v); };
+  auto line = [&](const std::vector<double>& y) { pl::line(x, y); };
+  auto curve = [&](const std::vector<double>& y) {
+    if (drawable(y)) pl::line(x, y);
+  };
+  const int k = pg.kind;
+  const double up0 = k == 3 ? 0.1 : 0.15, up1 = k == 3 ? 0.85 : 0.9;
+  const double lo0 = k == 3 ? 0.1 : 0.17, lo1 = k == 3 ? 0.85 : 0.9;
+  const std::string blank = " ";
+
+  // upper panel
+  frame_panel(st, up0, up1, st.ymin, st.ymax, st.ymin, st.ytick, st.nysub, blank, pg.ylab1, pg.title1);
+  pl::lsty(st.lsty[0]);
+  switch (k) {
+    case 1:
+      pl::col0(st.col[0]);
+      line(c(1));
+      pl::width(st.lsty[1]);
+      if (c(6)[0] != nofit) {
+        pl::col0(9);
+        line(c(6));
+      }
+      pl::col0(st.col[1]);
+      line(c(2));
+      pl::width(st.lsty[0]);
+      kind1_texts(pg, st, method);
+      break;
+    case 2: case 4: case 7: case 3: case 6:
+      pl::col0(st.col[0]);
+      line(c(1));
+      pl::width(st.lsty[1]);
+      pl::col0(st.col[1]);
+      curve(c(2));
+      if (k == 7) {
+        pl::width(st.lsty[0]);
+        pl::col0(st.framecol);
+        line(flat(0.0));
+      }
+      pl::width(st.lsty[0]);
+      if (k == 3) {
+        pl::col0(st.col[0]);
+        line(flat(pg.which == 1 ? mean(c(1)) : 1.0));
+      }
+      break;
+    case 5:
+      pl::col0(st.col[0]);
+      line(c(1));
+      pl::col0(st.symcol[0]);
+      pl::erry(x, c(5), c(2));
+      pl::poin(x, c(1), st.sym[0]);
+      break;
+    case 8:
+      pl::col0(st.col[0]);
+      line(c(1));
+      pl::width(st.lsty[0]);
+      pl::col0(st.col[1]);
+      line(c(2));
+      pl::col0(st.col[2]);
+      line(flat(1.0));
+      break;
+    case 9:
+      pl::col0(st.col[1]);
+      curve(c(2));
+      curve(c(3));
+      pl::col0(st.col[0]);
+      line(c(1));
+      pl::col0(st.symcol[0]);
+      line(flat(pg.which == 1 ? mean(c(1)) : 1.0));
+      break;
+    default: break;
+  }
+
+  // lower panel: its line style before its axes
+  pl::lsty(st.lsty[0]);
+  const bool yaxis = k == 5 || k == 6 || k == 9;  // these take the y origin, interval and count
+  frame_panel(st, lo0, lo1, st.zmin, st.zmax, yaxis ? st.ymin : st.zmin, yaxis ? st.ytick : st.ztick,
+              yaxis ? st.nysub : st.nzsub, k == 3 ? blank : pg.xlab2, pg.zlab, pg.title2);
+  switch (k) {
+    case 1:
+      if (c(5)[0] != 0) {
+        pl::col0(st.col[0]);
+        line(c(4));
+        pl::col0(st.col[1]);
+        pl::width(st.lsty[1]);
+        line(c(5));
+        pl::width(st.lsty[0]);
+      }
+      pl::col0(pg.outlier == 1 ? st.col[1] : st.col[0]);
+      line(flat(1.0));
+      break;
+    case 2: case 4: case 7:
+      if (pg.count >= 1) {
+        pl::col0(st.col[0]);
+        line(c(4));
+        pl::col0(st.col[1]);
+        pl::width(st.lsty[1]);
+        curve(c(5));
+      }
+      if (k == 7) {
+        pl::width(st.lsty[0]);
+        pl::col0(st.framecol);
+        line(flat(0.0));
+      }
+      break;
+    case 3: case 6:
+      pl::col0(st.col[0]);
+      line(c(4));
+      pl::col0(st.col[1]);
+      pl::width(st.lsty[1]);
+      curve(c(5));
+      pl::width(st.lsty[0]);
+      pl::col0(st.col[0]);
+      line(flat(1.0));
+      break;
+    case 5:
+      pl::col0(st.col[0]);
+      line(c(4));
+      pl::col0(st.symcol[0]);
+      pl::poin(x, c(4), st.sym[0]);
+      pl::col0(st.col[1]);
+      line(flat(0.85));
+      break;
+    case 8:
+      pl::col0(st.col[0]);
+      line(c(4));
+      pl::col0(st.col[1]);
+      line(c(5));
+      pl::width(st.lsty[0]);
+      if (pg.outlier != 1) {
+        pl::col0(st.col[2]);
+        line(flat(1.0));
+      }
+      break;
+    case 9:
+      pl::col0(st.col[1]);
+      curve(c(5));
+      curve(c(6));
+      pl::col0(st.col[0]);
+      curve(c(4));
+      pl::col0(st.symcol[0]);
+      if (drawable(c(4))) line(flat(mean(c(4))));
+      break;
+    default: break;
+  }
+
+  // kind 3: the sample depth
+  if (k == 3) {
+    frame_panel(st, 0.2, 0.9, pg.dlo, pg.dhi, pg.dlo, pg.dtick, pg.dsub, pg.xlab2, "samples (z2)", blank);
+    pl::col0(st.col[0]);
+    line(c(8));
+  }
+}
+
+const Layout& box(bool depth) {
+  static const char* top =
+      "(//15x,'|************* plot options menu **************|'/"
+      "15x,'| replot             [0]  minor ticks y   [11] |'/"
+      "15x,'| background color   [1]  major ticks z   [12] |'/"
+      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
+      "15x,'| text color         [3]  max. x          [14] |'/"
+      "15x,'| line color         [4]  min. x          [15] |'/"
+      "15x,'| curve  color       [5]  max. y          [16] |'/"
+      "15x,'| line style         [6]  min. y          [17] |'/"
+      "15x,'| curve width        [7]  max. z          [18] |'/"
+      "15x,'| major ticks x      [8]  min. z          [19] |'/"
+      "15x,'| minor ticks x      [9]  symbol type     [20] |'/"
+      "15x,'| major ticks y     [10]  symbol color    [21] |'/";
+  static const char* z2 =
+      "15x,'| sample depth plot       max z2          [22] |'/"
+      "15x,'|                         min z2          [23] |'/";
+  static const char* bottom =
+      "15x,'|                                              |'/"
+      "15x,'|              reset options  [99]             |'/"
+      "15x,'|----------------------------------------------|'/"
+      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
+      "15x,'|______________________________________________|')";
+  static const Layout plain(std::string(top) + bottom);
+  static const Layout withz2(std::string(top) + z2 + bottom);
+  return depth ? withz2 : plain;
+}
+
+}  // namespace
+
+void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4, const float* a5, const float* a6,
+             const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
+             const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
+             const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method) {
+  static const Layout unknown("(/13x,'unknown option re-enter a valid request')");
+  static const Layout z2max("(/15x,'change z2 axis max value from: ',f8.3)");
+  static const Layout z2min("(/15x,'change z2 axis min. value from: ',f8.3)");
+  static const Layout to("(13x,'to > ',$)");
+  const Args g{{a1, a2, a3, a4, a5, a6}, depth, n, first, which, kind, name, cap1, cap2, xl1, yl1, xl2, zl2, fit,
+               method};
+  Style st;
+  Page pg;
+  pg.outlier = 0;
+  auto own = [&](int opt) {
+    if (opt != 22 && opt != 23) return false;
+    float& lim = opt == 22 ? pg.dhi : pg.dlo;
+    kernel::uwrite(kernel::console_out, opt == 22 ? z2max : z2min, {lim});
+    lim = answer_real([] { kernel::uwrite(kernel::console_out, to); });
+    return true;
+  };
+  MenuSpec spec{&box(kind == 3), 21, &unknown, &plotsw, own};
+  auto draw = [&](const std::string& file) {
+    if (!pg.draws) return;
+    // labels and titles left-justified as the kind draws them
+    for (std::string* s : {&pg.xlab1, &pg.ylab1, &pg.xlab2}) lalign(*s);
+    const int k = pg.kind;
+    if (k == 2 || k == 4 || k == 5 || k == 7 || k == 9) lalign(pg.title1);
+    if (k == 1 || k == 2 || k == 4 || k == 5 || k == 7 || k == 9) lalign(pg.title2);
+    pass(st, file, 1, k == 3 ? 3 : 2, [&] { panels(pg, st, method); });
+  };
+  dialogue(st, [&] { prepare(pg, st, g); }, draw, pg.savename, spec);
+}
+
+}  // namespace plots

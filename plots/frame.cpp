@@ -1,0 +1,328 @@
+// frame: the library adapter, the drawing pass, the plot-options menu loop,
+// lalign and the save-name helpers that every plot routine uses.
+#include "plots/frame.h"
+
+#include <dlfcn.h>
+#include <plplot/plplot.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "state/commands.h"
+#include "kernel/console.h"
+#include "kernel/strings.h"
+#include "kernel/units.h"
+
+namespace plots {
+
+using kernel::Layout;
+
+// ---------------------------------------------------------------- adapter
+
+namespace pl {
+
+Recording& recording() {
+  static Recording r;
+  return r;
+}
+
+namespace {
+
+void note(const char* fn, std::vector<double> num = {}, std::vector<std::string> text = {}) {
+  Recording& r = recording();
+  if (r.on) r.calls.push_back({fn, std::move(num), std::move(text), {}, {}, {}});
+}
+
+}  // namespace
+
+void sdev(const std::string& device) {
+  note("sdev", {}, {device});
+  plsdev(device.c_str());
+}
+void sfnam(const std::string& file) {
+  note("sfnam", {}, {file});
+  plsfnam(file.c_str());
+}
+void spause(bool pause) {
+  note("spause", {pause ? 1.0 : 0.0});
+  plspause(pause ? 1 : 0);
+}
+void scol0(int icol, int r, int g, int b) {
+  note("scol0", {double(icol), double(r), double(g), double(b)});
+  plscol0(icol, r, g, b);
+}
+void scolbg(int r, int g, int b) {
+  note("scolbg", {double(r), double(g), double(b)});
+  plscolbg(r, g, b);
+}
+void init() {
+  note("init");
+  plinit();
+}
+void fontld(int set) {
+  note("fontld", {double(set)});
+  plfontld(set);
+}
+void font(int f) {
+  note("font", {double(f)});
+  plfont(f);
+}
+void ssub(int nx, int ny) {
+  note("ssub", {double(nx), double(ny)});
+  plssub(nx, ny);
+}
+void adv(int page) {
+  note("adv", {double(page)});
+  pladv(page);
+}
+void vpor(double xmin, double xmax, double ymin, double ymax) {
+  note("vpor", {xmin, xmax, ymin, ymax});
+  plvpor(xmin, xmax, ymin, ymax);
+}
+void wind(double xmin, double xmax, double ymin, double ymax) {
+  note("wind", {xmin, xmax, ymin, ymax});
+  plwind(xmin, xmax, ymin, ymax);
+}
+void col0(int icol) {
+  note("col0", {double(icol)});
+  plcol0(icol);
+}
+void axes(double x0, double y0, const char* xopt, double xtick, int nxsub, const char* yopt, double ytick,
+          int nysub) {
+  note("axes", {x0, y0, xtick, double(nxsub), ytick, double(nysub)}, {xopt, yopt});
+  plaxes(x0, y0, xopt, xtick, nxsub, yopt, ytick, nysub);
+}
+void lab(const std::string& xlab, const std::string& ylab, const std::string& title) {
+  note("lab", {}, {xlab, ylab, title});
+  pllab(xlab.c_str(), ylab.c_str(), title.c_str());
+}
+void mtex(const char* side, double disp, double pos, double just, const std::string& text) {
+  note("mtex", {disp, pos, just}, {side, text});
+  plmtex(side, disp, pos, just, text.c_str());
+}
+void lsty(int style) {
+  note("lsty", {double(style)});
+  pllsty(style);
+}
+void width(double w) {
+  note("width", {w});
+  plwidth(w);
+}
+void line(const std::vector<double>& x, const std::vector<double>& y) {
+  Recording& r = recording();
+  if (r.on) r.calls.push_back({"line", {}, {}, x, y, {}});
+  plline(static_cast<PLINT>(x.size()), x.data(), y.data());
+}
+void poin(const std::vector<double>& x, const std::vector<double>& y, int code) {
+  Recording& r = recording();
+  if (r.on) r.calls.push_back({"poin", {double(code)}, {}, x, y, {}});
+  plpoin(static_cast<PLINT>(x.size()), x.data(), y.data(), code);
+}
+void erry(const std::vector<double>& x, const std::vector<double>& ymin, const std::vector<double>& ymax) {
+  Recording& r = recording();
+  if (r.on) r.calls.push_back({"erry", {}, {}, x, ymin, ymax});
+  plerry(static_cast<PLINT>(x.size()), x.data(), ymin.data(), ymax.data());
+}
+void end() {
+  note("end");
+  plend();
+}
+
+}  // namespace pl
+
+// ---------------------------------------------------------------- texts
+
+void lalign(std::string& s) {
+  if (s.empty() || s[0] != ' ') return;
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return;
+  const std::size_t len = s.size();
+  s = s.substr(b);
+  s.resize(len, ' ');
+}
+
+std::string trimmed(const std::string& s) {
+  const auto e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+std::string file_safe(std::string s) {
+  for (char& c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) c = '_';
+  if (!s.empty() && s[0] == '.') s[0] = '_';
+  return s;
+}
+
+float rem10(float v) { return std::fmod(v, 10.0f); }
+
+void round_out(float& lo, float& hi) {
+  // lo - rem10(lo) and hi + 10 - rem10(hi); below zero the signed remainder
+  // would move the minimum inward, so a negative remainder steps one ten further
+  const float rl = rem10(lo);
+  lo = lo - rl - (rl < 0 ? 10.0f : 0.0f);
+  hi = hi + 10.0f - rem10(hi);
+}
+
+namespace {
+bool is_datafile(const std::string& name) { return trimmed(name) == trimmed(driver::commands().datafile); }
+}  // namespace
+
+InputTest input_name = &is_datafile;
+
+// ---------------------------------------------------------------- screen
+
+namespace {
+
+// True when the X11 device can open its display.  The library ends the
+// program when it cannot, so the display is tried first through Xlib itself.
+bool display_opens() {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!x11) return false;
+  using Open = void* (*)(const char*);
+  using Close = int (*)(void*);
+  auto open = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"));
+  auto close = reinterpret_cast<Close>(dlsym(x11, "XCloseDisplay"));
+  bool ok = false;
+  if (open && close) {
+    if (void* dpy = open(nullptr)) {
+      close(dpy);
+      ok = true;
+    }
+  }
+  dlclose(x11);
+  return ok;
+}
+
+// True when the library has a device of that name.
+bool installed(const std::string& device) {
+  constexpr int room = 200;  // more than the library's device count
+  std::vector<const char*> menu(room), names(room);
+  int n = room;
+  const char** mp = menu.data();
+  const char** np = names.data();
+  plgDevs(&mp, &np, &n);
+  for (int i = 0; i < n && i < room; ++i)
+    if (names[static_cast<std::size_t>(i)] && device == names[static_cast<std::size_t>(i)]) return true;
+  return false;
+}
+
+// Whether the screen device can draw: a file device always (tests), an
+// installed interactive device when its display opens.  Decided once per
+// device name.
+bool screen_usable() {
+  Screen& s = screen();
+  if (!s.file.empty()) return true;
+  static std::string decided_for;
+  static bool usable = false;
+  if (decided_for != s.device || decided_for.empty()) {
+    decided_for = s.device;
+    usable = s.device == "xwin" ? display_opens() && installed(s.device) : installed(s.device);
+  }
+  return usable;
+}
+
+bool batch() {
+  const std::string& b = driver::commands().batchmode;
+  return b == "y" || b == "Y";
+}
+
+}  // namespace
+
+void pass(Style& st, const std::string& file, int nx, int ny, const std::function<void()>& panels) {
+  pl::sdev(trimmed(st.device));
+  if (!file.empty()) pl::sfnam(file);
+  // a page on the screen never waits on its window in batch mode
+  if (file.empty() && batch()) pl::spause(false);
+  if (st.blackbg == 1) {
+    pl::scol0(15, 255, 255, 255);
+    pl::scol0(0, 0, 0, 0);
+  } else {
+    pl::scol0(0, 255, 255, 255);
+    pl::scol0(15, 0, 0, 0);
+  }
+  pl::scolbg(st.bg[0], st.bg[1], st.bg[2]);
+  pl::init();
+  pl::fontld(1);
+  pl::font(1);
+  pl::ssub(nx, ny);
+  panels();
+  pl::end();
+  st.device = screen().device;
+}
+
+void screen_pass(Style& st, const std::function<void(const std::string&)>& draw) {
+  if (!screen_usable()) {
+    static bool noted = false;
+    if (!noted) {
+      static const Layout note(
+          "(/1x,'*** no display: plots are not shown on the screen; [s]ave still writes their files ***')");
+      kernel::uwrite(kernel::console_out, note);
+      noted = true;
+    }
+    return;
+  }
+  st.device = screen().device;
+  draw(screen().file);
+}
+
+void dialogue(Style& st, const std::function<void()>& prepare, const std::function<void(const std::string&)>& draw,
+              const std::string& savename, const MenuSpec& spec) {
+  static const Layout ask("(/15x,' enter option number > ',$)");
+  static const Layout i2("(i2)");
+  static const Layout refused("(/13x,'*** plot not saved: ',a,' is an input file')");
+  static const Layout cannot("(/13x,'*** plot not saved: cannot create ',a)");
+  prepare();
+  screen_pass(st, draw);
+  for (;;) {
+    kernel::uwrite(kernel::console_out, *spec.box);
+    kernel::uwrite(kernel::console_out, ask);
+    std::string ans(2, ' ');
+    kernel::setstr(ans, kernel::answer());
+    if (ans == "S " || ans == "s ") {
+      const std::string name = trimmed(savename);
+      if (input_name(name)) {
+        kernel::uwrite(kernel::console_out, refused, {name});
+        continue;
+      }
+      {
+        // the library ends the program on a file it cannot open: try first
+        std::ofstream probe(name, std::ios::app);
+        if (!probe) {
+          kernel::uwrite(kernel::console_out, cannot, {name});
+          continue;
+        }
+      }
+      st.device = "psc     ";
+      draw(name);
+      continue;
+    }
+    if (ans == "C " || ans == "c " || ans == "  " || ans == "Y " || ans == "y ") return;
+    if (ans == "N " || ans == "n ") {
+      if (spec.plotsw) *spec.plotsw = 0;
+      return;
+    }
+    int opt = 0;
+    if (kernel::read_text(ans, i2, {opt}) != kernel::ReadStatus::ok) {
+      // a typo loses nothing: the message and the menu again
+      kernel::uwrite(kernel::console_out, *spec.unknown);
+      continue;
+    }
+    if (opt >= 1 && opt <= spec.laststyle) {
+      kvlpltstyle(st, opt);
+    } else if (opt == 0) {
+      screen_pass(st, draw);
+    } else if (opt == 99) {
+      prepare();
+      screen_pass(st, draw);
+    } else if (!(spec.own && spec.own(opt))) {
+      kernel::uwrite(kernel::console_out, *spec.unknown);
+    }
+  }
+}
+
+}  // namespace plots

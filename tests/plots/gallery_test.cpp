@@ -1,0 +1,170 @@
+// The gallery: one page of every plot kind drawn from small fixtures, saved
+// from the menu as a PostScript page that holds its title.  With
+// KORVEL_GALLERY set to a folder, the pages are also kept there, with a PNG
+// of each when the library's pngcairo device is installed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/commands.h"
+#include "fixture.h"
+#include "kernel/consts.h"
+#include "state/icommands.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "plots/crnplt5.h"
+#include "state/store.h"
+
+namespace {
+
+using plots_test::PlotTest;
+namespace fs = std::filesystem;
+
+constexpr int years = 180, start = 1801;
+
+// A ring-width-like series: slow decline, a wave and some noise.
+float width_of(int series, int i) {
+  const float t = static_cast<float>(i);
+  return 1.6f * std::exp(-t / 90.0f) + 0.4f + 0.25f * std::sin(t / 7.0f + static_cast<float>(series)) +
+         0.1f * std::sin(t * 1.7f + 3.0f * static_cast<float>(series));
+}
+
+struct Page {
+  const char* file;   // the save name
+  const char* title;  // a text of its upper title
+  std::function<void()> draw;
+};
+
+class Gallery : public PlotTest {
+ protected:
+  std::array<std::vector<float>, 6> a;
+  std::vector<int> depth;
+  const float nofit[7] = {};
+  int method = 0, sw = 1;
+  void SetUp() override {
+    PlotTest::SetUp();
+    driver::commands().datafile = "gallery" + std::string(33, ' ');
+    options::table().reset();
+    for (auto& v : a) v.assign(years, 0.0f);
+    depth.assign(years, 0);
+    for (int i = 0; i < years; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      a[0][k] = width_of(0, i);
+      a[1][k] = 1.6f * std::exp(-static_cast<float>(i) / 90.0f) + 0.4f;
+      a[2][k] = a[0][k] + 0.3f;
+      a[3][k] = a[0][k] / a[1][k];
+      a[4][k] = 1.0f + 0.1f * std::sin(static_cast<float>(i) / 15.0f);
+      a[5][k] = a[3][k] + 0.2f;
+      depth[k] = std::min(3 + i / 4, 40);
+    }
+    auto& st = series::store();
+    st.reset();
+    st.nseries = 12;
+    for (int j = 1; j <= 12; ++j) {
+      const int f = start + 5 * (j - 1), l = start + years - 1 - 3 * (j % 4);
+      st.detail(j, series::ify) = f;
+      st.detail(j, series::ily) = l;
+      for (int y = f; y <= l; ++y) st.xser(y - start + 1, j) = width_of(j, y - f);
+    }
+    st.detail(13, series::ify) = start;
+    st.detail(13, series::ily) = start + years - 1;
+    for (int r = 1; r <= years; ++r) {
+      float s = 0;
+      int n = 0;
+      for (int j = 1; j <= 12; ++j)
+        if (st.xser(r, j) != kernel::missing) s += st.xser(r, j), ++n;
+      st.xwork()[r - 1] = n ? s / static_cast<float>(n) : 0.0f;
+    }
+  }
+  void TearDown() override {
+    driver::commands().datafile = std::string(40, ' ');
+    options::table().reset();
+    PlotTest::TearDown();
+  }
+  void kind(int k, int which, const char* cap1, const char* cap2, const std::vector<float>* x = nullptr) {
+    const auto& a2 = x ? *x : a[1];
+    plots::crnplt1(a[0].data(), a2.data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
+                   years, start, which, "gallery", cap1, cap2, "years", "values (y)", "years", "values (z)", k, "2",
+                   sw, kernel::maxlen, nofit, method);
+  }
+};
+
+TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
+  std::vector<float> mid(years);
+  for (int i = 0; i < years; ++i) mid[static_cast<std::size_t>(i)] = static_cast<float>(start + 25 + i);
+  const std::vector<Page> pages{
+      {"gallery_raw-ind.plts", " detrending", [&] {
+         method = 7;
+         const float fit[7] = {1.2f, 0.3f, 0.01f, 0, 0, 0, 7};
+         plots::crnplt1(a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
+                        years, start, 1, "gallery", " detrending", " tree-ring indices", "years",
+                        "measurements (y)", "years", "indices (z)", 1, "2", sw, kernel::maxlen, fit, method);
+       }},
+      {"gallery_raw-trn.plts", " original series", [&] { kind(2, 1, " original series", " power transform"); }},
+      {"gallery_raw-std.plts", " raw ring width chronology",
+       [&] { kind(3, 1, " raw ring width chronology", " standard chronology"); }},
+      {"gallery_seg-age.plts", " mean segment length", [&] { kind(4, 1, " mean segment length", " mean tree age"); }},
+      {"gallery_raw_rbar-eps.plts", " raw running rbar", [&] {
+         for (int i = 0; i < years; ++i) {
+           const auto k = static_cast<std::size_t>(i);
+           a[0][k] = 0.35f + 0.1f * std::sin(static_cast<float>(i) / 20.0f);
+           a[4][k] = 0.03f;
+           a[3][k] = 0.8f + 0.1f * std::sin(static_cast<float>(i) / 25.0f);
+         }
+         kind(5, 3, " raw running rbar,   50  25", " raw running eps", &mid);
+       }},
+      {"gallery_rcs-res.plts", " rcs growth trend", [&] { kind(6, 1, " rcs growth trend", " rcs residuals"); }},
+      {"gallery_endog_sum.plts", " number of endogenous outliers",
+       [&] { kind(7, 2, " number of endogenous outliers (>3.5 sd)", " fraction of endogenous outliers (>3.5 sd)"); }},
+      {"gallery_endog_outs.plts", " residuals with mean",
+       [&] { kind(8, 2, " residuals with mean", " endogenous outliers (>3.5 sd) with impulse response"); }},
+      {"gallery_raw_boot.plts", " raw ring width bootstrap",
+       [&] { kind(9, 1, " raw ring width bootstrap", " splined raw bootstrap"); }},
+      {"gallery_RAW DATA.PLTS", "tree ring measurements with mean", [&] {
+         std::string cap = "tree ring measurements with mean";
+         plots::crnplt3(cap, "years", "measurements (y)", 1);
+       }},
+      {"gallery_AR_OUTS.PLTS", "autoregressive outliers", [&] {
+         auto& st = series::store();
+         for (int j = 1; j <= 12; ++j)
+           for (int y = st.detail(j, series::ify); y <= st.detail(j, series::ily); ++y)
+             st.xser(y - start + 1, j) = 1.0f + (y % 37 == j ? 0.5f : 0.0f) - (y % 41 == j ? 0.4f : 0.0f);
+         st.xwork()[0] = kernel::missing;
+         std::string cap = "autoregressive outliers";
+         plots::crnplt3(cap, "years", "outliers (y)", 12);
+       }},
+      {"GAL01_FILL.PLTS", "GAL01 in-filled growth trend", [&] {
+         std::vector<int> gaps{1850, 1851, 1852, 1900};
+         plots::crnplt5(a[0].data(), a[1].data(), years, start, "GAL01   ", " in-filled growth trend", "years",
+                        "measurements (y)", "2", 4, gaps.data(), sw);
+       }},
+  };
+  const char* keep = std::getenv("KORVEL_GALLERY");
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.file);
+    answers("s\nc\n");
+    p.draw();
+    const std::string ps = testing_support::read_file(dir.file(p.file));
+    ASSERT_EQ(ps.rfind("%!PS", 0), 0u);
+    EXPECT_EQ(count(ps, "%%Page:"), 1u);
+    EXPECT_NE(ps.find(p.title), std::string::npos);
+    if (!keep) continue;
+    const fs::path out = fs::path(keep);
+    fs::create_directories(out);
+    fs::copy_file(dir.file(p.file), out / p.file, fs::copy_options::overwrite_existing);
+    // a PNG of the page through the library's own PNG device, when it has one
+    plots::screen().device = "pngcairo";
+    plots::screen().file = (out / (std::string(p.file) + ".png")).string();
+    answers("c\n");
+    p.draw();
+    plots::screen().device = "psc";
+    plots::screen().file = dir.file("screen.ps");
+  }
+}
+
+}  // namespace
