@@ -43,6 +43,12 @@ struct CrnStats {
                                // takes the length of every series)
 };
 
+// crnmoments: after an empty line, the two header lines and the statistics
+//   line of a chronology: first and last year, years, then mean, standard
+//   deviation, skewness, kurtosis, mean sensitivity and lag-1
+//   autocorrelation of chron(1..nyrs) over the years with depth above 0.
+void crnmoments(int first, int nyrs, std::span<const float> chron, std::span<const int> depth);
+
 // crnstats: chronology statistics, mean versus scale and efficiency counts,
 //   efficiency gain and loss, and for kinds n, s, r the segment length
 //   summary (letter n), autocorrelations and the autoregressive model.

@@ -57,18 +57,7 @@ void statistics_heading(int meanchron, char kind) {
   else if (meanchron < 0) kernel::uwrite(series::luout, qline, {-meanchron, quant[k]});
 }
 
-void moments(const CrnStats& c) {
-  static const Layout head(
-      "(/2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
-      "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
-  static const Layout shortspan("(i7,i8,i8,1x,2f8.3,f9.3,f11.3,2f9.3)");
-  static const Layout longspan("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
-  float ave, adev, sdev, var, skew, kurt, sens, ac1;
-  kernel::moment1(c.chron, c.depth, c.nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
-  kernel::uwrite(series::luout, head);
-  kernel::uwrite(series::luout, c.nyrs < 1000 ? shortspan : longspan,
-                 {c.first, c.first + c.nyrs - 1, c.nyrs, ave, sdev, skew, kurt, sens, ac1});
-}
+void moments(const CrnStats& c) { crnmoments(c.first, c.nyrs, c.chron, c.depth); }
 
 void mean_versus_scale(const CrnStats& c) {
   static const Layout head(
@@ -153,6 +142,19 @@ void autoregression(const CrnStats& c) {
 }
 
 }  // namespace
+
+void crnmoments(int first, int nyrs, std::span<const float> chron, std::span<const int> depth) {
+  static const Layout head(
+      "(/2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
+      "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
+  static const Layout shortspan("(i7,i8,i8,1x,2f8.3,f9.3,f11.3,2f9.3)");
+  static const Layout longspan("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
+  float ave, adev, sdev, var, skew, kurt, sens, ac1;
+  kernel::moment1(chron, depth, nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
+  kernel::uwrite(series::luout, head);
+  kernel::uwrite(series::luout, nyrs < 1000 ? shortspan : longspan,
+                 {first, first + nyrs - 1, nyrs, ave, sdev, skew, kurt, sens, ac1});
+}
 
 void crnstats(const CrnStats& c) {
   statistics_heading(c.meanchron, c.kind);

@@ -4,12 +4,14 @@
 #include "driver/rawstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
+#include "driver/trnstage.h"
 
 namespace driver {
 
 void process_stages() {
   raw_data_stage();   // read, align, save, fill the gaps
   signal_block(1);    // rbar and running rbar of the raw series
+  transformation_stage();  // transformed series and their signal statistics (level 2)
   raw_chronology_stage(sigstats().allrbar);
   write_year_table();  // closing heading and "_tabs"
 }

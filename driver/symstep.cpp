@@ -1,0 +1,28 @@
+// symmetry_step: the symmetry adjustment of a finished chronology and its
+// table of statistics.
+#include "driver/symstep.h"
+
+#include <span>
+
+#include "chronology/crnreport.h"
+#include "detrend/symmetry.h"
+#include "driver/chronstage.h"
+#include "driver/heading.h"
+#include "driver/run.h"
+#include "driver/state/commands.h"
+#include "series/logunits.h"
+
+namespace driver {
+
+void symmetry_step(int column, bool table) {
+  Run& r = run();
+  if (r.snap.transform != 4) return;
+  ChronWork& w = chronwork();
+  const std::span<float> chron(&tsi2().crntab(1, column), static_cast<std::size_t>(Tsi2::rows));
+  detrend::symmetry(chron, w.w5, w.w6, w.sd, w.w8, r.nyrs, w.depth);
+  if (!table) return;
+  heading(series::luout, "final adjusted chronology statistics", '-');
+  chronology::crnmoments(r.first, r.nyrs, chron, w.depth);
+}
+
+}  // namespace driver
