@@ -26,8 +26,9 @@ void symmetry(std::span<float> x, std::span<float> w1, std::span<float> w2, std:
   std::copy_n(x.begin(), un, w4.begin());
   float m0, adev, s0, var, skew, kurt, sens, ac1;
   kernel::moment1(x, depth, n, m0, adev, s0, var, skew, kurt, sens, ac1);
-  // no spread (or no two years): the skewness is undefined and nothing is adjusted
-  if (!(s0 > 0)) return;
+  // no spread (or no two years): the skewness is undefined and nothing is
+  // adjusted; nor when the moments themselves overflow
+  if (!(s0 > 0) || !std::isfinite(s0) || !std::isfinite(skew)) return;
   float best = std::fabs(skew);
   float s = skew;
   float p = 1.0f;
