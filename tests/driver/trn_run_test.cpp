@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -95,7 +96,7 @@ std::map<int, std::vector<double>> read_tabs(const std::string& path) {
 std::vector<int> read_itn(const std::string& path) {
   std::vector<int> itn;
   const auto lines = read_lines(path);
-  for (std::size_t l = 8; l < lines.size(); ++l) itn.push_back(std::stoi(lines[l].substr(38, 6)));
+  for (std::size_t l = 8; l < lines.size(); ++l) itn.push_back(std::stoi(lines[l].substr(32, 6)));
   return itn;
 }
 
@@ -324,4 +325,203 @@ INSTANTIATE_TEST_SUITE_P(SharedData, TransformRun,
                            return n.substr(0, n.find('.')) + "_" + std::to_string(i.param.transform);
                          });
 
+// Writes a Tucson ring-width series of the given values in units of `unit`
+// (100: hundredths with the 999 stop, 1000: thousandths with -9999).
+void tucson(std::ostringstream& o, const std::string& id, int first, const std::vector<int>& v, int unit = 100) {
+  auto head = [&](int y) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%-8.8s%4d", id.c_str(), y);
+    o << b;
+  };
+  int y = first, k = 0;
+  head(y);
+  for (std::size_t i = 0; i < v.size(); ++i, ++y) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%6d", v[i]);
+    o << b;
+    ++k;
+    if ((y + 1) % 10 == 0 && i + 1 < v.size()) {
+      o << "\n";
+      head(y + 1);
+      k = 0;
+    }
+  }
+  if (k == 10) {
+    o << "\n";
+    head(y);
+  }
+  o << (unit == 1000 ? " -9999\n" : "   999\n");
+}
+
+bool has_nonfinite(const std::string& text) {
+  for (const char* bad : {"nan", "inf", "NaN", "Inf", "NAN", "INF"})
+    if (contains(text, bad)) return true;
+  return false;
+}
+
+// Interactive runs: the menu sets transform (option 3) and the save format
+// (option 18); itn of every series goes into "_detail".
+testing_support::RunResult menu_run(const TempDir& d, const std::string& name, int transform) {
+  fs::copy_file(data_path(name), d.path / name, fs::copy_options::skip_existing);
+  write_file(d.file("files.txt"), name + "\n");
+  return run_korvel(d.path, "\nfiles.txt\ntitle\nn\n3\n" + std::to_string(transform) + "\n\n18\n6\n\n\n\n");
+}
+
 }  // namespace
+
+TEST(TransformItn, InteractiveRunsRecordThePowerOfEverySeries) {
+  for (int transform : {4, 5}) {
+    TempDir d;
+    auto r = menu_run(d, "ausl050.rwl", transform);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto itn = read_itn(d.file("ausl050.rwl_detail"));
+    const Report rep = read_report(d.file("ausl050.rwl_out"));
+    const Before before = read_before(d, "ausl050.rwl");
+    ASSERT_EQ(itn.size(), rep.rows.size());
+    ASSERT_EQ(itn.size(), before.cols.size());
+    int logs = 0, ones = 0, tight = 0;
+    for (std::size_t i = 0; i < itn.size(); ++i) {
+      const double power = rep.rows[i].f[8];
+      if (itn[i] == 4) {
+        EXPECT_EQ(power, 0.0) << rep.rows[i].id;
+        ++logs;
+      } else {
+        EXPECT_NEAR(itn[i], 1000 * power, 1.5) << rep.rows[i].id;
+        EXPECT_GE(itn[i], 50);
+      }
+      if (itn[i] == 1000) ++ones;
+      // series without filled gaps: the test's own power, as trunc(1000 p) (+-1)
+      const auto& m = before.measured[i];
+      if (std::find(m.begin(), m.end(), false) == m.end()) {
+        const double p = own_power(before.cols[i].v, transform);
+        EXPECT_NEAR(itn[i], p == 0 ? 4 : std::trunc(1000 * p), 1) << rep.rows[i].id;
+        ++tight;
+      }
+    }
+    EXPECT_GT(tight, 50);
+    if (transform == 4) {
+      EXPECT_EQ(logs, 1);
+      EXPECT_EQ(ones, 14);
+      const auto it = std::find_if(rep.rows.begin(), rep.rows.end(), [](const ReportRow& w) { return w.id == "CM230A  "; });
+      ASSERT_NE(it, rep.rows.end());
+      EXPECT_EQ(itn[static_cast<std::size_t>(it - rep.rows.begin())], 4);
+    } else {
+      EXPECT_EQ(logs, 4);
+    }
+  }
+}
+
+TEST(TransformStage, NoTransformationNoStage) {
+  TempDir d;
+  auto r = batch_run(d, "co021.rwl", trn_log("co021.rwl", 0));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "transform the individual tree-ring series"));
+  EXPECT_FALSE(contains(r.out, "calculate transformed data running rbar"));
+  EXPECT_FALSE(fs::exists(d.file("co021.rwl_trn")));
+  EXPECT_FALSE(fs::exists(d.file("co021.rwl_trn_rbar")));
+  EXPECT_FALSE(contains(read_file(d.file("co021.rwl_out")), "transformed"));
+  const auto crns = read_lines(d.file("co021.rwl_crns"));
+  ASSERT_GT(crns.size(), 3u);
+  for (std::size_t k = 3; k < crns.size(); ++k) EXPECT_EQ(crns[k].substr(82), "raw");
+  // the raw chronology is the year mean of the untransformed series
+  const Before before = read_before(d, "co021.rwl");
+  const auto& gap = before.cols;
+  const auto tabs = read_tabs(d.file("co021.rwl_tabs"));
+  for (const auto& [year, row] : tabs) {
+    double sum = 0;
+    int n = 0;
+    for (const Column& g : gap)
+      if (year >= g.first && year < g.first + static_cast<int>(g.v.size())) {
+        sum += g.v[static_cast<std::size_t>(year - g.first)];
+        ++n;
+      }
+    if (n > 0) EXPECT_NEAR(row[3], sum / n, 0.0005 + 1e-4) << year;
+  }
+}
+
+TEST(TransformStage, BatchRerunFollowsTheEditedCodes) {
+  TempDir d;
+  auto r = batch_run(d, "co021.rwl", trn_log("co021.rwl", 4));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto first = read_columns(d.file("co021.rwl_trn"));
+  const auto gap = read_columns(d.file("co021.rwl_gap"));
+  // batch mode records nothing: every series keeps the code of the options
+  const auto itn = read_itn(d.file("co021.rwl_detail"));
+  ASSERT_EQ(itn.size(), first.size());
+  for (int v : itn) EXPECT_EQ(v, 4);
+  // series 1 untouched, 2 "power, estimated again", 3 the logarithm
+  auto lines = read_lines(d.file("co021.rwl_detail"));
+  const int codes[3] = {0, 1000, 1};
+  for (int k = 0; k < 3; ++k) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%6d", codes[k]);
+    lines[8 + static_cast<std::size_t>(k)].replace(32, 6, b);
+  }
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  write_file(d.file("co021.rwl_detail"), text);
+  r = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto again = read_columns(d.file("co021.rwl_trn"));
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_EQ(again[0].text, gap[0].text);
+  EXPECT_NE(first[0].text, gap[0].text);
+  for (std::size_t i = 1; i < again.size(); ++i)
+    if (i != 2) EXPECT_EQ(again[i].text, first[i].text) << again[i].id;
+  EXPECT_NE(again[2].text, first[2].text);
+  const auto want = trnoracle::transformed(gap[2].v, 1, 1);
+  double worst = 0;
+  for (std::size_t k = 0; k < want.size(); ++k) worst = std::max(worst, std::fabs(again[2].v[k] - want[k]));
+  EXPECT_LT(worst, 0.002);  // filled gaps and extremes are known here to 4 decimals only
+  const auto itn2 = read_itn(d.file("co021.rwl_detail"));
+  EXPECT_EQ(itn2[0], 0);
+  EXPECT_EQ(itn2[1], 1000);
+  EXPECT_EQ(itn2[2], 1);
+  EXPECT_EQ(itn2[3], 4);
+}
+
+TEST(TransformStage, SeriesWithoutSpreadShortSeriesAndOneSeriesFiles) {
+  std::ostringstream o;
+  tucson(o, "FLAT01", 1900, {150, 150, 150, 150});
+  tucson(o, "TINY02", 1900, {5, 3, 8, 2, 6, 9, 4, 7}, 1000);  // all below 0.01
+  tucson(o, "ONE03", 1903, {230});
+  tucson(o, "TWO04", 1901, {80, 239});
+  std::vector<int> v;
+  // spread growing with the level: a power below 1 under 4 and 5
+  for (int k = 0; k < 60; ++k)
+    v.push_back(static_cast<int>((80 + 300 * std::exp(-k / 20.0)) * (1 + 0.3 * std::sin(1.7 * k) + 0.15 * std::cos(0.45 * k * k))));
+  tucson(o, "FULL05", 1880, v);
+  const std::string site = o.str();
+  std::ostringstream one;
+  tucson(one, "ALONE1", 1880, v);
+  for (int transform : {1, 4, 5}) {
+    for (const std::string& data : {site, one.str()}) {
+      TempDir d;
+      write_file(d.file("bad.rwl"), data);
+      write_file(d.file("files.txt"), "bad.rwl\n");
+      write_file(d.file("bad.rwl_log"), trn_log("bad.rwl", transform));
+      auto r = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n");
+      ASSERT_EQ(r.status, 0) << r.out;
+      for (const char* f : {"bad.rwl_trn", "bad.rwl_out", "bad.rwl_tabs", "bad.rwl_crns", "bad.rwl_errs"}) {
+        ASSERT_TRUE(fs::exists(d.file(f))) << f;
+        EXPECT_FALSE(has_nonfinite(read_file(d.file(f)))) << f << " transform " << transform;
+      }
+      const auto trn = read_columns(d.file("bad.rwl_trn"));
+      const auto raw = read_columns(d.file("bad.rwl_raw"));
+      ASSERT_EQ(trn.size(), raw.size());
+      if (trn.size() == 1) {
+        // transformed and saved; the level-2 statistics have nothing to do
+        EXPECT_NE(trn[0].text, raw[0].text);
+        EXPECT_FALSE(fs::exists(d.file("bad.rwl_trn_rbar")));
+        EXPECT_FALSE(contains(r.out, "calculate transformed data running rbar"));
+        continue;
+      }
+      ASSERT_EQ(trn.size(), 5u);
+      EXPECT_EQ(trn[0].text, raw[0].text);  // constant: kept
+      if (transform >= 4) EXPECT_EQ(trn[1].text, raw[1].text);  // all 0.01 after the power: kept
+      EXPECT_EQ(trn[2].text, raw[2].text);  // one value
+      EXPECT_EQ(trn[3].text, raw[3].text);  // two values: mapped onto themselves
+      EXPECT_NE(trn[4].text, raw[4].text);
+    }
+  }
+}
