@@ -43,11 +43,11 @@ struct CrnStats {
                                // takes the length of every series)
 };
 
-// crnmoments: after an empty line, the two header lines and the statistics
-//   line of a chronology: first and last year, years, then mean, standard
-//   deviation, skewness, kurtosis, mean sensitivity and lag-1
-//   autocorrelation of chron(1..nyrs) over the years with depth above 0.
-void crnmoments(int first, int nyrs, std::span<const float> chron, std::span<const int> depth);
+// moments_table: the two header lines (after an empty line) and the line of
+//   first and last year, years, mean, standard deviation, skewness, kurtosis,
+//   mean sensitivity and lag-1 autocorrelation of chron(1..nyrs) over the
+//   years with depth above 0, to the report.
+void moments_table(std::span<const float> chron, std::span<const int> depth, int first, int nyrs);
 
 // crnstats: chronology statistics, mean versus scale and efficiency counts,
 //   efficiency gain and loss, and for kinds n, s, r the segment length

@@ -57,7 +57,22 @@ void statistics_heading(int meanchron, char kind) {
   else if (meanchron < 0) kernel::uwrite(series::luout, qline, {-meanchron, quant[k]});
 }
 
-void moments(const CrnStats& c) { crnmoments(c.first, c.nyrs, c.chron, c.depth); }
+}  // namespace
+
+void moments_table(std::span<const float> chron, std::span<const int> depth, int first, int nyrs) {
+  static const Layout head(
+      "(/2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
+      "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
+  static const Layout shortspan("(i7,i8,i8,1x,2f8.3,f9.3,f11.3,2f9.3)");
+  static const Layout longspan("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
+  float ave, adev, sdev, var, skew, kurt, sens, ac1;
+  kernel::moment1(chron, depth, nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
+  kernel::uwrite(series::luout, head);
+  kernel::uwrite(series::luout, nyrs < 1000 ? shortspan : longspan,
+                 {first, first + nyrs - 1, nyrs, ave, sdev, skew, kurt, sens, ac1});
+}
+
+namespace {
 
 void mean_versus_scale(const CrnStats& c) {
   static const Layout head(
@@ -143,22 +158,9 @@ void autoregression(const CrnStats& c) {
 
 }  // namespace
 
-void crnmoments(int first, int nyrs, std::span<const float> chron, std::span<const int> depth) {
-  static const Layout head(
-      "(/2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
-      "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
-  static const Layout shortspan("(i7,i8,i8,1x,2f8.3,f9.3,f11.3,2f9.3)");
-  static const Layout longspan("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
-  float ave, adev, sdev, var, skew, kurt, sens, ac1;
-  kernel::moment1(chron, depth, nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
-  kernel::uwrite(series::luout, head);
-  kernel::uwrite(series::luout, nyrs < 1000 ? shortspan : longspan,
-                 {first, first + nyrs - 1, nyrs, ave, sdev, skew, kurt, sens, ac1});
-}
-
 void crnstats(const CrnStats& c) {
   statistics_heading(c.meanchron, c.kind);
-  moments(c);
+  moments_table(c.chron, c.depth, c.first, c.nyrs);
   if (c.meanchron == 1 || c.meanchron == 2) mean_versus_scale(c);
   if (c.meanchron == 2) gain_and_loss(c);
   if (c.kind == 'b') return;

@@ -1,6 +1,7 @@
 // process_stages: the road of one data file after its option summary.
 // Stages not built yet are passed over in their place on the road.
 #include "driver/chronstage.h"
+#include "driver/detstage.h"
 #include "driver/rawstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
@@ -13,6 +14,10 @@ void process_stages() {
   signal_block(1);    // rbar and running rbar of the raw series
   transformation_stage();  // transformed series and their signal statistics (level 2)
   raw_chronology_stage(sigstats().allrbar);
+  if (detrending_stage()) {
+    signal_block(3);  // rbar and running rbar of the indices
+    std_chronology_stage(sigstats().allrbar);
+  }
   write_year_table();  // closing heading and "_tabs"
 }
 
