@@ -86,17 +86,6 @@ void raw_chronology_stage(float rbar = 0.0f);
 //   transformed data set (`transform` 4) with its statistics table.
 void std_chronology_stage(float rbar);
 
-// The symmetry adjustment of a chronology (filled by the transformation
-// stage's routines): adjusts chron(1..nyrs) in place over the years with
-// depth above 0, with four work arrays.  Unset: no adjustment, no table.
-using Symmetry = void (*)(float* chron, float* w5, float* w6, float* sd, float* w8, int nyrs, const int* depth);
-extern Symmetry symmetry_hook;
-
-// adjusted_table: the final adjusted chronology statistics table of
-//   chron(1..nyrs) (years first.., moments over the years with depth above
-//   0) written to the report.
-void adjusted_table(const float* chron, const int* depth, int first, int nyrs);
-
 // bootstrap_block: the smoothed chronology and bootstrap limits of a stage
 //   and their file (the chronology in xwork, the limits in lo and hi).  The
 //   raw stage finds the limit span; the later stages use it.  A smoothing

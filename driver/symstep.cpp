@@ -22,7 +22,7 @@ void symmetry_step(int column, bool table) {
   detrend::symmetry(chron, w.w5, w.w6, w.sd, w.w8, r.nyrs, w.depth);
   if (!table) return;
   heading(series::luout, "final adjusted chronology statistics", '-');
-  chronology::crnmoments(r.first, r.nyrs, chron, w.depth);
+  chronology::moments_table(chron, w.depth, r.first, r.nyrs);
 }
 
 }  // namespace driver

@@ -10,6 +10,7 @@
 #include "driver/sigstats.h"
 #include "driver/state/commands.h"
 #include "kernel/consts.h"
+#include "plots/hooks.h"
 #include "series/logunits.h"
 #include "series/store.h"
 
@@ -40,7 +41,7 @@ void transformation_stage() {
   if (r.snap.savefmt > 0) save_series("_trn", "  trn", "trn");
   if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
     s.xwork()[0] = kernel::missing;  // no mean line
-    // the spaghetti plot of the transformed series is not drawn yet
+    plots::crnplt3_hook("transformed measurements", "years", "measurements (y)", 2);
   }
   signal_block(2);
 }

@@ -19,74 +19,6 @@ struct Chron {
   std::vector<int> depth;
 };
 
-// The values of the years with depth above 0.
-std::vector<double> used(const std::vector<double>& x, const std::vector<int>& depth) {
-  std::vector<double> v;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (depth[i] > 0) v.push_back(x[i]);
-  return v;
-}
-
-// Slope of log spread on log level over the pairs of neighbouring years that
-// both have depth (level: the later year).
-double slope(const std::vector<double>& x, const std::vector<int>& depth) {
-  std::vector<double> lx, ly;
-  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
-    if (depth[i] < 1 || depth[i + 1] < 1) continue;
-    const double level = x[i + 1], spread = std::fabs(x[i + 1] - x[i]);
-    if (level > 0 && spread > 0) {
-      lx.push_back(std::log(level));
-      ly.push_back(std::log(spread));
-    }
-  }
-  const std::size_t m = lx.size();
-  if (m < 2) return 0;
-  double mx = 0, my = 0;
-  for (std::size_t k = 0; k < m; ++k) {
-    mx += lx[k];
-    my += ly[k];
-  }
-  mx /= static_cast<double>(m);
-  my /= static_cast<double>(m);
-  double sxx = 0, syy = 0, sxy = 0;
-  for (std::size_t k = 0; k < m; ++k) {
-    sxx += (lx[k] - mx) * (lx[k] - mx);
-    syy += (ly[k] - my) * (ly[k] - my);
-    sxy += (lx[k] - mx) * (ly[k] - my);
-  }
-  return sxx > 0 && syy > 0 ? sxy / sxx : 0;
-}
-
-// The adjustment as described, in double: ten cycles on the running version,
-// the least skewed kept (strictly less), rescaled to the incoming mean and
-// standard deviation.  `cycle` gets the cycle chosen (0: none).
-std::vector<double> oracle(const std::vector<double>& x, const std::vector<int>& depth, int& cycle) {
-  const auto m0 = trnoracle::moments(used(x, depth));
-  std::vector<double> w = x, best_w = x;
-  double best = std::fabs(m0.skew), s = m0.skew, p = 1;
-  cycle = 0;
-  for (int k = 1; k <= 10; ++k) {
-    const double b = slope(w, depth);
-    if ((s > 0 && b > 0) || (s < 0 && b < 0)) p = 1 - b;
-    else if (s != 0 && b != 0) p = 1 + b;
-    if (p <= 0) break;
-    for (std::size_t i = 0; i < w.size(); ++i)
-      if (depth[i] > 0) w[i] = std::pow(std::max(w[i], 0.0), p);
-    s = trnoracle::moments(used(w, depth)).skew;
-    if (std::fabs(s) < best) {
-      best = std::fabs(s);
-      best_w = w;
-      cycle = k;
-    }
-  }
-  if (cycle == 0) return x;
-  const auto m4 = trnoracle::moments(used(best_w, depth));
-  std::vector<double> out = x;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (depth[i] > 0) out[i] = (best_w[i] - m4.mean) / m4.sd * m0.sd + m0.mean;
-  return out;
-}
-
 std::vector<float> run(const std::vector<float>& x, const std::vector<int>& depth) {
   std::vector<float> y = x;
   const std::size_t n = x.size();
@@ -115,7 +47,7 @@ TEST(Symmetry, PositiveAndNegativeSkewAgainstTheOracle) {
     const std::vector<float> x = skewed(150, sign);
     const std::vector<int> depth(x.size(), 7);
     int cycle = 0;
-    const auto want = oracle(wide(x), depth, cycle);
+    const auto want = trnoracle::symmetry(wide(x), depth, cycle);
     ASSERT_GT(cycle, 0) << "the fixture must be adjustable";
     const auto got = run(x, depth);
     for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-4) << sign << " year " << i + 1;
@@ -134,14 +66,14 @@ TEST(Symmetry, YearsWithoutDepthTakeNoPartAndKeepTheirValues) {
     x[i] = i % 2 == 0 ? 1.0f : 9.5f;  // values that would change every statistic
   }
   int cycle = 0;
-  const auto want = oracle(wide(x), depth, cycle);
+  const auto want = trnoracle::symmetry(wide(x), depth, cycle);
   ASSERT_GT(cycle, 0);
   const auto got = run(x, depth);
   for (std::size_t i = 0; i < x.size(); ++i) {
     if (depth[i] == 0) EXPECT_EQ(got[i], x[i]) << i;
     else EXPECT_NEAR(got[i], want[i], 2e-4) << i;
   }
-  const auto before = trnoracle::moments(used(wide(x), depth)), after = trnoracle::moments(used(wide(got), depth));
+  const auto before = trnoracle::moments(trnoracle::used(wide(x), depth)), after = trnoracle::moments(trnoracle::used(wide(got), depth));
   EXPECT_NEAR(after.mean, before.mean, 1e-5);
   EXPECT_NEAR(after.sd, before.sd, 1e-5);
 }
@@ -152,7 +84,7 @@ TEST(Symmetry, NegativeValuesCountAsZeroBeforeEachPower) {
   x[40] = -0.05f;
   const std::vector<int> depth(x.size(), 1);
   int cycle = 0;
-  const auto want = oracle(wide(x), depth, cycle);
+  const auto want = trnoracle::symmetry(wide(x), depth, cycle);
   ASSERT_GT(cycle, 0);
   const auto got = run(x, depth);
   for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-4) << i;
@@ -170,7 +102,7 @@ TEST(Symmetry, NoLessSkewedVersionLeavesTheChronologyUntouched) {
   for (const auto& x : {sym, steps}) {
     const std::vector<int> depth(x.size(), 2);
     int cycle = 0;
-    oracle(wide(x), depth, cycle);
+    trnoracle::symmetry(wide(x), depth, cycle);
     ASSERT_EQ(cycle, 0);
     EXPECT_EQ(run(x, depth), x);  // not even rescaled
   }
@@ -181,7 +113,7 @@ TEST(Symmetry, GuardsKeepTheChronology) {
   // a slope above 1 with positive skewness gives a power below 0 in cycle 1
   const std::vector<float> steep{0.2f, 0.25f, 0.2f, 0.6f, 0.2f, 1.8f, 0.25f, 0.3f, 0.2f, 3.9f, 0.25f, 0.2f};
   const std::vector<int> depth(steep.size(), 1);
-  ASSERT_GT(slope(wide(steep), depth), 1.0);
+  ASSERT_GT(trnoracle::depth_slope(wide(steep), depth), 1.0);
   ASSERT_GT(trnoracle::moments(wide(steep)).skew, 0.0);
   EXPECT_EQ(run(steep, depth), steep);
   // no spread over the years with depth, one such year, none at all
@@ -195,6 +127,6 @@ TEST(Symmetry, GuardsKeepTheChronology) {
   for (int k = 0; k < 60; ++k)
     big.push_back(static_cast<float>(1e11 * (2 - std::exp(0.3 * (std::sin(1.3 * k) + 0.7 * std::cos(0.31 * k * k))))));
   ASSERT_LT(trnoracle::moments(wide(big)).skew, 0.0);
-  ASSERT_LT(slope(wide(big), std::vector<int>(big.size(), 1)), -0.5);
+  ASSERT_LT(trnoracle::depth_slope(wide(big), std::vector<int>(big.size(), 1)), -0.5);
   EXPECT_EQ(run(big, std::vector<int>(big.size(), 1)), big);
 }

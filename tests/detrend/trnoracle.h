@@ -1,6 +1,7 @@
 // Plain double-precision oracles of the data transformation: spread-versus-
 // level pairs and their line, the power, the transformations mapped back onto
-// a series' range, the moments of a series and Tukey's summary.
+// a series' range, the moments of a series, Tukey's summary, and the
+// symmetry adjustment of a chronology.
 #pragma once
 
 #include <algorithm>
@@ -91,8 +92,8 @@ struct Moments {
 // (n+1)n^2/((n-3)(n-2)(n-1)) (n >= 4); mean sensitivity over the n - 1 pairs
 // (pairs with a mean not above 0 add nothing); lag-1 autocorrelation of the
 // values standardized by the population deviation, summed over the pairs and
-// divided by n.
-inline Moments moments(const std::vector<double>& v) {
+// divided by n (by the n - 1 pairs for the masked twin, `pairs`).
+inline Moments moments(const std::vector<double>& v, bool pairs = false) {
   Moments m;
   const double n = static_cast<double>(v.size());
   if (v.empty()) return m;
@@ -122,7 +123,7 @@ inline Moments moments(const std::vector<double>& v) {
   const double sp = std::sqrt(s2 / n);
   double ac = 0;
   for (std::size_t i = 0; i + 1 < v.size(); ++i) ac += (v[i] - m.mean) / sp * (v[i + 1] - m.mean) / sp;
-  m.ac1 = ac / n;
+  m.ac1 = ac / (pairs ? n - 1 : n);
   return m;
 }
 
@@ -146,6 +147,74 @@ inline Summary tukey(std::vector<double> v) {
   s.min = v.front();
   s.max = v.back();
   return s;
+}
+
+// The values of the years with depth above 0.
+inline std::vector<double> used(const std::vector<double>& x, const std::vector<int>& depth) {
+  std::vector<double> v;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (depth[i] > 0) v.push_back(x[i]);
+  return v;
+}
+
+// Slope of log spread on log level over the pairs of neighbouring years that
+// both have depth (level: the later year).
+inline double depth_slope(const std::vector<double>& x, const std::vector<int>& depth) {
+  std::vector<double> lx, ly;
+  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+    if (depth[i] < 1 || depth[i + 1] < 1) continue;
+    const double level = x[i + 1], spread = std::fabs(x[i + 1] - x[i]);
+    if (level > 0 && spread > 0) {
+      lx.push_back(std::log(level));
+      ly.push_back(std::log(spread));
+    }
+  }
+  const std::size_t m = lx.size();
+  if (m < 2) return 0;
+  double mx = 0, my = 0;
+  for (std::size_t k = 0; k < m; ++k) {
+    mx += lx[k];
+    my += ly[k];
+  }
+  mx /= static_cast<double>(m);
+  my /= static_cast<double>(m);
+  double sxx = 0, syy = 0, sxy = 0;
+  for (std::size_t k = 0; k < m; ++k) {
+    sxx += (lx[k] - mx) * (lx[k] - mx);
+    syy += (ly[k] - my) * (ly[k] - my);
+    sxy += (lx[k] - mx) * (ly[k] - my);
+  }
+  return sxx > 0 && syy > 0 ? sxy / sxx : 0;
+}
+
+// The adjustment as described, in double: ten cycles on the running version,
+// the least skewed kept (strictly less), rescaled to the incoming mean and
+// standard deviation.  `cycle` gets the cycle chosen (0: none).
+inline std::vector<double> symmetry(const std::vector<double>& x, const std::vector<int>& depth, int& cycle) {
+  const auto m0 = moments(used(x, depth));
+  std::vector<double> w = x, best_w = x;
+  double best = std::fabs(m0.skew), s = m0.skew, p = 1;
+  cycle = 0;
+  for (int k = 1; k <= 10; ++k) {
+    const double b = depth_slope(w, depth);
+    if ((s > 0 && b > 0) || (s < 0 && b < 0)) p = 1 - b;
+    else if (s != 0 && b != 0) p = 1 + b;
+    if (p <= 0) break;
+    for (std::size_t i = 0; i < w.size(); ++i)
+      if (depth[i] > 0) w[i] = std::pow(std::max(w[i], 0.0), p);
+    s = moments(used(w, depth)).skew;
+    if (std::fabs(s) < best) {
+      best = std::fabs(s);
+      best_w = w;
+      cycle = k;
+    }
+  }
+  if (cycle == 0) return x;
+  const auto m4 = moments(used(best_w, depth));
+  std::vector<double> out = x;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (depth[i] > 0) out[i] = (best_w[i] - m4.mean) / m4.sd * m0.sd + m0.mean;
+  return out;
 }
 
 }  // namespace trnoracle

@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "detrend/trnoracle.h"
+#include "driver/runfiles.h"
 #include "options/icommands.h"
-#include "support/logtext.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -160,13 +160,11 @@ double own_power(const std::vector<double>& v, int transform) { return trnoracle
 
 // The options of the transformation runs.
 std::string trn_log(const std::string& name, int transform, int det1 = 0) {
-  return testing_support::log_text(name, [&](options::Icommands& t) {
-    t[options::transform] = transform;
-    t[options::indexcalc] = 2;
-    t[options::savefmt] = 6;
-    t[options::meanchron] = 1;
-    t[options::det1] = det1;
-  });
+  return runfiles::log_text(name, {{options::transform, transform},
+                                   {options::indexcalc, 2},
+                                   {options::savefmt, 6},
+                                   {options::meanchron, 1},
+                                   {options::det1, det1}});
 }
 
 testing_support::RunResult batch_run(const TempDir& d, const std::string& name, const std::string& log) {
@@ -525,3 +523,105 @@ TEST(TransformStage, SeriesWithoutSpreadShortSeriesAndOneSeriesFiles) {
     }
   }
 }
+
+namespace {
+
+struct SymCase {
+  const char* file;
+  int transform;
+};
+
+class SymmetryRun : public testing::TestWithParam<SymCase> {};
+
+}  // namespace
+
+TEST_P(SymmetryRun, StandardChronologyAdjustedUnderTheAdaptivePower) {
+  const SymCase c = GetParam();
+  const std::string name = c.file;
+  TempDir d;
+  auto r = batch_run(d, name, trn_log(name, c.transform, 6));
+  ASSERT_EQ(r.status, 0) << r.out;
+  // the unadjusted standard chronology: the year means of the indices
+  const auto ind = read_columns(d.file(name + "_ind1"));
+  const auto tabs = read_tabs(d.file(name + "_tabs"));
+  ASSERT_FALSE(ind.empty());
+  std::vector<double> unadjusted, written;
+  std::vector<int> depth;
+  for (const auto& [year, row] : tabs) {
+    double sum = 0;
+    int n = 0;
+    for (const Column& s : ind)
+      if (year >= s.first && year < s.first + static_cast<int>(s.v.size())) {
+        sum += s.v[static_cast<std::size_t>(year - s.first)];
+        ++n;
+      }
+    ASSERT_EQ(row[0], n) << year;
+    depth.push_back(n);
+    unadjusted.push_back(n > 0 ? sum / n : 1.0);
+    written.push_back(row[4]);  // std
+  }
+  const auto u = trnoracle::moments(trnoracle::used(unadjusted, depth));
+  const auto w = trnoracle::moments(trnoracle::used(written, depth));
+  const std::string out = read_file(d.file(name + "_out"));
+  const std::string head = " |-------------------- final adjusted chronology statistics --------------------|";
+  if (c.transform != 4) {
+    EXPECT_FALSE(contains(out, head));
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_NEAR(written[i], unadjusted[i], 0.0006) << i;
+    return;
+  }
+  int cycle = 0;
+  const auto own = trnoracle::symmetry(unadjusted, depth, cycle);
+  EXPECT_GT(cycle, 0);
+  EXPECT_NEAR(w.mean, u.mean, 0.0006);
+  EXPECT_NEAR(w.sd, u.sd, 0.0006);
+  EXPECT_LE(std::fabs(w.skew), std::fabs(u.skew) + 0.002);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (depth[i] > 0) EXPECT_NEAR(written[i], own[i], 0.002) << "year " << i;
+    else EXPECT_EQ(written[i], 1.0);
+  }
+  // the same order of years
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (depth[i] > 0) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return unadjusted[a] < unadjusted[b]; });
+  for (std::size_t k = 1; k < order.size(); ++k)
+    EXPECT_GE(written[order[k]], written[order[k - 1]] - 0.0011) << order[k];
+  // the table: first and last year, years and the moments of the adjusted chronology
+  const auto at = out.find(head);
+  ASSERT_NE(at, std::string::npos);
+  std::stringstream ss(out.substr(at));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(ss, l) && lines.size() < 6;) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "  first    last    total    mean    stdrd    skew    kurtosis    mean    serial");
+  EXPECT_EQ(lines[3], "   year    year    years   index     dev     coeff     coeff     sens     corr");
+  const std::string& l = lines[4];
+  ASSERT_EQ(l.size(), 78u) << l;
+  EXPECT_EQ(std::stoi(l.substr(0, 7)), tabs.begin()->first);
+  EXPECT_EQ(std::stoi(l.substr(7, 8)), tabs.rbegin()->first);
+  const int nyrs = static_cast<int>(tabs.size());
+  EXPECT_EQ(std::stoi(l.substr(15, 9)), nyrs);
+  if (nyrs >= 1000) {
+    EXPECT_NE(l[23], ' ');  // 16-24 from 1000 years
+  } else {
+    EXPECT_EQ(l[23], ' ');  // 16-23 and a blank below
+    EXPECT_NE(l[22], ' ');
+  }
+  const double shown[6] = {std::stod(l.substr(24, 8)), std::stod(l.substr(32, 8)), std::stod(l.substr(40, 9)),
+                           std::stod(l.substr(49, 11)), std::stod(l.substr(60, 9)), std::stod(l.substr(69, 9))};
+  // over the years with depth, every neighbouring pair counted (no year lacks depth here)
+  ASSERT_EQ(std::count(depth.begin(), depth.end(), 0), 0);
+  const double ac1 = trnoracle::moments(written, true).ac1;
+  const double want[6] = {w.mean, w.sd, w.skew, w.kurt, w.sens, ac1};
+  const double tol[6] = {0.0006, 0.0006, 0.004, 0.01, 0.002, 0.002};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(shown[k], want[k], tol[k]) << l << " field " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedData, SymmetryRun,
+                         testing::Values(SymCase{"ca533.rwl", 4}, SymCase{"che419.rwl", 4}, SymCase{"ca533.rwl", 5},
+                                         SymCase{"che419.rwl", 5}),
+                         [](const testing::TestParamInfo<SymCase>& i) {
+                           std::string n = i.param.file;
+                           return n.substr(0, n.find('.')) + "_" + std::to_string(i.param.transform);
+                         });
