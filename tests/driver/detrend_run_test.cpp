@@ -506,3 +506,83 @@ TEST(StandardChronology, BootstrapLimitsAndWeights) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the listing, the saved files' header lines, the scratch files ----
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+const char listing_header[] = "\n\n series   ident     option       a           b           c           d         p\n";
+
+TEST(DetrendListing, HeaderBeforeSeriesOneAndEveryTwentiethOrEveryFit) {
+  for (int printout : {2, 4}) {
+    SCOPED_TRACE(printout);
+    TempDir d;
+    auto r = run_batch(d, {"ausl050.rwl"}, {{options::det1, 6}, {options::printout, printout}});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string out = read_file(d.file("ausl050.rwl_out"));
+    const int nser = static_cast<int>(read_idt(d.file("ausl050.rwl_detail")).size());
+    ASSERT_GT(nser, 40);
+    const int headers = count_of(out, listing_header);
+    EXPECT_EQ(headers, printout == 4 ? nser : 1 + nser / 20);
+    if (printout == 2) {
+      // the header stands right before series 1, 20 and 40
+      for (int s : {1, 20, 40}) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%6d   ", s);
+        EXPECT_NE(out.find(std::string(listing_header) + b), std::string::npos) << s;
+      }
+    }
+  }
+}
+
+TEST(DetrendFiles, TucsonSaveFilesCarryTheirLabelsAndTheScratchFilesGo) {
+  TempDir d;
+  auto r = run_batch(d, {"co021.rwl"}, {{options::det1, 6}, {options::det2, 4}, {options::savefmt, 2}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const struct {
+    const char* suffix;
+    const char* label;
+  } files[] = {{"_crv1", " crv1 "}, {"_crv2", " crv2 "}, {"_ind1", " ind1 "}, {"_ind2", " ind2 "}};
+  for (const auto& f : files) {
+    auto lines = read_lines(d.file(std::string("co021.rwl") + f.suffix));
+    ASSERT_GT(lines.size(), 3u) << f.suffix;
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(lines[static_cast<std::size_t>(k)].size(), 85u) << f.suffix;
+      EXPECT_EQ(lines[static_cast<std::size_t>(k)].substr(79), f.label) << f.suffix;
+    }
+    EXPECT_NE(lines[3].substr(0, 8), lines[0].substr(0, 8)) << "a record follows the header lines";
+  }
+  EXPECT_FALSE(fs::exists(d.file("index.tmp")));
+
+  // neither saved nor plotted: no curve file is made
+  TempDir e;
+  r = run_batch(e, {"co021.rwl"}, {{options::det1, 6}, {options::savefmt, 0}, {options::sumplots, 0}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* n : {"co021.rwl_crv1", "co021.rwl_ind1", "index.tmp"}) EXPECT_FALSE(fs::exists(e.file(n))) << n;
+}
+
+TEST(FirstDifferences, TwoPassesMoveTheFirstYearTwice) {
+  TempDir d;
+  write_file(d.file("fd.rwl"), tucson("FD001", 1900, wiggle(80, 120, 37)) + tucson("FD002", 1900, wiggle(80, 90, 53)));
+  auto r = run_batch(d, {"fd.rwl"}, {{options::det1, -1}, {options::det2, -1}, {options::meanchron, 1},
+                                     {options::savefmt, 6}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Columns raw = runfiles::read_columns(d.file("fd.rwl_raw")), ind2 = runfiles::read_columns(d.file("fd.rwl_ind2"));
+  for (const auto& [id, x] : ind2) {
+    EXPECT_EQ(x.begin()->first, 1902) << id;
+    EXPECT_EQ(x.size(), 78u) << id;
+  }
+  const runfiles::Tabs t = runfiles::read_tabs(d.file("fd.rwl_tabs"));
+  ASSERT_EQ(t.rows.size(), 78u);
+  EXPECT_EQ(t.rows[0][0], 1902);
+  EXPECT_NEAR(t.rows[0][t.field("raw")], (raw.at("FD001").at(1902) + raw.at("FD002").at(1902)) / 2, 5e-4 + 1e-6);
+  expect_finite_outputs(d);
+}
+
+}  // namespace
