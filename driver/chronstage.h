@@ -86,6 +86,11 @@ void raw_chronology_stage(float rbar = 0.0f);
 //   transformed data set (`transform` 4) with its statistics table.
 void std_chronology_stage(float rbar);
 
+// adjusted_table: the final adjusted chronology statistics table of
+//   chron(1..nyrs) (years first.., moments over the years with depth above
+//   0) written to the report.
+void adjusted_table(const float* chron, const int* depth, int first, int nyrs);
+
 // bootstrap_block: the smoothed chronology and bootstrap limits of a stage
 //   and their file (the chronology in xwork, the limits in lo and hi).  The
 //   raw stage finds the limit span; the later stages use it.  A smoothing

@@ -1,13 +1,27 @@
 // std_chronology_stage: the standard chronology of the index series, with the
 // symmetry adjustment of an adaptively transformed data set.
+#include <span>
+
+#include "chronology/crnreport.h"
 #include "driver/chronstage.h"
 #include "driver/symstep.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "series/logunits.h"
 
 namespace driver {
 
 namespace {
 constexpr int stdcol = 5;  // year-table column of the standard chronology
 }  // namespace
+
+void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {
+  static const kernel::Layout head(
+      "(/1x,'|-------------------- final adjusted chronology statistics --------------------|')");
+  const auto n = static_cast<std::size_t>(nyrs);
+  kernel::uwrite(series::luout, head);
+  chronology::moments_table(std::span<const float>(chron, n), std::span<const int>(depth, n), first, nyrs);
+}
 
 void std_chronology_stage(float rbar) {
   StageSteps steps;

@@ -4,13 +4,10 @@
 
 #include <span>
 
-#include "chronology/crnreport.h"
 #include "detrend/symmetry.h"
 #include "driver/chronstage.h"
-#include "driver/heading.h"
 #include "driver/run.h"
 #include "driver/state/commands.h"
-#include "series/logunits.h"
 
 namespace driver {
 
@@ -21,8 +18,7 @@ void symmetry_step(int column, bool table) {
   const std::span<float> chron(&tsi2().crntab(1, column), static_cast<std::size_t>(Tsi2::rows));
   detrend::symmetry(chron, w.w5, w.w6, w.sd, w.w8, r.nyrs, w.depth);
   if (!table) return;
-  heading(series::luout, "final adjusted chronology statistics", '-');
-  chronology::moments_table(chron, w.depth, r.first, r.nyrs);
+  adjusted_table(chron.data(), w.depth.data(), r.first, r.nyrs);
 }
 
 }  // namespace driver
