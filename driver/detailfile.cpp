@@ -35,11 +35,20 @@ void write_detail_file() {
   const std::string name = r.out("_detail");
   make_output(series::ludet, name);
   kernel::uwrite(series::ludet, legend);
-  for (int i = 1; i <= s.nseries; ++i) {
+  // every series of the data file in its place: the series in the store
+  // and, between them, those switched off, with the records they were read with
+  auto off = r.off.begin();
+  for (int place = 1, i = 1; i <= s.nseries || off != r.off.end(); ++place) {
+    if (off != r.off.end() && off->place == place) {
+      kernel::uwrite(series::ludet, record_layout(), {place, off->ident, std::span<const int>(off->cells)});
+      ++off;
+      continue;
+    }
     int v[10];
     for (int c = 0; c < 10; ++c) v[c] = s.detail(i, c + 1);
     if (r.snap.det1 == -1) v[0] -= 1;  // first differences lose the first year
-    kernel::uwrite(series::ludet, record_layout(), {i, s.idents[i - 1], std::span<const int>(v, 10)});
+    kernel::uwrite(series::ludet, record_layout(), {place, s.idents[i - 1], std::span<const int>(v, 10)});
+    ++i;
   }
   kernel::uwrite(kernel::console_out, saved, {name40(name)});
   kernel::uclose(series::ludet);
@@ -56,6 +65,7 @@ bool read_detail_file() {
   auto& s = series::store();
   const std::string name = r.out("_detail");
   r.suffix = "_detail";
+  r.off.clear();
   if (!kernel::uopen(series::luaux, name, kernel::Open::old)) {
     kernel::uwrite(kernel::console_out, failed);
     return false;
@@ -87,6 +97,7 @@ bool read_detail_file() {
     }
     s.idents[row - 1] = id;
     for (int c = 0; c < 10; ++c) s.detail(row, c + 1) = v[c];
+    if (v[series::icu - 1] != 1) r.off.push_back({row, id, std::to_array(v)});
   }
   kernel::uclose(series::luaux);
   return ok;

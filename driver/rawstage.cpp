@@ -39,8 +39,11 @@ void raw_data_stage() {
   for (auto& h : c.hdrlines) h.assign(85, ' ');
   std::string id(8, ' ');
   RawWork& w = raw_work();
-  series::trread(s.xser_data(), w.work.data(), w.mask.data(), s.nseries, s.detail_data(), id, s.idents,
-                 series::maxlen, series::maxser, r.datatitle, r.maxmean, r.serstats.data(), r.ngaps);
+  const int nread = series::trread(s.xser_data(), w.work.data(), w.mask.data(), s.nseries, s.detail_data(), id,
+                                   s.idents, series::maxlen, series::maxser, r.datatitle, r.maxmean,
+                                   r.serstats.data(), r.ngaps);
+  // records beyond the series of the data file have no series to keep
+  std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });
   r.first = s.detail(s.nseries + 1, series::ify);
   r.last = s.detail(s.nseries + 1, series::ily);
   r.nyrs = r.last - r.first + 1;

@@ -41,6 +41,17 @@ struct Run {
   std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
   float& serstat(int row, int col) { return serstats[(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxser]; }
 
+  // The batch detail records of series switched off (icu not 1), by their
+  // place in the data file: the reader passes them over, and the detail file
+  // written for the next run keeps them, so that every later series keeps
+  // its own record.
+  struct OffRecord {
+    int place = 0;
+    std::string ident;
+    std::array<int, 10> cells{};
+  };
+  std::vector<OffRecord> off;
+
   int status = 0;  // exit status of the run: non-zero after an error stop
 
   // Output names of the data file in work.

@@ -164,6 +164,7 @@ bool setup_data_file() {
   ++r.processed;
   // 9. per-series defaults; 10. batch detail file
   prepare_store();
+  r.off.clear();
   if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
   // 11. codes; 12. snapshot
   set_codes();

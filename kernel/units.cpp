@@ -53,15 +53,41 @@ bool exists(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
+// Blank lines still owed by a run of CRs read from a stream that cannot seek.
+std::map<std::FILE*, int>& owed_blank_lines() {
+  static std::map<std::FILE*, int> m;
+  return m;
+}
+
 // Reads one line from a stream; false at end of file before any character.
+// A line ends at an LF, at a run of CRs followed by an LF (CR LF, CR CR LF),
+// or at a CR not followed by an LF (a file written with CR alone): data files
+// come with all three, and no line end ever stays in the line.
 bool get_line(std::FILE* f, std::string& line, bool& error) {
   line.clear();
   error = false;
+  auto owed = owed_blank_lines().find(f);
+  if (owed != owed_blank_lines().end()) {
+    if (--owed->second == 0) owed_blank_lines().erase(owed);
+    return true;
+  }
   int c;
   bool any = false;
   while ((c = std::fgetc(f)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (c == '\r') {
+      long after_first = std::ftell(f);
+      int run = 1;
+      while ((c = std::fgetc(f)) == '\r') ++run;
+      if (c == '\n') break;  // CR ... CR LF: one line end
+      // every CR of the run ends a line of its own; read again after the first
+      if (c != EOF) std::ungetc(c, f);
+      if (run > 1 && (after_first < 0 || std::fseek(f, after_first, SEEK_SET) != 0))
+        owed_blank_lines()[f] = run - 1;
+      c = '\r';
+      break;
+    }
     line += static_cast<char>(c);
   }
   if (c == EOF && std::ferror(f)) {
@@ -69,9 +95,7 @@ bool get_line(std::FILE* f, std::string& line, bool& error) {
     std::clearerr(f);
     return false;
   }
-  if (!any) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+  return any;
 }
 
 void to_write(UnitFile& u) {
@@ -139,6 +163,7 @@ bool uopen(int unit, std::string_view name_in, Open how) {
 void uclose(int unit, bool remove) {
   UnitFile* u = find(unit);
   if (!u) return;
+  owed_blank_lines().erase(u->f);
   std::fclose(u->f);
   if (remove) std::remove(u->name.c_str());
   table().erase(unit);

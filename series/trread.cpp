@@ -33,7 +33,7 @@ bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ')
 
 }  // namespace
 
-void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
+int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
             int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps) {
   static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
   static const Layout hdrhead("(/2x,'data header lines:')");
@@ -68,7 +68,7 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
   std::fill(x, x + static_cast<std::size_t>(maxlen) * maxser, kernel::missing);
   nser = 0;
   ngaps = 0;
-  int fy = 9999, ly = -9999, ncall = 0;
+  int fy = 9999, ly = -9999, ncall = 0, nread = 0;
   uwrite(luout, readhead);
 
   std::string title(80, ' ');
@@ -103,6 +103,7 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
       uwrite(con, toomany, {maxser});
       halt("");
     }
+    nread = ncall;
     if (batch && det(ncall, icu) != 1) continue;
 
     const int last = first + n - 1;
@@ -110,10 +111,10 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
     if (batch) {
       // The years come from the data file: batch detail years that differ
       // would shift the series against the others, so they are reported and
-      // replaced; the settings of columns 3-9 follow the series.
+      // replaced; the settings of columns 3-10 follow the series.
       if (det(ncall, ify) != first || det(ncall, ily) != last)
         uwrite(con, yearsdiffer, {id, det(ncall, ify), det(ncall, ily), first, last});
-      for (int c = yfp; c <= ics; ++c) det(nser, c) = det(ncall, c);
+      for (int c = yfp; c <= cpa; ++c) det(nser, c) = det(ncall, c);
     }
     kernel::setstr(ids[nser - 1], id);
     det(nser, ify) = first;
@@ -164,7 +165,7 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
   uwrite(luout, outspan, {nser, fy, ly, span});
   if (nser == 1) {
     maxmean = stat(1, 2);
-    return;
+    return nread;
   }
 
   uwrite(luout, sumhead);
@@ -175,6 +176,7 @@ void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& 
   sersum(std::span<float>(serstats, static_cast<std::size_t>(maxser) * 12), nser, maxser,
          std::span<float>(work, static_cast<std::size_t>(nser)), luout);
   maxmean = stat(8, 2);
+  return nread;
 }
 
 }  // namespace series

@@ -20,9 +20,11 @@ namespace series {
 //   rows by 12, columns 1-7: valid values, mean, sdev, skew, kurt, sens,
 //   ac(1); with two or more series rows 1-8 hold the summary); ngaps, the
 //   series with at least one missing value.
+// returns: the number of series in the data file, those switched off in
+//   batch mode (icu not 1) included.
 // Stops the program (message, pause) on a series longer than maxlen, more
 // than maxser series, a span longer than maxlen and a file without series.
-void trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
+int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
             int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps);
 
 }  // namespace series

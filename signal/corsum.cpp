@@ -10,13 +10,16 @@
 namespace signals {
 
 void corsum_add(Corsum& c, float r, int i, int j, int yrs) {
-  if (r > c.rmax) {
+  // the extremes start from the first pair: a set of correlations all at
+  // exactly +1 (or -1) must still name a real pair at both ends
+  const bool first = c.n == 0;
+  if (first || r > c.rmax) {
     c.rmax = r;
     c.maxi = i;
     c.maxj = j;
     c.maxyrs = yrs;
   }
-  if (r < c.rmin) {
+  if (first || r < c.rmin) {
     c.rmin = r;
     c.mini = i;
     c.minj = j;

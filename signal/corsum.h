@@ -21,9 +21,10 @@ struct Corstats {
   float mean, sd, se, skew, kurt;
 };
 
-// corsum_add: adds r of the pair (i, j) with yrs common years; a strictly
-//   greater r becomes the maximum, a strictly smaller one the minimum, so
-//   among equal values the first pair added stays.
+// corsum_add: adds r of the pair (i, j) with yrs common years; the first pair
+//   added is both extremes, then a strictly greater r becomes the maximum, a
+//   strictly smaller one the minimum, so among equal values the first pair
+//   added stays.
 void corsum_add(Corsum& c, float r, int i, int j, int yrs);
 
 // corstats: the statistics of the summary.

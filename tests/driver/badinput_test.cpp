@@ -20,33 +20,11 @@ namespace {
 
 bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
-// Writes a Tucson ring-width series (hundredths, 999 stop) of n years.
+// A Tucson ring-width series (hundredths, 999 stop) of n years.
 void tucson_series(std::ostringstream& o, const std::string& id, int first, int n) {
-  auto head = [&](int y) {
-    char b[32];
-    if (y < -999) std::snprintf(b, sizeof b, "%-7.7s%5d", id.c_str(), y);  // the year takes a column of the id
-    else std::snprintf(b, sizeof b, "%-8.8s%4d", id.c_str(), y);
-    o << b;
-  };
-  int y = first;
-  head(y);
-  int k = 0;
-  for (int i = 0; i < n; ++i, ++y) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%6d", 100 + (i * 37 + id.size() * 11) % 90);
-    o << b;
-    ++k;
-    if ((y + 1) % 10 == 0 && i + 1 < n) {
-      o << "\n";
-      head(y + 1);
-      k = 0;
-    }
-  }
-  if (k == 10) {  // a full line: the end marker opens the next one
-    o << "\n";
-    head(y);
-  }
-  o << "   999\n";
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) v.push_back(100 + static_cast<int>((i * 37 + id.size() * 11) % 90));
+  o << testing_support::tucson_series(id, first, v);
 }
 
 struct Case {

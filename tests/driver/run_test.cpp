@@ -219,3 +219,82 @@ TEST(Run, SummaryOfRegionalCurveStandardization) {
   EXPECT_TRUE(contains(out, "\n first detrending      -2      0     0   !1st-")) << out.substr(0, 3000);
   EXPECT_TRUE(contains(out, "\n second detrending    -67      0     0   !rcs-")) << out.substr(0, 3000);
 }
+
+// A series switched off in the detail file stays off in every later batch
+// run: the detail file keeps its record in its place, so no later series
+// takes another's settings, and the outputs of two reruns are the same.
+TEST(Run, SeriesSwitchedOffStaysOffInEveryBatchRerun) {
+  TempDir d;
+  copy_data(d, "co021.rwl", "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  auto det = read_lines(d.file("co021.rwl_detail"));
+  ASSERT_EQ(det.size(), 8u + 35u);
+  const std::string off_id = det[9].substr(6, 8);  // series 2
+  ASSERT_EQ(det[9].substr(56, 6), "     1");       // icu
+  det[9].replace(56, 6, "     0");
+  std::string text;
+  for (const auto& l : det) text += l + "\n";
+  write_file(d.file("co021.rwl_detail"), text);
+
+  std::vector<std::string> first;
+  for (int rerun = 1; rerun <= 2; ++rerun) {
+    SCOPED_TRACE("batch run " + std::to_string(rerun));
+    auto b = run_korvel(d.path, batch_answers());
+    ASSERT_EQ(b.status, 0) << b.out;
+    EXPECT_FALSE(contains(b.out, "differ from the data file")) << b.out;
+    EXPECT_TRUE(contains(b.out, "\n     34 series from   1176 to   1963")) << b.out;
+    std::vector<std::string> files;
+    for (const char* s : {"_tabs", "_crns", "_detail"}) files.push_back(read_file(d.file(std::string("co021.rwl") + s)));
+    // the detail file: the same 35 records, series 2 still off in its place
+    EXPECT_EQ(files[2], text);
+    // the switched-off series is no series of the run
+    EXPECT_FALSE(contains(read_file(d.file("co021.rwl_out")), off_id));
+    if (rerun == 1) first = files;
+    else EXPECT_TRUE(files == first);
+  }
+}
+
+// The report's option summary shows the label of the mean chronology record
+// that the command log holds, for every mean with and without bootstrap limits.
+TEST(Run, MeanChronologyLabelOfTheSummaryIsTheLogsLabel) {
+  struct Case {
+    const char* values;  // record 12 of the log: meanchron, bootstrap, bootspl, bootplot
+    const char* label;
+  };
+  const std::vector<Case> cases = {
+      {"1   0   0    0     ", "!non-robust (arithmetic) mean chronology"},
+      {"1   1   0    0     ", "!arithmetic mean with bootstrap limits"},
+      {"2   0   0    0     ", "!robust (biweight) mean chronology"},
+      {"2   1   0    0     ", "!robust mean with bootstrap limits"},
+      {"-50 0   0    0     ", "!jth quantile tree-ring chronology"},
+      {"-50 1   0    0     ", "!jth quantile with bootstrap limits"},
+  };
+  TempDir d;
+  std::string data;
+  for (const char* id : {"one", "two", "three"}) {
+    std::vector<int> v;
+    for (int i = 0; i < 40; ++i) v.push_back(90 + (i * 37 + static_cast<int>(std::string(id).size()) * 13) % 70);
+    data += testing_support::tucson_series(id, 1901, v);
+  }
+  write_file(d.file("site.rwl"), data);
+  write_file(d.file("files.txt"), "site.rwl\n");
+  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  const auto log = read_lines(d.file("site.rwl_log"));
+  ASSERT_NE(log[12].find("mean chronology"), std::string::npos) << log[12];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    auto lines = log;
+    lines[12] = std::string(c.values) + c.label;
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    write_file(d.file("site.rwl_log"), text);
+    auto b = run_korvel(d.path, batch_answers());
+    ASSERT_EQ(b.status, 0) << b.out;
+    const std::string out = read_file(d.file("site.rwl_out"));
+    const auto at = out.find("\n mean chronology");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    EXPECT_EQ(line.substr(41), std::string(c.label) + std::string(50 - std::string(c.label).size(), ' ')) << line;
+  }
+}

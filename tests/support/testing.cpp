@@ -39,6 +39,36 @@ void write_file(const std::string& path, const std::string& text) {
   f << text;
 }
 
+std::string tucson_series(const std::string& id, int first, const std::vector<int>& values) {
+  std::string out;
+  auto head = [&](int y) {
+    char b[32];
+    if (y < -999) std::snprintf(b, sizeof b, "%-7.7s%5d", id.c_str(), y);  // the year takes a column of the id
+    else std::snprintf(b, sizeof b, "%-8.8s%4d", id.c_str(), y);
+    out += b;
+  };
+  int y = first;
+  head(y);
+  int k = 0;
+  for (std::size_t i = 0; i < values.size(); ++i, ++y) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%6d", values[i]);
+    out += b;
+    ++k;
+    if ((y + 1) % 10 == 0 && i + 1 < values.size()) {
+      out += "\n";
+      head(y + 1);
+      k = 0;
+    }
+  }
+  if (k == 10) {  // a full line: the end marker opens the next one
+    out += "\n";
+    head(y);
+  }
+  out += "   999\n";
+  return out;
+}
+
 std::vector<std::string> read_lines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream f(path, std::ios::binary);

@@ -23,6 +23,9 @@ struct TempDir {
 };
 
 std::string read_file(const std::string& path);
+// One Tucson ring-width series: values in hundredths from year `first`,
+// decade lines, the 999 stop.
+std::string tucson_series(const std::string& id, int first, const std::vector<int>& values);
 void write_file(const std::string& path, const std::string& text);
 std::vector<std::string> read_lines(const std::string& path);
 
