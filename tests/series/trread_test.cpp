@@ -382,7 +382,7 @@ TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
   ASSERT_EQ(r.nser, 2);
   EXPECT_EQ(s.idents[0], "AAA01   ");
   EXPECT_EQ(s.idents[1], "BBB01   ");
-  const int want2[10] = {1849, 1854, 17, 500, 6, 3, 1, 1, 0, 2};  // column 10 stays that of row 2
+  const int want2[10] = {1849, 1854, 17, 500, 6, 3, 1, 1, 0, 3};  // columns 3-10 follow the series
   for (int c = 0; c < 10; ++c) EXPECT_EQ(s.detail(2, c + 1), want2[c]) << c + 1;
   EXPECT_EQ(s.detail(3, series::ify), 1849);
   EXPECT_EQ(s.detail(3, series::ily), 1854);
