@@ -70,8 +70,11 @@ TEST(Symmetry, YearsWithoutDepthTakeNoPartAndKeepTheirValues) {
   ASSERT_GT(cycle, 0);
   const auto got = run(x, depth);
   for (std::size_t i = 0; i < x.size(); ++i) {
-    if (depth[i] == 0) EXPECT_EQ(got[i], x[i]) << i;
-    else EXPECT_NEAR(got[i], want[i], 2e-4) << i;
+    if (depth[i] == 0) {
+      EXPECT_EQ(got[i], x[i]) << i;
+    } else {
+      EXPECT_NEAR(got[i], want[i], 2e-4) << i;
+    }
   }
   const auto before = trnoracle::moments(trnoracle::used(wide(x), depth)), after = trnoracle::moments(trnoracle::used(wide(got), depth));
   EXPECT_NEAR(after.mean, before.mean, 1e-5);

@@ -156,9 +156,11 @@ TEST(Trnfrm, FixedTransformationsMapOntoTheSeriesRangeAndRecordTheirCode) {
     for (int i = 1; i <= 3; ++i) {
       const auto& v = t.in[static_cast<std::size_t>(i - 1)];
       const auto got = t.out(i);
-      expect_values(got, trnoracle::transformed(v, code, 1), 4e-6) ;
-      EXPECT_FLOAT_EQ(*std::min_element(got.begin(), got.end()), *std::min_element(v.begin(), v.end())) << code << " " << i;
-      EXPECT_FLOAT_EQ(*std::max_element(got.begin(), got.end()), *std::max_element(v.begin(), v.end())) << code << " " << i;
+      expect_values(got, trnoracle::transformed(v, code, 1), 4e-6);
+      // the series' own extremes: the minimum exactly, the maximum to rounding
+      EXPECT_DOUBLE_EQ(*std::min_element(got.begin(), got.end()), *std::min_element(v.begin(), v.end())) << code << " " << i;
+      EXPECT_FLOAT_EQ(static_cast<float>(*std::max_element(got.begin(), got.end())),
+                      static_cast<float>(*std::max_element(v.begin(), v.end()))) << code << " " << i;
       EXPECT_EQ(t.itn(i), code);
     }
   }

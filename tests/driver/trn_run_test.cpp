@@ -234,11 +234,16 @@ TEST_P(TransformRun, TransformedSeriesReportAndChronology) {
       };
       double pw = p, err = worst(c.transform, p);
       if (c.transform >= 4) {
-        for (double q = std::max(0.0, row.f[8] - 0.001); q <= std::min(1.0, row.f[8] + 0.001); q += 0.00002) {
-          const double e = worst(4, q);
-          if (e < err) {
-            err = e;
-            pw = q;
+        // a coarse then a fine pass around the report's value
+        for (double step : {0.0001, 0.00001}) {
+          const double mid = step == 0.0001 ? row.f[8] : pw;
+          for (int k = -10; k <= 10; ++k) {
+            const double q = std::clamp(mid + k * step, 0.0, 1.0);
+            const double e = worst(4, q);
+            if (e < err) {
+              err = e;
+              pw = q;
+            }
           }
         }
         EXPECT_NEAR(pw, row.f[8], 0.0006) << t.id;
@@ -287,7 +292,9 @@ TEST_P(TransformRun, TransformedSeriesReportAndChronology) {
       ++n;
     }
     ASSERT_EQ(row[0], n) << year;
-    if (n > 0) EXPECT_NEAR(row[3], sum / n, 0.0005 + 1e-4) << year;
+    if (n > 0) {
+      EXPECT_NEAR(row[3], sum / n, 0.0005 + 1e-4) << year;
+    }
     ++years;
   }
   EXPECT_GT(years, 100);
@@ -433,7 +440,9 @@ TEST(TransformStage, NoTransformationNoStage) {
         sum += g.v[static_cast<std::size_t>(year - g.first)];
         ++n;
       }
-    if (n > 0) EXPECT_NEAR(row[3], sum / n, 0.0005 + 1e-4) << year;
+    if (n > 0) {
+      EXPECT_NEAR(row[3], sum / n, 0.0005 + 1e-4) << year;
+    }
   }
 }
 
@@ -465,7 +474,9 @@ TEST(TransformStage, BatchRerunFollowsTheEditedCodes) {
   EXPECT_EQ(again[0].text, gap[0].text);
   EXPECT_NE(first[0].text, gap[0].text);
   for (std::size_t i = 1; i < again.size(); ++i)
-    if (i != 2) EXPECT_EQ(again[i].text, first[i].text) << again[i].id;
+    if (i != 2) {
+      EXPECT_EQ(again[i].text, first[i].text) << again[i].id;
+    }
   EXPECT_NE(again[2].text, first[2].text);
   const auto want = trnoracle::transformed(gap[2].v, 1, 1);
   double worst = 0;
@@ -516,7 +527,9 @@ TEST(TransformStage, SeriesWithoutSpreadShortSeriesAndOneSeriesFiles) {
       }
       ASSERT_EQ(trn.size(), 5u);
       EXPECT_EQ(trn[0].text, raw[0].text);  // constant: kept
-      if (transform >= 4) EXPECT_EQ(trn[1].text, raw[1].text);  // all 0.01 after the power: kept
+      if (transform >= 4) {
+        EXPECT_EQ(trn[1].text, raw[1].text);  // all 0.01 after the power: kept
+      }
       EXPECT_EQ(trn[2].text, raw[2].text);  // one value
       EXPECT_EQ(trn[3].text, raw[3].text);  // two values: mapped onto themselves
       EXPECT_NE(trn[4].text, raw[4].text);
@@ -576,8 +589,11 @@ TEST_P(SymmetryRun, StandardChronologyAdjustedUnderTheAdaptivePower) {
   EXPECT_NEAR(w.sd, u.sd, 0.0006);
   EXPECT_LE(std::fabs(w.skew), std::fabs(u.skew) + 0.002);
   for (std::size_t i = 0; i < written.size(); ++i) {
-    if (depth[i] > 0) EXPECT_NEAR(written[i], own[i], 0.002) << "year " << i;
-    else EXPECT_EQ(written[i], 1.0);
+    if (depth[i] > 0) {
+      EXPECT_NEAR(written[i], own[i], 0.002) << "year " << i;
+    } else {
+      EXPECT_EQ(written[i], 1.0);
+    }
   }
   // the same order of years
   std::vector<std::size_t> order;
