@@ -641,3 +641,38 @@ INSTANTIATE_TEST_SUITE_P(SharedData, SymmetryRun,
                            std::string n = i.param.file;
                            return n.substr(0, n.find('.')) + "_" + std::to_string(i.param.transform);
                          });
+
+TEST(SymmetryRunLimits, BootstrapFileShowsTheChronologyBeforeTheAdjustment) {
+  TempDir d;
+  const std::string name = "che419.rwl";
+  auto r = batch_run(d, name,
+                     runfiles::log_text(name, {{options::transform, 4},
+                                               {options::indexcalc, 2},
+                                               {options::savefmt, 6},
+                                               {options::meanchron, 1},
+                                               {options::bootstrap, 1},
+                                               {options::bootspl, 20},
+                                               {options::det1, 6}}));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto ind = read_columns(d.file(name + "_ind1"));
+  const auto tabs = read_tabs(d.file(name + "_tabs"));
+  const auto lines = read_lines(d.file(name + "_std_95%cl"));
+  ASSERT_EQ(lines.size(), tabs.size() + 1);
+  int differ = 0;
+  std::size_t k = 1;
+  for (const auto& [year, row] : tabs) {
+    const std::string& l = lines[k++];
+    ASSERT_EQ(std::stoi(l.substr(0, 6)), year);
+    double sum = 0;
+    int n = 0;
+    for (const Column& s : ind)
+      if (year >= s.first && year < s.first + static_cast<int>(s.v.size())) {
+        sum += s.v[static_cast<std::size_t>(year - s.first)];
+        ++n;
+      }
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(std::stod(l.substr(12, 8)), sum / n, 0.0006) << l;
+    if (std::fabs(std::stod(l.substr(12, 8)) - row[4]) > 0.002) ++differ;
+  }
+  EXPECT_GT(differ, static_cast<int>(tabs.size()) / 4);  // the year table holds the adjusted one
+}
