@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "chronology/steps.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/mfs.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 #include "series/sis.h"
-#include "series/store.h"
+#include "state/store.h"
 
 namespace chronology {
 
@@ -72,7 +72,7 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-void wgtstart(char kind, int first, int nyrs) {
+void wgtstart(int first, int nyrs) {
   static const Layout refused("(/1x,'*** biweight weights not kept: ',a)");
   const auto& t = options::table();
   const int plots = t[options::sumplots];
@@ -123,7 +123,7 @@ void wgtyear(int row, int n, int iter, std::span<const float> sorted, std::span<
                  {state.first + row - 1, std::span<const float>(state.row.data(), static_cast<std::size_t>(st.nseries))});
 }
 
-void wgtend(char kind, int first, int nyrs) {
+void wgtend(char kind, int nyrs) {
   static const Layout line85("(a85)");
   if (!state.on) return;
   state.on = false;
@@ -157,8 +157,7 @@ void wgtend(char kind, int first, int nyrs) {
     }
     static std::vector<float> work(kernel::maxlen);
     static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-    series::sis(st.xser_data(), work.data(), st.nseries, st.detail_data(), st.idents, iw1.data(), iw2.data(), "",
-                series::maxlen, series::maxser, tag);
+    series::sis(st.xser_data(), work.data(), st.nseries, st.detail_data(), st.idents, iw1.data(), iw2.data(), tag);
     kernel::uclose(series::luaux);
   }
 

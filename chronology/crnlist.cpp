@@ -8,7 +8,7 @@
 #include "chronology/crnreport.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace chronology {
 

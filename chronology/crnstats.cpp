@@ -11,8 +11,8 @@
 #include "kernel/moment.h"
 #include "kernel/pearsn.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace chronology {
 

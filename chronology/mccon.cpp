@@ -11,6 +11,7 @@
 #include "kernel/normal.h"
 #include "kernel/random.h"
 #include "kernel/xmean.h"
+#include "state/icommands.h"
 
 namespace chronology {
 
@@ -31,7 +32,7 @@ std::array<float, kernel::maxser> bwork, bweights;
 float location(std::span<float> x, int n) {
   float mean, s, se, eff = 0;
   int iter;
-  kernel::biwgt(x, bwork, tuning, n, mean, s, se, eff, iter, bweights);
+  kernel::biwgt(options::table()[options::meanchron], x, bwork, tuning, n, mean, s, se, eff, iter, bweights);
   return mean;
 }
 

@@ -9,15 +9,15 @@
 
 #include "chronology/crnreport.h"
 #include "chronology/steps.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/biwgt.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/random.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/store.h"
 
 namespace chronology {
 
@@ -102,7 +102,7 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
   if (listing) crnhead(meanchron, kind, scale);
 
   // 5. weights scratch file
-  wgtstart(kind, first, nyrs);
+  wgtstart(first, nyrs);
 
   // 6. the years
   const int step = progress_step(nyrs);
@@ -137,7 +137,7 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
       seg /= fn;
       age /= fn;
       std::fill_n(weights.begin(), n, 1.0f);
-      kernel::biwgt(w8, w9, tuning, n, mean, s, err, eff, iter, weights);
+      kernel::biwgt(options::table()[options::meanchron], w8, w9, tuning, n, mean, s, err, eff, iter, weights);
       // the weights of the year's own mean, taken before the bootstrap reuses w8
       wgtyear(i, n, iter, w8, weights);
       if (boot) yearlimits(w5, w6, w8, w9, n, mean, lo[r], hi[r]);
@@ -162,7 +162,7 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
     stabilize_chron(chron, depth, w8, w9, first, nyrs, rbar);
 
   // 8. weights files and plot
-  wgtend(kind, first, nyrs);
+  wgtend(kind, nyrs);
 
   // 9. bootstrap limits follow the stabilized chronology
   if (boot) {

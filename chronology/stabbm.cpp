@@ -9,8 +9,8 @@
 #include "kernel/layout.h"
 #include "kernel/stabit.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 
 namespace chronology {
 

@@ -10,18 +10,18 @@
 #include "detrend/calind.h"
 #include "detrend/curveopts.h"
 #include "detrend/sstat.h"
-#include "driver/state/commands.h"
 #include "kernel/biwgt.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "kernel/xmean.h"
-#include "options/icommands.h"
 #include "plots/hooks.h"
-#include "series/logunits.h"
 #include "series/sis.h"
-#include "series/store.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace detrend {
 
@@ -316,8 +316,6 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
       const int first = s.detail(nser + 1, series::ify);
       const int nyrs = s.detail(nser + 1, series::ily) - first + 1;
       float* xwork = s.xwork();
-      const int keep = t[options::meanchron];
-      t[options::meanchron] = 1;
       for (int r = 1; r <= nyrs; ++r) {
         int m = 0;
         for (int i = 1; i <= nser; ++i)
@@ -328,10 +326,9 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
         }
         float mean = 0, sd = 0, se = 0, eff = 0;
         int iter = 0;
-        kernel::biwgt(w1, w2, tuning, m, mean, sd, se, eff, iter, w3);
+        kernel::biwgt(1, w1, w2, tuning, m, mean, sd, se, eff, iter, w3);  // the plain mean of the curves
         xwork[r - 1] = mean;
       }
-      t[options::meanchron] = keep;
       if (pass == 1) plots::crnplt3_hook("1st-detrending curves with mean", "years", "measurements", 6);
       else plots::crnplt3_hook("2nd-detrending curves with mean", "years", "indices", 7);
     }
@@ -350,8 +347,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
       }
       static std::vector<float> work(kernel::maxlen);
       static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-      series::sis(s.xser_data(), work.data(), nser, s.detail_data(), s.idents, iw1.data(), iw2.data(), "",
-                  kernel::maxlen, kernel::maxser, "crv");
+      series::sis(s.xser_data(), work.data(), nser, s.detail_data(), s.idents, iw1.data(), iw2.data(), "crv");
       kernel::uclose(series::luaux);
     }
     get_series(series::lutmp);

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "detrend/mndf.h"
-#include "driver/state/commands.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/matview.h"
@@ -15,8 +14,10 @@
 #include "kernel/pearsn.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/yeartable.h"
 
 namespace detrend {
 

@@ -6,13 +6,14 @@
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
 #include "kernel/consts.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace driver {
 

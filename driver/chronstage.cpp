@@ -8,12 +8,13 @@
 
 #include "chronology/robsum.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "plots/hooks.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "series/trrw.h"
 
 namespace driver {

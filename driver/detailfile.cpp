@@ -1,12 +1,12 @@
 // The batch detail file: per-series settings written at the end of every
 // data file's pass and read back before the data file in a batch run.
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace driver {
 

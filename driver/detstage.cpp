@@ -7,14 +7,15 @@
 
 #include "detrend/detrend.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
 #include "plots/hooks.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 
 namespace driver {
 

@@ -7,14 +7,14 @@
 
 #include "driver/heading.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
-#include "driver/state/prepare.h"
+#include "state/commands.h"
+#include "driver/prepare.h"
 #include "kernel/consts.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "series/trread.h"
 
 namespace driver {
@@ -40,7 +40,7 @@ void raw_data_stage() {
   std::string id(8, ' ');
   RawWork& w = raw_work();
   const int nread = series::trread(s.xser_data(), w.work.data(), w.mask.data(), s.nseries, s.detail_data(), id,
-                                   s.idents, series::maxlen, series::maxser, r.datatitle, r.maxmean,
+                                   s.idents, r.datatitle, r.maxmean,
                                    r.serstats.data(), r.ngaps);
   // records beyond the series of the data file have no series to keep
   std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });

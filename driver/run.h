@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 
 namespace driver {
 
@@ -39,7 +40,7 @@ struct Run {
   int ngaps = 0;                                // series in which gaps were found
   // serstats: per-series statistics, 1500 rows by 12 columns, column by column
   std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
-  float& serstat(int row, int col) { return serstats[(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxser]; }
+  float& serstat(int row, int col) { return kernel::MatView<float>{serstats.data(), kernel::maxser, 12}(row, col); }
 
   // The batch detail records of series switched off (icu not 1), by their
   // place in the data file: the reader passes them over, and the detail file
@@ -55,7 +56,7 @@ struct Run {
   int status = 0;  // exit status of the run: non-zero after an error stop
 
   // Output names of the data file in work.
-  std::string out(const std::string& suffix) const { return base + suffix; }
+  std::string out(const std::string& ending) const { return base + ending; }
   // The identifier of the chronology records: the first six characters of
   // the base name as it last stood, suffix included (a name "ab" gives
   // "ab_log"), and two blanks.

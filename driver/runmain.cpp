@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "plots/crnplt5.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

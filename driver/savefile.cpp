@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "series/fillin.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/sis.h"
-#include "series/store.h"
+#include "state/store.h"
 
 namespace driver {
 
@@ -28,8 +28,7 @@ void save_series(const std::string& suffix, const std::string& label, const std:
   }
   static std::vector<float> work(kernel::maxlen);
   static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), r.datatitle,
-              series::maxlen, series::maxser, tag);
+  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), tag);
   kernel::uclose(series::luaux);
 }
 

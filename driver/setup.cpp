@@ -4,15 +4,15 @@
 
 #include "options/batch.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
-#include "driver/state/prepare.h"
+#include "state/commands.h"
+#include "driver/prepare.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/logname.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 
 namespace driver {
 

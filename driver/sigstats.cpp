@@ -6,8 +6,8 @@
 #include "driver/run.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "signal/rbar.h"
 
 namespace driver {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/matview.h"
 #include "kernel/consts.h"
 #include "signal/runr.h"
 
@@ -25,7 +26,8 @@ struct Sigstats {
   // segments of the last running rbar; 0 at the start of every data file
   int nseg = 0;
   float& tab(int level, int row, int col) {
-    return tabs[static_cast<std::size_t>(level - 1)][(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxlen];
+    return kernel::MatView<float>{tabs.at(static_cast<std::size_t>(level - 1)).data(), kernel::maxlen,
+                                  signals::segcols}(row, col);
   }
 };
 

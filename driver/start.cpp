@@ -5,11 +5,11 @@
 #include "options/helpm.h"
 #include "options/mlf.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

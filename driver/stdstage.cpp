@@ -7,7 +7,7 @@
 #include "driver/symstep.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

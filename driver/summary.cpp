@@ -4,12 +4,12 @@
 #include <span>
 
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/logrecs.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

@@ -7,7 +7,8 @@
 #include "detrend/symmetry.h"
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 
 namespace driver {
 

@@ -8,11 +8,12 @@
 #include "driver/heading.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
-#include "driver/state/commands.h"
 #include "kernel/consts.h"
 #include "plots/hooks.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/commands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 
 namespace driver {
 

@@ -6,10 +6,11 @@
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace driver {
 

@@ -1,5 +1,5 @@
 // biwgt: arithmetic mean, quantile or Tukey biweight of a set of values,
-// chosen by the option `meanchron`.
+// chosen by the caller's method (the option `meanchron` for a chronology).
 #include "kernel/biwgt.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "kernel/console.h"
 #include "kernel/mfs.h"
-#include "options/icommands.h"
 
 namespace kernel {
 
@@ -37,10 +36,10 @@ float quantile(std::span<const float> x, int n, long long q, float median, float
 
 }  // namespace
 
-void biwgt(std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
+void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
            float& se, float& eff, int& iter, std::span<float> w) {
   assert(n < 1 || (static_cast<int>(x.size()) >= n && static_cast<int>(work.size()) >= n));
-  const int v = options::table()[options::meanchron];
+  const int v = method;
   iter = 0;
   if (n < 1) {
     mean = -999.0f;

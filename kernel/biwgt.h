@@ -1,4 +1,4 @@
-// biwgt: robust location of a set of values by the method in `meanchron`.
+// biwgt: robust location of a set of values by a chosen method.
 #pragma once
 
 #include <span>
@@ -7,7 +7,7 @@ namespace kernel {
 
 // Arrays are 0-based spans: x[0..n-1] holds x(1..n).
 
-// biwgt: location of x(1..n) by the method in options `meanchron`
+// biwgt: location of x(1..n) by `method`, coded as the option `meanchron`
 //   (1 arithmetic mean, < 0 that quantile, otherwise Tukey's biweight with
 //   tuning constant c, 7.5 at every caller).
 // out: mean, s (scale), se (standard error of the mean), eff (efficiency),
@@ -19,7 +19,7 @@ namespace kernel {
 //   the biweight leaves the sorted absolute deviations from the median in
 //   work(1..n).
 // n < 1 is fatal: mean = -999, a message, a wait for RETURN, exit status 1.
-void biwgt(std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
+void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
            float& se, float& eff, int& iter, std::span<float> w);
 
 }  // namespace kernel

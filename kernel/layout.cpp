@@ -293,7 +293,7 @@ double Arg::as_real(std::size_t k) const {
     default: return 0;
   }
 }
-bool Arg::is_float(std::size_t k) const { return kind_ == Real || kind_ == Reals; }
+bool Arg::is_float(std::size_t /*element*/) const { return kind_ == Real || kind_ == Reals; }
 
 std::size_t Ref::count() const {
   switch (kind_) {

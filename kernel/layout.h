@@ -1,7 +1,7 @@
 // layout: the one engine for every formatted line the program writes or reads.
 //
 // A layout is a Fortran-style edit list, for example "(a8,i4,10i6,t75,a)".
-// Grammar (kernel/layout.md has the full rules):
+// Grammar (kernel/layout.md describes every item and rule):
 //   aN a iW fW.D eW.D nX tN /  'literal'  n(group)  and a final $ or \ (prompt).
 // Parse a constant layout once:   static const kernel::Layout hdr("(a6,2i4)");
 // Parse text built at run time or read from a file:

@@ -27,9 +27,9 @@ constexpr double four_thirds = 1.3333333333;
 
 }  // namespace
 
-void spl2w(int maxlen, int n, std::span<const float> y, std::span<float> w, float& p,
+void spl2w(int declared, int n, std::span<const float> y, std::span<float> w, float& p,
            std::span<float> f, int period) {
-  if (n > maxlen || n > kernel::maxlen) {
+  if (n > declared || n > maxlen) {
     static const Layout l("(/t2,'*** series too long for spl2w subroutine:',i6,' values ***'/)");
     uwrite(console_out, l, {n});
     stop();

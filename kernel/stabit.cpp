@@ -114,8 +114,8 @@ void stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::s
 }
 
 void stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
-             int& stiff, int maxlen) {
-  check_length(n, maxlen);
+             int& stiff, int declared) {
+  check_length(n, declared);
   for (int i = 0; i < n; ++i)
     if (cnt[i] > 0) out[i] = x[i];
   if (n < 4) {

@@ -23,9 +23,9 @@ void stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::s
 
 // stabit1: as stabit over the years with cnt > 0 (m0, s0 from moment1 over
 //   them, no depth rule); the other years enter the spline with the values
-//   they hold, keep their x and are not written in out.  maxlen is the
+//   they hold, keep their x and are not written in out.  declared is the
 //   declared length of the arrays.
 void stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
-             int& stiff, int maxlen);
+             int& stiff, int declared);
 
 }  // namespace kernel

@@ -47,10 +47,10 @@ inline bool tweeter_ok(int v) { return in_range(v, 0, 9); }
 // Release detection sub-settings of option 20.  Release detection (standdyn 2
 // or 3) needs the full range; with endogenous outliers only (1) or none (0)
 // the settings are unused and only their upper bound is held.
-inline bool releases(int standdyn) { return standdyn == 2 || standdyn == 3; }
-inline bool rmwindow_ok(int v, int standdyn) { return v <= 50 && (!releases(standdyn) || v >= 5); }
-inline bool pgcthresh_ok(int v, int standdyn) { return v <= 200 && (!releases(standdyn) || v >= 5); }
-inline bool sethresh_ok(int v, int standdyn) { return v <= 5 && (!releases(standdyn) || v >= 0); }
+inline bool releases(int mode) { return mode == 2 || mode == 3; }
+inline bool rmwindow_ok(int v, int mode) { return v <= 50 && (!releases(mode) || v >= 5); }
+inline bool pgcthresh_ok(int v, int mode) { return v <= 200 && (!releases(mode) || v >= 5); }
+inline bool sethresh_ok(int v, int mode) { return v <= 5 && (!releases(mode) || v >= 0); }
 
 // Log reader only: a hand-edited log may hold the "none" codes that the
 // questions never offer (robdet 0, indexcalc 0).

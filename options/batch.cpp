@@ -3,16 +3,16 @@
 #include <array>
 #include <span>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
 #include "options/accepted.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/logrecs.h"
 #include "options/rdfree.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace options {
 

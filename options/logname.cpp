@@ -2,7 +2,7 @@
 
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace options {
 

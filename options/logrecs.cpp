@@ -41,12 +41,12 @@ constexpr std::array<LogRecord, nlogrecs> recs{{
 
 const LogRecord& logrec(int k) { return recs.at(static_cast<std::size_t>(k - 1)); }
 
-int meancode(int meanchron, int bootstrap) {
-  const bool boot = bootstrap == 1;
-  if (meanchron == 0) return 0;
-  if (meanchron == 1) return boot ? 6 : 1;
-  if (meanchron == 2) return boot ? 7 : 3;
-  if (meanchron <= -1 && meanchron >= -100) return boot ? 8 : 5;
+int meancode(int method, int limits) {
+  const bool boot = limits == 1;
+  if (method == 0) return 0;
+  if (method == 1) return boot ? 6 : 1;
+  if (method == 2) return boot ? 7 : 3;
+  if (method <= -1 && method >= -100) return boot ? 8 : 5;
   return 4;
 }
 
@@ -74,10 +74,10 @@ int logcode(int k, std::span<const int> v) {
   }
 }
 
-void loglabel(int k, std::span<const int> v, int det1, std::string& label) {
+void loglabel(int k, std::span<const int> v, int first_option, std::string& label) {
   label.assign(label_len, ' ');
   gmh(k, logcode(k, v), label);
-  if (k == 4 || k == 5) label.replace(1, 4, passprefix(k, det1));
+  if (k == 4 || k == 5) label.replace(1, 4, passprefix(k, first_option));
 }
 
 }  // namespace options

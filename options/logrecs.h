@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace options {
 
@@ -37,11 +37,11 @@ int logcode(int k, std::span<const int> v);
 // meancode: the combined code of the mean method and the bootstrap choice
 //   (0 none; 1/6 arithmetic, 3/7 biweight, 5/8 quantile without/with the
 //   bootstrap; 4, which has no label, for a method the table does not hold).
-int meancode(int meanchron, int bootstrap);
+int meancode(int method, int limits);
 
 // loglabel: the label of record k for its values v, as gmh gives it, with the
-//   pass prefix in columns 2-5 for records 4 and 5 (det1 is the first curve
+//   pass prefix in columns 2-5 for records 4 and 5 (first_option is det1, the first curve
 //   option, which decides between "2nd-" and "rcs-").  label is 50 characters.
-void loglabel(int k, std::span<const int> v, int det1, std::string& label);
+void loglabel(int k, std::span<const int> v, int first_option, std::string& label);
 
 }  // namespace options

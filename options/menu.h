@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace options {
 

@@ -9,14 +9,14 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "options/logname.h"
 #include "options/menu.h"
 #include "options/wlf.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 
 namespace options {
 

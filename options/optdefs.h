@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace options {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/strings.h"

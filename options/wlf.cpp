@@ -11,10 +11,10 @@
 
 namespace options {
 
-std::string logtext(int k, std::span<const int> v, const std::string& mask, int det1) {
+std::string logtext(int k, std::span<const int> v, const std::string& mask, int first_option) {
   const LogRecord& r = logrec(k);
   std::string label;
-  loglabel(k, v, det1, label);
+  loglabel(k, v, first_option, label);
   if (r.nvals == 0) {
     static const kernel::Layout l15("(a8,t20,a50)");
     std::string m = mask;

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace options {
 
@@ -21,6 +21,6 @@ void wlf(const Icommands& t, const std::string& mask, int unit);
 
 // logtext: the text of record k (without its line end) as wlf writes it,
 //   for the values v (in reading order) or, for record 15, the mask.
-std::string logtext(int k, std::span<const int> v, const std::string& mask, int det1);
+std::string logtext(int k, std::span<const int> v, const std::string& mask, int first_option);
 
 }  // namespace options

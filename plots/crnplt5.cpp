@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "kernel/capacity.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -28,7 +29,8 @@ constexpr float vlimit = 999999.0f;
 }  // namespace
 
 void datw(std::string_view id, const float* x, int* iv, int n, int first, int unit, std::string_view tag,
-          int maxlen) {
+          int declared) {
+  kernel::need_capacity(static_cast<std::size_t>(declared), n, "datw", "values");
   static const kernel::Layout header("(i8,'=n',i8,'=i ',a,t69,i3,a,'~',1x,a)");
   static const kernel::Layout readfmt("('(',i2,'f',i1,'.0)')");
   static const kernel::Layout writefmt("('(',i2,'i',i1,')  ')");

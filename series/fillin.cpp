@@ -7,7 +7,8 @@
 #include <span>
 #include <string>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "kernel/matview.h"
 #include "kernel/biwgt.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
@@ -17,10 +18,10 @@
 #include "kernel/stabit.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/compact.h"
 #include "series/gapcurve.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/readfail.h"
 
 namespace series {
@@ -131,10 +132,8 @@ Gapplot gapplot_hook = &noplot;
 void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* iyr, std::vector<std::string>& ids,
             int maxlen, int maxser) {
   const int ld = maxser + 2;  // leading dimension of detail
-  auto X = [&](int row, int col) -> float& {
-    return x[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * maxlen];
-  };
-  auto IYR = [&](int row, int col) -> int& { return iyr[(row - 1) + (col - 1) * ld]; };
+  const kernel::MatView<float> X{x, maxlen, maxser};
+  const kernel::MatView<int> IYR{iyr, ld, 10};
 
   static const kernel::Layout toobig("(/1x,'*** sbr fillin: ',a,i6,' > ',i6,' max ***')");
   if (nser < 1) return;
@@ -206,8 +205,6 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
   kernel::uclose(luaux);
 
   // Step 2: the provisional site chronology, a biweight mean of every row.
-  const int saved = options::table()[options::meanchron];
-  options::table()[options::meanchron] = biweight_method;
   for (int t = 1; t <= N; ++t) {
     int cnt = 0;
     for (int k = 1; k <= nser; ++k) {
@@ -220,14 +217,13 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
       float mean = 0.0f, s = 0.0f, se = 0.0f, eff = 0.0f;
       int iter = 0;
       const auto uc = static_cast<std::size_t>(cnt);
-      kernel::biwgt(std::span<float>(rowvals.data(), uc), std::span<float>(rowwork.data(), uc), biwgt_tuning, cnt,
+      kernel::biwgt(biweight_method, std::span<float>(rowvals.data(), uc), std::span<float>(rowwork.data(), uc), biwgt_tuning, cnt,
                     mean, s, se, eff, iter, std::span<float>(rowwts.data(), uc));
       w1[t - 1] = mean;
     }
     iw[t - 1] = cnt;
     w3[t - 1] = w1[t - 1] == kernel::missing ? sd_gap : sd_value;
   }
-  options::table()[options::meanchron] = saved;
   gapcurve(maxlen, N, w1, w3, w2, N / 3);
   for (int t = 0; t < N; ++t) {
     // A year without a value, or with a curve of 0 (no index), counts as empty.

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "kernel/matview.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/compact.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "series/trrw.h"
 
 namespace series {
@@ -22,7 +23,7 @@ constexpr std::string_view sas_missing = "   .    ";  // the missing mark of the
 }  // namespace
 
 void sis(const float* x, float* work, int nser, const int* iyr, const std::vector<std::string>& ids, int* iw1,
-         int* iw2, std::string_view datatitle, int maxlen, int maxser, std::string_view tag) {
+         int* iw2, std::string_view tag) {
   static const kernel::Layout toomany("(/1x,'*** too many series to store in ','column mode ***')");
   static const kernel::Layout head5("('  year',1000(1x,a8))");
   static const kernel::Layout head67("(' year',1000(a,a8))");
@@ -30,12 +31,13 @@ void sis(const float* x, float* work, int nser, const int* iyr, const std::vecto
 
   const int savefmt = options::table()[options::savefmt];
   const int rows = maxser + 2;  // leading dimension of iyr
-  auto det = [&](int r, int c) { return iyr[(r - 1) + (c - 1) * rows]; };
+  const kernel::MatView<const int> det{iyr, rows, 10};
+  const kernel::MatView<const float> xser{x, maxlen, maxser};
   const int f0 = det(nser + 1, ify);
   // the value of series i for year y, -9.99 for a year the store does not hold
   auto value = [&](int y, int i) {
     const int r = y - f0 + 1;
-    return r >= 1 && r <= maxlen ? x[(r - 1) + static_cast<std::size_t>(i - 1) * maxlen] : kernel::missing;
+    return r >= 1 && r <= maxlen ? xser(r, i) : kernel::missing;
   };
 
   if (savefmt >= 1 && savefmt <= 4) {

@@ -14,12 +14,12 @@ namespace series {
 //   blanks (missing years as "   .    "), TAB characters or commas.
 // in: x (xser, maxlen rows by maxser columns, aligned: row 1 is the first year
 //   of all series in row nser+1 of iyr), iyr (detail, maxser+2 rows by 10),
-//   ids, tag (3 characters); datatitle is not read.
+//   ids, tag (3 characters).
 // work (maxlen reals), iw1 (maxlen integers), iw2 (maxser integers): scratch.
 // The caller opens the file (and writes the header lines for formats 1-3).
 // More than 1000 series in the store with a column format: a console message
 // and nothing written.
 void sis(const float* x, float* work, int nser, const int* iyr, const std::vector<std::string>& ids, int* iw1,
-         int* iw2, std::string_view datatitle, int maxlen, int maxser, std::string_view tag);
+         int* iw2, std::string_view tag);
 
 }  // namespace series

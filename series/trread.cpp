@@ -5,20 +5,21 @@
 #include <cmath>
 #include <span>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/moment.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/compact.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/mia.h"
 #include "series/readfail.h"
 #include "series/rinfrn.h"
 #include "series/sersum.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "series/trrw.h"
 
 namespace series {
@@ -34,7 +35,7 @@ bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ')
 }  // namespace
 
 int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
-            int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps) {
+            std::string& datatitle, float& maxmean, float* serstats, int& ngaps) {
   static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
   static const Layout hdrhead("(/2x,'data header lines:')");
   static const Layout hdrline("(2x,a)");
@@ -59,8 +60,8 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
   const auto& opt = options::table();
   const int trflag = opt[options::transform];
   const int rows = maxser + 2;  // leading dimension of iyr
-  auto det = [&](int r, int c) -> int& { return iyr[(r - 1) + (c - 1) * rows]; };
-  auto stat = [&](int r, int c) -> float& { return serstats[(r - 1) + (c - 1) * maxser]; };
+  const kernel::MatView<int> det{iyr, rows, 10};
+  const kernel::MatView<float> stat{serstats, maxser, 12};
   std::string code = cmd.rdcode.substr(0, 2);
   for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';

@@ -25,6 +25,6 @@ namespace series {
 // Stops the program (message, pause) on a series longer than maxlen, more
 // than maxser series, a span longer than maxlen and a file without series.
 int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
-            int maxlen, int maxser, std::string& datatitle, float& maxmean, float* serstats, int& ngaps);
+            std::string& datatitle, float& maxmean, float* serstats, int& ngaps);
 
 }  // namespace series

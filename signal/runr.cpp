@@ -8,8 +8,8 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 #include "signal/paircor.h"
 
 namespace signals {

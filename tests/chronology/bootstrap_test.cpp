@@ -10,7 +10,7 @@
 #include "chronology/steps.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace {
 

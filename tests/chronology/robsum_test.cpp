@@ -13,12 +13,12 @@
 #include "chronology/crnreport.h"
 #include "chronology/robsum.h"
 #include "chronology/steps.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/random.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "support/testing.h"
 
 namespace {

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "detrend/trnoracle.h"
-#include "driver/state/commands.h"
 #include "kernel/consts.h"
-#include "options/icommands.h"
-#include "series/store.h"
 #include "signal/fixture.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
 #include "kernel/units.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/commands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 #include "support/testing.h"
 
 using testing_support::read_lines;

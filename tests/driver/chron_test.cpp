@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "options/defaults.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/logrecs.h"
 #include "options/wlf.h"
 #include "support/testing.h"

@@ -145,8 +145,8 @@ int check_pass(const Columns& src, const Columns& crv, const Columns& ind, int o
       std::size_t k = 0;
       for (const auto& [y, xi] : x) {
         // from values and curves of 4 decimals: the rescaling carries their rounding
-        const double want = (dif[k] - md) / sdd * sr + mr;
-        EXPECT_NEAR(xi, want, 5e-4 + 2e-4 * std::fabs(want)) << y;
+        const double index = (dif[k] - md) / sdd * sr + mr;
+        EXPECT_NEAR(xi, index, 5e-4 + 2e-4 * std::fabs(index)) << y;
         ++k, ++compared;
       }
     } else {

@@ -149,6 +149,7 @@ TEST(SignalRun, RawLevelRbarAndRunningRbarOfCa533) {
   }
   EXPECT_EQ(row_k, lines.size());  // no window more than those
   // more than 50 windows: the report keeps only the count
-  if (lines.size() - 1 > 50)
+  if (lines.size() - 1 > 50) {
     EXPECT_NE(rep.find(" running rbar segments calculated and stored in file"), std::string::npos);
+  }
 }

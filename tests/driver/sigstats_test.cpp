@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "options/icommands.h"
-#include "series/store.h"
+#include "state/reset.h"
+#include "state/icommands.h"
+#include "state/store.h"
 #include "signal/fixture.h"
 #include "support/testing.h"
 
@@ -53,8 +54,7 @@ struct Site {
     options::table()[options::rbarlap] = o;
   }
   ~Site() {
-    series::store().reset();
-    options::table().reset();
+    state::reset_all();
     driver::run().snap = driver::Snapshot{};
   }
   double corr(int i, int j, int a, int b) {
@@ -186,7 +186,9 @@ TEST(SignalBlock, EveryLevelHasItsOwnLineFileAndTable) {
     EXPECT_EQ(lines.size(), 5u) << c.level;  // header and four windows
     EXPECT_EQ(driver::sigstats().tab(c.level, 4, 1), 1960.0f) << c.level;
     for (const char* other : {"_raw_rbar", "_trn_rbar", "_ind_rbar", "_res_rbar"})
-      if (std::string(other) != c.suffix) EXPECT_FALSE(std::filesystem::exists(driver::run().base + other)) << other;
+      if (std::string(other) != c.suffix) {
+        EXPECT_FALSE(std::filesystem::exists(driver::run().base + other)) << other;
+      }
   }
 }
 

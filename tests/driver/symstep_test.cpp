@@ -10,8 +10,9 @@
 #include "detrend/trnoracle.h"
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "driver/state/commands.h"
 #include "signal/fixture.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 
 namespace {
 

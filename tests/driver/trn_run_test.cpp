@@ -18,7 +18,7 @@
 
 #include "detrend/trnoracle.h"
 #include "driver/runfiles.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "support/testing.h"
 
 using testing_support::data_path;

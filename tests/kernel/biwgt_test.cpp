@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kernel/biwgt.h"
-#include "options/icommands.h"
 #include "kernel/units.h"
 
 namespace {
@@ -19,17 +18,12 @@ struct Result {
 
 constexpr float unset = -7.25f;  // a weight the routine did not write
 
-// Runs biwgt with `meanchron` set to `method` (and put back afterwards).
+// Runs biwgt by `method`.
 Result run(int method, std::vector<float>& x, std::vector<float>& w, float c = 7.5f) {
-  auto& t = options::table();
-  const int saved = t[options::meanchron];
-  t[options::meanchron] = method;
   std::vector<float> work(x.size() + 1, 0.0f);
   w.assign(x.size(), unset);
   Result r;
-  kernel::biwgt(x, work, c, static_cast<int>(x.size()), r.mean, r.s, r.se, r.eff,
-                r.iter, w);
-  t[options::meanchron] = saved;
+  kernel::biwgt(method, x, work, c, static_cast<int>(x.size()), r.mean, r.s, r.se, r.eff, r.iter, w);
   return r;
 }
 
@@ -259,7 +253,7 @@ TEST(BiwgtDeathTest, NoValueStopsWithItsMessage) {
   std::vector<float> x(2, 1.0f), work(2), w(2);
   Result r;
   for (int n : {0, -3}) {
-    EXPECT_EXIT((console(), kernel::biwgt(x, work, 7.5f, n, r.mean, r.s, r.se, r.eff, r.iter, w)),
+    EXPECT_EXIT((console(), kernel::biwgt(2, x, work, 7.5f, n, r.mean, r.s, r.se, r.eff, r.iter, w)),
                 testing::ExitedWithCode(1), "^fatal error in biwgt: n is zero or negative\n");
   }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "series/store.h"
-#include "options/icommands.h"
+#include "state/store.h"
+#include "state/icommands.h"
 
 TEST(Store, OneBasedColumnMajor) {
   auto& s = series::store();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "batchio.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
 #include "options/batch.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "kernel/units.h"
 #include "options/batch.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 namespace batchio {

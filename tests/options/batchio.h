@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace batchio {
 

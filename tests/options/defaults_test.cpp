@@ -4,7 +4,7 @@
 #include <string>
 
 #include "options/defaults.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 namespace {
 

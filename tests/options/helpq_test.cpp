@@ -43,7 +43,9 @@ const char* const option_first[] = {
 void check_lines(const std::string& out) {
   for (const std::string& l : dialogue_test::lines(out)) {
     EXPECT_LE(l.size(), 80u) << l;
-    if (!l.empty()) EXPECT_EQ(l[0], ' ') << l;
+    if (!l.empty()) {
+      EXPECT_EQ(l[0], ' ') << l;
+    }
   }
 }
 

@@ -7,7 +7,7 @@
 #include "batchio.h"
 #include "kernel/units.h"
 #include "options/logname.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "batchio.h"
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "options/accepted.h"
 #include "options/batch.h"
 #include "options/defaults.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/wlf.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 namespace {

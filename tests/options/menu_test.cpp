@@ -1,8 +1,8 @@
 // The options menu: defaults, the screen, the answers at its prompt.
 #include <gtest/gtest.h>
 
-#include "driver/state/commands.h"
-#include "options/icommands.h"
+#include "state/commands.h"
+#include "state/icommands.h"
 #include "options/menu.h"
 #include "options/script.h"
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"negative", "-3\n\nleft\n", 1, 2, "left\n"},
                       PromptCase{"letter", "x\n\nleft\n", 1, 2, "left\n"},
                       PromptCase{"above20", "25\n3\n\nleft\n", 2, 2, "left\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Menu, OptionSevenRedrawsWithTheNewValue) {
   const auto r = run("7\n2\n\n");

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/mlf.h"
 #include "options/script.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 using namespace options;

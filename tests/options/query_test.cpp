@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/query.h"
 #include "options/script.h"
 
@@ -39,7 +39,9 @@ TEST_P(Query, Case) {
     EXPECT_EQ(t[cell], v) << "cell (" << cell.row << "," << cell.col << ")";
   EXPECT_EQ(r.rest, "") << "answers left unread";
   EXPECT_EQ(count(r.out, "\n input control parameters from keyboard\n"), 1);
-  if (c.shows) EXPECT_EQ(count(r.out, c.shows), c.times) << c.shows;
+  if (c.shows) {
+    EXPECT_EQ(count(r.out, c.shows), c.times) << c.shows;
+  }
 }
 
 const QueryCase cases[] = {
@@ -130,7 +132,7 @@ const QueryCase cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Query, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 

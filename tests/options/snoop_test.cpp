@@ -4,7 +4,7 @@
 #include "kernel/units.h"
 #include "options/script.h"
 #include "options/snoop.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 using namespace options;

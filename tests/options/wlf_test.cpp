@@ -10,9 +10,9 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "options/defaults.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "options/wlf.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 namespace {

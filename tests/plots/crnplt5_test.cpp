@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
 #include "series/fillin.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "support/console_script.h"
 #include "support/testing.h"
 

@@ -162,7 +162,9 @@ TEST(Cdf, RealCompactFile) {
   for (int k = 0; k < 37; ++k) {
     lo = std::min(lo, blocks[k].first);
     hi = std::max(hi, blocks[k].first + blocks[k].n - 1);
-    if (k > 0) EXPECT_EQ(blocks[k].title, std::string(80, ' ')) << "only the first block has the title, " << k;
+    if (k > 0) {
+      EXPECT_EQ(blocks[k].title, std::string(80, ' ')) << "only the first block has the title, " << k;
+    }
   }
   EXPECT_EQ(lo, 1767);
   EXPECT_EQ(hi, 1987);

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
-#include "driver/state/prepare.h"
+#include "state/reset.h"
+#include "state/commands.h"
+#include "driver/prepare.h"
 #include "kernel/consts.h"
 #include "kernel/spl2w.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/gapcurve.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/mia.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "series/trread.h"
 #include "support/console_script.h"
 #include "support/testing.h"
@@ -76,8 +77,7 @@ class FillinTest : public ::testing::Test {
   void SetUp() override {
     home = fs::current_path();
     fs::current_path(dir.path);
-    store().reset();
-    options::table().reset();
+    state::reset_all();
     options::table()[options::meanchron] = 2;
     options::table()[options::gapplot] = 1;  // the recording hook sees every filled series
     driver::commands().pltflag = "2";
@@ -485,7 +485,7 @@ TEST_F(FillinTest, RealDataChe419) {
     std::vector<float> serstats(static_cast<std::size_t>(kernel::maxser) * 12);
     auto& st = store();
     series::trread(st.xser_data(), w1.data(), iw.data(), st.nseries, st.detail_data(), id, st.idents,
-                   kernel::maxlen, kernel::maxser, title, maxmean, serstats.data(), ngaps);
+                   title, maxmean, serstats.data(), ngaps);
     kernel::uclose(series::ludata);
     kernel::uclose(series::luout);
     driver::align_store();
@@ -507,7 +507,9 @@ TEST_F(FillinTest, RealDataChe419) {
           ++nmiss;
         }
       }
-    if (trans == 0) EXPECT_EQ(nmiss, 517);
+    if (trans == 0) {
+      EXPECT_EQ(nmiss, 517);
+    }
     EXPECT_GE(nmiss, 517);
 
     run();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/compact.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/rinfrn.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "series/trrw.h"
 #include "support/testing.h"
 
@@ -62,8 +62,7 @@ std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::
   auto& s = series::store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
-  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), "title",
-              5000, 1500, tag);
+  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), tag);
   kernel::uflush(kernel::console_out);
   kernel::set_console(nullptr, nullptr);
   std::fclose(con);
@@ -198,7 +197,9 @@ TEST(Sis, SeriesFormatsReadBack) {
         float want = f == 2 || f == 3 ? std::max(s.v[i], 0.0f) : s.v[i];
         if (f == 3) want *= 10.0f;
         EXPECT_NEAR(back[b].x[i], want, 1e-6f * std::max(1.0f, std::abs(want))) << f << " " << b << " " << i;
-        if (f == 2 || f == 3) EXPECT_EQ(back[b].cnt[i], 1);
+        if (f == 2 || f == 3) {
+          EXPECT_EQ(back[b].cnt[i], 1);
+        }
       }
     }
   }

@@ -5,13 +5,14 @@
 #include <array>
 #include <string>
 
-#include "driver/state/commands.h"
-#include "driver/state/prepare.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
+#include "driver/prepare.h"
 #include "kernel/consts.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "series/trrw.h"
 #include "support/testing.h"
 

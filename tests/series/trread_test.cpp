@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
 #include "support/testing.h"
 
 namespace {
@@ -158,8 +158,7 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   std::vector<float> work(5000);
   std::vector<int> mask(5000);
   std::string id(8, ' ');
-  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, 5000, 1500,
-                 r.datatitle, r.maxmean, r.stats.data(), r.ngaps);
+  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, r.datatitle, r.maxmean, r.stats.data(), r.ngaps);
   r.nser = s.nseries;
   kernel::uclose(series::ludata);
   kernel::uclose(series::luout);
@@ -382,7 +381,9 @@ TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
   ASSERT_EQ(r.nser, 2);
   EXPECT_EQ(s.idents[0], "AAA01   ");
   EXPECT_EQ(s.idents[1], "BBB01   ");
-  const int want2[10] = {1849, 1854, 17, 500, 6, 3, 1, 1, 0, 3};  // columns 3-10 follow the series
+  // the settings follow the series, cpa (column 10) too: a column left by row
+  // would move to the next series on every batch rerun
+  const int want2[10] = {1849, 1854, 17, 500, 6, 3, 1, 1, 0, 3};
   for (int c = 0; c < 10; ++c) EXPECT_EQ(s.detail(2, c + 1), want2[c]) << c + 1;
   EXPECT_EQ(s.detail(3, series::ify), 1849);
   EXPECT_EQ(s.detail(3, series::ily), 1854);

@@ -325,7 +325,9 @@ TEST(TrrwRoundTrip, WriteThenReadGivesTheSeriesBack) {
           EXPECT_EQ(r.id, pad(want, 8)) << year;
           for (int k = 0; k < len; ++k) {
             EXPECT_NEAR(r.x[k], x[k], 0.0005f + kernel::tol_sngl);
-            if (index) EXPECT_EQ(r.cnt[k], cnt[k]);
+            if (index) {
+              EXPECT_EQ(r.cnt[k], cnt[k]);
+            }
           }
         }
         EXPECT_EQ(r.next(index ? "ir" : "mr"), -999);
@@ -519,7 +521,9 @@ TEST(Datar, FailuresBeforeAndInsideTheValues) {
     {
       Reader r(f);
       EXPECT_EQ(r.next("mr"), c.n) << c.body;
-      if (c.n == -999) EXPECT_EQ(r.ncall, 1);  // the block keeps the call's count
+      if (c.n == -999) {
+        EXPECT_EQ(r.ncall, 1);  // the block keeps the call's count
+      }
     }
     EXPECT_EQ(con.text(), c.message) << c.body;
   }

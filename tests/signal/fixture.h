@@ -78,7 +78,7 @@ inline double corr(Table& t, int i, int j, int a, int b) {
 #include <cstdio>
 
 #include "kernel/units.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "support/testing.h"
 
 namespace sigtest {

@@ -10,7 +10,7 @@
 
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "signal/corsum.h"
 
 using sigtest::Capture;

@@ -9,7 +9,7 @@
 
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 
 using sigtest::Capture;
 using sigtest::corr;

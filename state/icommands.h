@@ -5,11 +5,11 @@
 // sub-settings in columns 2-5.  Cells are named by `Cell` constants so that
 // code reads table()[meanchron] rather than a bare (12,1).
 //
-// This header is self-contained (no library to link) because the kernel's
-// biweight reads `meanchron` from it.
 #pragma once
 
 #include <array>
+
+#include "kernel/matview.h"
 
 namespace options {
 
@@ -25,10 +25,10 @@ struct Icommands {
   std::array<int, nrows * ncols> icom{};  // column-major, all zero at start
   int ipass = 0;                          // detrending pass (0, 1, 2), kept by the driver
 
-  int& operator[](Cell c) { return icom[(c.col - 1) * nrows + (c.row - 1)]; }
-  int operator[](Cell c) const { return icom[(c.col - 1) * nrows + (c.row - 1)]; }
-  int& at(int row, int col) { return icom[(col - 1) * nrows + (row - 1)]; }
-  int at(int row, int col) const { return icom[(col - 1) * nrows + (row - 1)]; }
+  int& at(int row, int col) { return kernel::MatView<int>{icom.data(), nrows, ncols}(row, col); }
+  int at(int row, int col) const { return kernel::MatView<const int>{icom.data(), nrows, ncols}(row, col); }
+  int& operator[](Cell c) { return at(c.row, c.col); }
+  int operator[](Cell c) const { return at(c.row, c.col); }
   void reset() { icom.fill(0); ipass = 0; }
 };
 

@@ -1,10 +1,9 @@
-// commands: the run strings and flags of the driver, and the year table.
+// commands: the run strings and flags of the driver.
 // Fixed-length texts are std::string of their declared length, blank padded.
 #pragma once
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "kernel/consts.h"
 
@@ -28,21 +27,6 @@ struct Commands {
 inline Commands& commands() {
   static Commands c;
   return c;
-}
-
-// tsi2: the year table, 5000 rows by 16 single-precision columns, column by column.
-struct Tsi2 {
-  static constexpr int rows = kernel::maxlen;
-  static constexpr int cols = 16;
-  std::vector<float> cells = std::vector<float>(static_cast<std::size_t>(rows) * cols, kernel::missing);
-  float& crntab(int row, int col) {
-    return cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * rows];
-  }
-};
-
-inline Tsi2& tsi2() {
-  static Tsi2 t;
-  return t;
 }
 
 }  // namespace driver

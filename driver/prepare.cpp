@@ -1,14 +1,15 @@
 // prepare: prepare_store, align_store, complete_title, complete_headers.
-#include "driver/state/prepare.h"
+#include "driver/prepare.h"
 
 #include <algorithm>
 #include <array>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/consts.h"
 #include "kernel/strings.h"
-#include "options/icommands.h"
-#include "series/store.h"
+#include "state/icommands.h"
+#include "state/store.h"
 
 namespace driver {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/state/commands.h"
+#include "state/commands.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "series/compact.h"
-#include "series/logunits.h"
+#include "state/logunits.h"
 #include "series/mia.h"
 #include "series/rinfrn.h"
-#include "series/store.h"
+#include "state/store.h"
 #include "series/trread.h"
 #include "series/trrw.h"
 #include "support/testing.h"
@@ -189,8 +189,7 @@ void read_whole(const Input& in, const std::string& path) {
   std::string id(8, ' '), title(85, ' ');
   float maxmean = 0;
   int ngaps = 0;
-  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, 5000, 1500,
-                 title, maxmean, stats.data(), ngaps);
+  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, title, maxmean, stats.data(), ngaps);
   kernel::uclose(series::ludata);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 
 namespace series {
 
@@ -31,10 +32,8 @@ struct Tsi1 {
   int nseries = 0;
 
   // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork)
-  float& xser(int row, int col) {
-    assert(row >= 1 && row <= maxlen && col >= 1 && col <= maxser + 1);
-    return cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * maxlen];
-  }
+  kernel::MatView<float> xser() { return {cells.data(), maxlen, maxser + 1}; }
+  float& xser(int row, int col) { return xser()(row, col); }
   // Row 1 of column j, for routines that take a series as an array.
   float* column(int col) {
     assert(col >= 1 && col <= maxser + 1);
@@ -43,10 +42,8 @@ struct Tsi1 {
   float* xwork() { return column(maxser + 1); }
   float* xser_data() { return cells.data(); }
 
-  int& detail(int row, int col) {
-    assert(row >= 1 && row <= detail_rows && col >= 1 && col <= 10);
-    return detail_cells[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * detail_rows];
-  }
+  kernel::MatView<int> detail() { return {detail_cells.data(), detail_rows, 10}; }
+  int& detail(int row, int col) { return detail()(row, col); }
   int* detail_data() { return detail_cells.data(); }
 
   // Sets every cell of the 1500 series columns to -9.99 (xwork is left).
