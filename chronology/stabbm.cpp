@@ -120,7 +120,8 @@ void stabilize_chron(std::span<float> chron, std::span<const int> depth, std::sp
   std::copy_n(chron.begin(), nyrs, w8.begin());
   std::fill_n(w9.begin(), nyrs, 1.0f);
   if (printout > 0) {
-    if (code == 1) kernel::uwrite(series::luout, rbar >= 0 ? briffa : notdone);
+    // code 2 runs the rbar weighting and is reported as such
+    if (weighted) kernel::uwrite(series::luout, rbar >= 0 ? briffa : notdone);
     else kernel::uwrite(series::luout, splined);
   }
   if (printout > textplots) {

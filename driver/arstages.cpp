@@ -1,6 +1,7 @@
 // autoregressive_stages, residual_chronology_stage, kvl_chronology_stage: the
 // autoregressive road of one data file.
 #include "driver/arstages.h"
+#include "driver/symstep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ using kernel::Layout;
 namespace {
 
 constexpr int numcol = 1, rescol = 6, kvlcol = 7;  // year-table columns
-constexpr int adaptive = 4;                         // the adaptive power transformation
 constexpr int nlagfit = 11;                         // the AICc model looks one order beyond 10
 
 // Work of the autoregressive stages: armod's six vectors (the first is the
@@ -103,10 +103,7 @@ void residual_chronology_stage(float rbar) {
     const int n = r.nyrs;
     float* res = column(rescol);
     float* xwork = series::store().xwork();
-    if (r.snap.transform == adaptive && symmetry_hook != nullptr) {
-      symmetry_hook(res, w.w5.data(), w.w6.data(), w.sd.data(), w.w8.data(), n, w.depth.data());
-      adjusted_table(res, w.depth.data(), r.first, n);
-    }
+    symmetry_step(rescol, true);  // the adaptive power transformation only
     std::copy_n(xwork, n, m.built.begin());
     if (r.snap.bootstrap == 1) bootstrap_block(chronkind(Chron::res));
     // Re-whitening by a model of the pooled order, fitted to a copy (the fit
@@ -159,8 +156,7 @@ void kvl_chronology_stage() {
     const int n = r.nyrs;
     float* kvl = column(kvlcol);
     const float* xwork = series::store().xwork();
-    if (r.snap.transform == adaptive && symmetry_hook != nullptr)
-      symmetry_hook(kvl, w.w5.data(), w.w6.data(), w.sd.data(), w.w8.data(), n, w.depth.data());
+    symmetry_step(kvlcol, false);  // the adaptive power transformation only
     // The residual limits widened by 1 + sqrt(v - 1) about the kvl values; the
     // distances are taken from the chronology the limits were formed about.
     const float v = std::max(m.vinfl, 1.0f);

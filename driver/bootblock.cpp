@@ -11,6 +11,8 @@
 #include "driver/run.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
+#include "state/commands.h"
+#include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"

@@ -90,12 +90,6 @@ void raw_chronology_stage(float rbar = 0.0f);
 //   transformed data set (`transform` 4) with its statistics table.
 void std_chronology_stage(float rbar);
 
-// The symmetry adjustment of a chronology (filled by the transformation
-// stage's routines): adjusts chron(1..nyrs) in place over the years with
-// depth above 0, with four work arrays.  Unset: no adjustment, no table.
-using Symmetry = void (*)(float* chron, float* w5, float* w6, float* sd, float* w8, int nyrs, const int* depth);
-extern Symmetry symmetry_hook;
-
 // adjusted_table: the final adjusted chronology statistics table of
 //   chron(1..nyrs) (years first.., moments over the years with depth above
 //   0) written to the report.

@@ -83,8 +83,8 @@ void write_detail_file();             // the batch detail file of the data file
 bool read_detail_file();              // batch mode: per-series settings (false: defaults used)
 void process_stages();                // the stages of one data file
 // Saves the series of the store in the save format: fresh file base+suffix on
-// luaux, the three header lines with the kind label for the Tucson and UEA
-// CRU formats, the records with the three-letter tag.
+// luaux, the three header lines with the kind label (ending in column 85) for
+// the Tucson and UEA CRU formats, the records with the three-letter tag.
 void save_series(const std::string& suffix, const std::string& label, const std::string& tag);
 void fill_gaps();                     // gap filling of every series in the store
 [[noreturn]] void end_run();          // close, keep or remove run files, goodbye

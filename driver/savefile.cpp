@@ -22,7 +22,7 @@ void save_series(const std::string& suffix, const std::string& label, const std:
   if (r.snap.savefmt >= 1 && r.snap.savefmt <= 3) {
     for (auto& h : r.hdrcopy) {
       h.resize(85, ' ');
-      h.replace(80, 5, label);
+      h.replace(85 - label.size(), label.size(), label);
       kernel::uwrite(series::luaux, line85, {h});
     }
   }

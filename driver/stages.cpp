@@ -2,9 +2,11 @@
 // Stages not built yet are passed over in their place on the road.
 #include "driver/arstages.h"
 #include "driver/chronstage.h"
+#include "driver/detstage.h"
 #include "driver/rawstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
+#include "driver/trnstage.h"
 
 namespace driver {
 
@@ -12,10 +14,16 @@ void process_stages() {
   chronwork().residuals = false;
   raw_data_stage();   // read, align, save, fill the gaps
   signal_block(1);    // rbar and running rbar of the raw series
+  transformation_stage();  // transformed series and their signal statistics (level 2)
   raw_chronology_stage(sigstats().allrbar);
-  // Until detrending is on the road the store holds measurements whenever
-  // det1 asks for indices: no residuals are made from them then.
-  if (run().snap.det1 == 0 && autoregressive_stages()) {
+  if (detrending_stage()) {
+    signal_block(3);  // rbar and running rbar of the indices
+    std_chronology_stage(sigstats().allrbar);
+  }
+  // The autoregressive road takes indices, or with det1 0 the series as read;
+  // with regional curve standardization (det1 -2, not on the road yet) the
+  // store still holds measurements, and no residuals are made from them.
+  if (run().snap.det1 != -2 && autoregressive_stages()) {
     residual_chronology_stage(sigstats().allrbar);
     kvl_chronology_stage();
   }

@@ -7,6 +7,7 @@
 #include "driver/run.h"
 #include "state/commands.h"
 #include "state/yeartable.h"
+#include "driver/symstep.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
@@ -14,11 +15,8 @@
 namespace driver {
 
 namespace {
-constexpr int stdcol = 5;         // year-table column of the standard chronology
-constexpr int adaptive = 4;       // the adaptive power transformation
+constexpr int stdcol = 5;  // year-table column of the standard chronology
 }  // namespace
-
-Symmetry symmetry_hook = nullptr;
 
 void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {
   static const kernel::Layout head(
@@ -30,14 +28,7 @@ void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {
 
 void std_chronology_stage(float rbar) {
   StageSteps steps;
-  steps.own = [] {
-    Run& r = run();
-    if (r.snap.transform != adaptive || symmetry_hook == nullptr) return;
-    ChronWork& w = chronwork();
-    float* chron = &tsi2().crntab(1, stdcol);
-    symmetry_hook(chron, w.w5.data(), w.w6.data(), w.sd.data(), w.w8.data(), r.nyrs, w.depth.data());
-    adjusted_table(chron, w.depth.data(), r.first, r.nyrs);
-  };
+  steps.own = [] { symmetry_step(stdcol, true); };
   chronology_stage(Chron::std, rbar, steps);
 }
 

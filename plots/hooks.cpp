@@ -6,8 +6,10 @@ namespace plots {
 
 namespace {
 void nocrnplt3(const std::string&, const std::string&, const std::string&, int) {}
+void nopltdec1(const float*, const float*, const float*, int, int, int, int, int, int) {}
 }  // namespace
 
 Crnplt3 crnplt3_hook = &nocrnplt3;
+Pltdec1 pltdec1_hook = &nopltdec1;
 
 }  // namespace plots

@@ -547,19 +547,6 @@ std::string rwl(const std::vector<std::pair<std::string, std::pair<int, std::vec
   return out;
 }
 
-// No word of the text is a printed NaN or infinity.
-bool finite_text(const std::string& text) {
-  std::stringstream ss(text);
-  std::string w;
-  while (ss >> w) {
-    std::string t;
-    for (char ch : w) t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (t.find_first_of("0123456789") == std::string::npos &&
-        (t.find("nan") != std::string::npos || t == "inf" || t == "-inf" || t == "+inf" || t == "infinity"))
-      return false;
-  }
-  return true;
-}
 
 Korvel file_run(const std::string& text, const Settings& settings, bool twice = false,
                 const std::map<int, int>& ips = {}) {
@@ -586,8 +573,8 @@ Korvel file_run(const std::string& text, const Settings& settings, bool twice = 
 
 void expect_finite_files(const Korvel& r) {
   for (const auto& e : fs::directory_iterator(r.dir->path))
-    EXPECT_TRUE(finite_text(read_file(e.path().string()))) << e.path();
-  EXPECT_TRUE(finite_text(r.result.out));
+    EXPECT_TRUE(testing_support::finite_text(read_file(e.path().string()))) << e.path();
+  EXPECT_TRUE(testing_support::finite_text(r.result.out));
 }
 
 TEST(ArEdges, ConstantSeriesGiveOrderZeroAndNumbers) {

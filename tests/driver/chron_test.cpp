@@ -208,24 +208,28 @@ bool parse_record(const std::string& line, long& year, std::vector<long>& v, std
   return record;
 }
 
-// Parses the chronology records with `tag` of a "_crns"/"_errs" file into
-// year -> slot, checking the layout of every record and the fillers around
-// the values; `headers` counts the header lines carrying `label`.
+// Parses the chronology records with `tag` of a "_crns"/"_errs" file that
+// follow the header lines carrying `label` into year -> slot, checking the
+// layout of every record and the fillers around the values; `headers` counts
+// the header lines carrying `label`.
 std::map<int, Slot> read_records(const std::string& path, const std::string& tag, const std::string& id,
                                  const std::string& label, int& headers) {
   std::map<int, Slot> out;
   headers = 0;
   bool seen_last = false;  // a filler after the last value has been seen
+  bool inblock = false;    // the lines follow header lines with the label
   for (const std::string& line : read_lines(path)) {
     EXPECT_EQ(line.size(), 85u) << line;
     if (line.size() != 85) continue;
     long year = 0;
     std::vector<long> v(10), c(10);
     if (!parse_record(line, year, v, c)) {
-      if (line.substr(80) == label) ++headers;
+      inblock = line.substr(80) == label;
+      if (inblock) ++headers;
       continue;
     }
-    if (line.substr(82, 3) != tag) continue;
+    // only the records of the chronology whose header lines carry the label
+    if (!inblock || line.substr(82, 3) != tag) continue;
     EXPECT_EQ(line.substr(0, 6), id);
     EXPECT_EQ(line.substr(80, 2), "  ");
     const int start = static_cast<int>(year) - place(static_cast<int>(year));

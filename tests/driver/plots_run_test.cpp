@@ -42,8 +42,11 @@ std::string log_text(const std::string& name, const std::map<const options::Cell
   return s;
 }
 
+// The raw road (no detrending, no autoregression): the plots of the later
+// stages come with their own tests.
 std::map<const options::Cell*, int> chronology_options(bool plots) {
-  return {{&options::meanchron, 1},           {&options::bootstrap, 1},
+  return {{&options::det1, 0},                {&options::armethod, 0},
+          {&options::meanchron, 1},           {&options::bootstrap, 1},
           {&options::bootspl, 20},            {&options::bootplot, plots ? 1 : 0},
           {&options::sumplots, plots ? 3 : 0}, {&options::rbarwin, 50},
           {&options::rbarlap, 25},            {&options::rbarplot, plots ? 1 : 0},
@@ -152,7 +155,8 @@ TEST(PlotsRunDialogue, NewSplineSmoothing) {
 // Without a mean chronology the raw series are shown without a mean line
 // right after reading (spaghetti plots asked for), and nothing else is drawn.
 TEST(PlotsRunDialogue, RawSeriesWithoutMeanChronology) {
-  KorvelRun on("co021.rwl", {{&options::meanchron, 0}, {&options::sumplots, 1}}, "s\nc\n\n");
+  KorvelRun on("co021.rwl", {{&options::det1, 0}, {&options::armethod, 0}, {&options::meanchron, 0}, {&options::sumplots, 1}},
+               "s\nc\n\n");
   ASSERT_EQ(on.r.status, 0);
   EXPECT_EQ(count(on.r.out, "plot options menu"), 2u);  // again after the save
   const std::string ps = read_file(on.d.file("co021.rwl_RAW DATA.PLTS"));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +38,25 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary);
   f << text;
+}
+
+bool finite_text(const std::string& text) {
+  std::string word;
+  auto bad = [](std::string w) {
+    for (char& ch : w) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (!w.empty() && (w[0] == '-' || w[0] == '+')) w.erase(0, 1);
+    while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+    return w == "nan" || w == "inf" || w == "infinity" || w.rfind("nan(", 0) == 0;
+  };
+  for (char ch : text) {
+    if (std::isspace(static_cast<unsigned char>(ch)) || ch == ',' || ch == '=') {
+      if (bad(word)) return false;
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  return !bad(word);
 }
 
 std::string tucson_series(const std::string& id, int first, const std::vector<int>& values) {

@@ -1,0 +1,26 @@
+// detrend: one detrending pass over every series of the store.
+#pragma once
+
+#include <span>
+
+#include "detrend/detrend1.h"
+
+namespace detrend {
+
+// detrend: fits the growth curve of the pass option (`det1` when ipass is 1,
+//   `det2` when 2) to every series of the store, replaces the series by its
+//   indices (calind with `indexcalc`; first differences: value - mean + 1),
+//   lists the fits in the report (`printout` >= 2), records the option fitted
+//   in idt, keeps the curves ("_crv1"/"_crv2" with `savefmt` > 0, their mean
+//   in xwork and their plot with `sumplots` 1 or 3) and ends with sstat.
+//   A curve with a value of 0 or below is never turned into indices: it is
+//   refitted with option 6 (horizontal line through the mean); a series whose
+//   mean is not positive ends the run ("*** negative growth curve value ***",
+//   non-zero status).  First differences move the series' first year up one;
+//   when no series keeps a value in the data set's first year afterwards, the
+//   span row and every column of the store move up one row.
+// work: curve, w1, w2, w3, w4 (maxlen reals each), coef; serstats (maxser rows by 12) for sstat.
+void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, std::span<float> w3,
+             std::span<float> w4, std::span<float, ncoef> coef, std::span<float> serstats);
+
+}  // namespace detrend
