@@ -57,7 +57,8 @@ void common_period(int level) {
     }
   }
   heading(series::luout, levels[level - 1].heading, '=');
-  const std::string& name = commands().datafile;
+  // the files of pca carry the whole trimmed data file name
+  const std::string& name = r.base;
   for (int kind = 0; kind < 4; ++kind) check_output(signals::pcfile(name, kind, level));
   float rbar = 0, sdbt = 0, eps = 0;
   signals::comper(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser,
