@@ -397,4 +397,91 @@ TEST_F(Ca533, PrincipalComponentAndVarimaxFiles) {
   }
 }
 
+// che419 over 1940-2000, the values of its gap-filled series: the default
+// mask reads "RCS" as the site and "03" as the tree, so all 24 series are one
+// tree; "SSSSSTTC" makes the trees of the identifiers' characters 6-7.
+TEST(Che419, TreesOfTwoMasks) {
+  struct Case {
+    const char* mask;
+    std::size_t key;  // characters of site and tree
+  };
+  for (const Case c : {Case{"SSSTTCC ", 5}, Case{"SSSSSTTC", 7}}) {
+    TempDir d;
+    std::filesystem::copy_file(data_path("che419.rwl"), d.path / "che419.rwl");
+    write_file(d.file("files.txt"), "che419.rwl\n");
+    write_file(d.file("che419.rwl_log"), runtest::log_text("che419.rwl", [&](options::Icommands& t, std::string& m) {
+                 t[options::det1] = 0;
+                 t[options::cpfirst] = 1940;
+                 t[options::cplast] = 2000;
+                 t[options::savefmt] = 1;  // the gap-filled series in "_gap"
+                 m = c.mask;
+               }));
+    const auto res = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n");
+    ASSERT_EQ(res.status, 0) << res.out;
+    const auto s = runtest::read_tucson(d.file("che419.rwl_gap"), 3);
+    ASSERT_EQ(s.size(), runtest::read_tucson(data_path("che419.rwl"), 3).size());  // both have 3 header lines
+    const std::vector<int> t = trees(s, c.key);
+    std::vector<std::size_t> u;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (s[i].covers(1940, 2000)) u.push_back(i);
+    ASSERT_EQ(u.size(), 24u);
+    std::vector<double> wt, bt;
+    for (std::size_t a = 0; a < u.size(); ++a)
+      for (std::size_t b = a + 1; b < u.size(); ++b)
+        (t[u[a]] == t[u[b]] ? wt : bt).push_back(runtest::corr(s[u[a]], s[u[b]], 1940, 2000));
+    std::map<int, int> cores;
+    for (std::size_t i : u) ++cores[t[i]];
+    double inv = 0;
+    for (const auto& [tr, n] : cores) inv += 1.0 / n;
+    const double ceff = static_cast<double>(cores.size()) / inv;
+
+    const auto rep = read_lines(d.file("che419.rwl_out"));
+    const std::size_t f = find_line(rep, "final rbar, eps, and sss statistics");
+    ASSERT_LT(f, rep.size());
+    const auto w = row_after(rep, f, "within-trees rbar:"), b = row_after(rep, f, "between-trees rbar:");
+    EXPECT_EQ(w[0], static_cast<double>(wt.size())) << c.mask;
+    EXPECT_NEAR(w[1], stats(wt).mean, 6e-4) << c.mask;
+    EXPECT_NEAR(row_after(rep, f, "ceff:")[0], ceff, 6e-4) << c.mask;
+    if (c.key == 5) {
+      EXPECT_EQ(cores.size(), 1u);
+      EXPECT_NE(read_file(d.file("che419.rwl_out")).find("\n                            no between-tree series found\n"),
+                std::string::npos);
+      EXPECT_EQ(b, (std::vector<double>{0, 0, 0}));
+      EXPECT_EQ(row_after(rep, f, "reff:")[0], 0.0);
+    } else {
+      EXPECT_EQ(cores.size(), 11u);
+      for (const auto& [tr, n] : cores) EXPECT_TRUE(n == 2 || n == 3) << tr;
+      EXPECT_EQ(b[0], static_cast<double>(bt.size()));
+      EXPECT_NEAR(b[1], stats(bt).mean, 6e-4);
+      const double rwt = stats(wt).mean, rbt = stats(bt).mean;
+      EXPECT_NEAR(row_after(rep, f, "reff:")[0], rbt / ((1 - rwt) / ceff + rwt), 6e-4);
+    }
+    const auto cpa = detail_cpa(d.file("che419.rwl_detail"));
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_EQ(cpa.at(words(s[i].id)[0]), s[i].covers(1940, 2000) ? t[i] : 0) << s[i].id;
+  }
+}
+
+// A principal-component file would replace another data file of the list:
+// the run stops with its message and an error status, the other file intact.
+TEST(CommonPeriodFiles, NeverReplaceAnInput) {
+  TempDir d;
+  std::filesystem::copy_file(data_path("ca533.rwl"), d.path / "ca533.rwl");
+  std::filesystem::copy_file(data_path("co021.rwl"), d.path / "ca533.rwl_pcloads_raw");
+  write_file(d.file("files.txt"), "ca533.rwl\nca533.rwl_pcloads_raw\n");
+  auto edit = [](options::Icommands& t, std::string&) {
+    t[options::det1] = 0;
+    t[options::cpfirst] = cpf;
+    t[options::cplast] = cpl;
+  };
+  write_file(d.file("ca533.rwl_log"), runtest::log_text("ca533.rwl", edit));
+  write_file(d.file("ca533.rwl_pcloads_raw_log"), runtest::log_text("ca533.rwl_pcloads_raw", edit));
+  const auto res = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n\n");
+  EXPECT_NE(res.status, 0);
+  EXPECT_NE(res.out.find("*** output file would overwrite an input of this run: ca533.rwl_pcloads_raw"),
+            std::string::npos)
+      << res.out;
+  EXPECT_EQ(read_file(d.file("ca533.rwl_pcloads_raw")), read_file(data_path("co021.rwl")));
+}
+
 }  // namespace

@@ -26,19 +26,18 @@ struct Series {
 };
 
 // Id in columns 1-8, decade year in 9-12, ten values of six columns; 999
-// (or -9999) ends a series.  Lines whose year field is not a number (the
-// header lines of a saved file) are passed over.
-inline std::vector<Series> read_tucson(const std::string& path) {
+// (or -9999) ends a series.  The first `skip` lines (the header lines of a
+// saved file) are passed over.
+inline std::vector<Series> read_tucson(const std::string& path, std::size_t skip = 0) {
   std::vector<Series> all;
   std::string cur;
-  for (std::string line : testing_support::read_lines(path)) {
+  const auto lines = testing_support::read_lines(path);
+  for (std::size_t k = skip; k < lines.size(); ++k) {
+    std::string line = lines[k];
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line.resize(72, ' ');
     const std::string id = line.substr(0, 8);
-    const std::string yf = line.substr(8, 4);
-    if (yf.find_first_not_of(" -0123456789") != std::string::npos || yf.find_first_not_of(' ') == std::string::npos)
-      continue;
-    const int year = std::stoi(yf);
+    const int year = std::stoi(line.substr(8, 4));
     if (id != cur) {
       all.push_back(Series{id, year, year - 1, {}});
       cur = id;
