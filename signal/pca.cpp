@@ -110,8 +110,8 @@ std::string pcfile(const std::string& datafile, int kind, int level) {
 }
 
 Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, float* wv, const std::string& datafile,
-            const std::vector<std::string>& ids, int n, const int* period, float* r, int& plotsw, int level, int ldr,
-            int ldx, int maxpc, int unit) {
+            const std::vector<std::string>& ids, int n, const int* period, float* r, int level, int ldr, int ldx,
+            int maxpc, int unit) {
   static const Layout pchead(
       "(/t2,'|----------- all series common period principal components analysis -----------|'"
       "/t2,'|--------- refer to saved output files for complete tabulated results ---------|'"
@@ -133,7 +133,6 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
       "(t2,'series id   vl_#1  vl_#2  vl_#3  vl_#4  vl_#5  ','vl_#6  vl_#7  vl_#8  vl_#9  vl#10')");
   static const Layout failed("(/t10,'*** principal components could not be computed: ',"
                              "'the eigenvector computation did not converge ***')");
-  (void)plotsw;  // the loading and score plots belong to the plots of this level
   Pcainfo info;
   const int first = period[0];
   const int nyr = period[1] - period[0] + 1;

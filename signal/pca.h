@@ -31,10 +31,10 @@ struct Pcainfo {
 //   eigenvalues to nyr - 1 components, the report section on unit, the files
 //   "_pcloads_", "_pcscores_" and, with two or more components retained,
 //   "_vfloads_" and "_vfscores_" with "raw", "trn", "det" or "res".
-// side effects: x, r, work1-3, eig and wv are overwritten.  plotsw is the
-//   caller's private copy of sumplots (the plots are not drawn here).
+// side effects: x, r, work1-3, eig and wv are overwritten.  (The loading and
+//   score plot pages, with the caller's copy of sumplots, come with the plots.)
 Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, float* wv, const std::string& datafile,
-            const std::vector<std::string>& ids, int n, const int* period, float* r, int& plotsw, int level, int ldr,
-            int ldx, int maxpc, int unit);
+            const std::vector<std::string>& ids, int n, const int* period, float* r, int level, int ldr, int ldx,
+            int maxpc, int unit);
 
 }  // namespace signals

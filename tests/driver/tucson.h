@@ -32,8 +32,8 @@ inline std::vector<Series> read_tucson(const std::string& path, std::size_t skip
   std::vector<Series> all;
   std::string cur;
   const auto lines = testing_support::read_lines(path);
-  for (std::size_t k = skip; k < lines.size(); ++k) {
-    std::string line = lines[k];
+  for (std::size_t l = skip; l < lines.size(); ++l) {
+    std::string line = lines[l];
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line.resize(72, ' ');
     const std::string id = line.substr(0, 8);

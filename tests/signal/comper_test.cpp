@@ -49,11 +49,11 @@ struct Pcarun {
   Pcarun(std::vector<float> r, std::vector<float> z, int n, int nyr) {
     std::vector<float> w1(r.size()), w2(r.size()), w3(r.size()), eig(static_cast<std::size_t>(n)),
         wv(static_cast<std::size_t>(n));
-    const std::vector<std::string> ids = {"AAA01A  ", "AAA01B  ", "AAA02A  ", "AAA02B  ", "AAA03A  "};
+    std::vector<std::string> ids = {"AAA01A  ", "AAA01B  ", "AAA02A  ", "AAA02B  ", "AAA03A  "};
+    for (int k = 6; k <= n; ++k) ids.push_back("AAA0" + std::to_string(k % 10) + "X  ");
     const int period[2] = {1901, 1900 + nyr};
-    int plotsw = 0;
     info = signals::pca(z.data(), w1.data(), w2.data(), w3.data(), eig.data(), wv.data(), name, ids, n, period,
-                        r.data(), plotsw, 1, n, nyr, signals::pca_maxpc, series::luout);
+                        r.data(), 1, n, nyr, signals::pca_maxpc, series::luout);
     cap.finish();
   }
   std::vector<std::string> file(int kind) const {
@@ -136,6 +136,36 @@ TEST(Pca, AnEigenvalueOfExactlyOneIsRetained) {
   ASSERT_EQ(row.size(), 3u);
   EXPECT_NEAR(row[1], z[0] / std::sqrt(2.0), 6e-4);
   EXPECT_NEAR(row[2], z[30], 6e-4);
+}
+
+TEST(Pca, TwelveFactorsContinueTheirRowsOnASecondLine) {
+  const int n = 14;
+  std::vector<float> r(static_cast<std::size_t>(n * n), 0.0f);
+  const float lam[n] = {3.0f, 2.5f, 2.0f, 1.9f, 1.8f, 1.7f, 1.6f, 1.5f, 1.4f, 1.3f, 1.2f, 1.1f, 0.5f, 0.4f};
+  for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i * (n + 1))] = lam[i];
+  Pcarun p(r, some_values(40, n), n, 40);
+  EXPECT_EQ(p.info.c, 14);
+  EXPECT_EQ(p.info.m, 12);
+  const std::string& rep = p.cap.report;
+  const std::size_t vf = rep.find("varimax factor rotation");
+  ASSERT_NE(vf, std::string::npos) << rep;
+  // ten fractions, then the label again with the last two
+  const std::size_t pv = rep.find("\n % variance:", vf), pv2 = rep.find("\n % variance:", pv + 1);
+  ASSERT_NE(pv2, std::string::npos) << rep;
+  const std::string second = rep.substr(pv2 + 1, rep.find('\n', pv2 + 1) - pv2 - 1);
+  EXPECT_EQ(numbers(second, 2).size(), 2u) << second;
+  const std::size_t cu2 = rep.find("\n cumulative:", rep.find("\n cumulative:", pv2) + 1);
+  ASSERT_NE(cu2, std::string::npos);
+  const std::string cum = rep.substr(cu2 + 1, rep.find('\n', cu2 + 1) - cu2 - 1);
+  // rotation keeps the communalities: the factors' fractions add up to the
+  // retained eigenvalues (21.0) over the 14 series
+  EXPECT_NEAR(numbers(cum, 1).back(), 21.0 / 14.0, 2e-3);
+  // the loadings rows of the report show ten factors, the file twelve
+  const std::size_t row = rep.find("\n  AAA01A  ", rep.find("varimax factor loadings"));
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(numbers(rep.substr(row + 1, rep.find('\n', row + 1) - row - 1), 1).size(), 10u);
+  EXPECT_EQ(numbers(p.file(2)[3], 1).size(), 12u);
+  EXPECT_EQ(numbers(p.file(0)[4], 1).size(), 14u);
 }
 
 TEST(Trees, EffectiveNumberOfCores) {
