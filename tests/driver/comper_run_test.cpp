@@ -484,4 +484,41 @@ TEST(CommonPeriodFiles, NeverReplaceAnInput) {
   EXPECT_EQ(read_file(d.file("ca533.rwl_pcloads_raw")), read_file(data_path("co021.rwl")));
 }
 
+// Common periods where nothing can be computed, through the program: one
+// report line after the level's heading, no principal-component file, a
+// normal end.
+struct BadPeriod {
+  int first, last;
+  const char* line;
+};
+
+class BadPeriods : public testing::TestWithParam<BadPeriod> {};
+
+TEST_P(BadPeriods, OneReportLineAndNoFiles) {
+  const BadPeriod c = GetParam();
+  TempDir d;
+  std::filesystem::copy_file(data_path("ca533.rwl"), d.path / "ca533.rwl");
+  write_file(d.file("files.txt"), "ca533.rwl\n");
+  write_file(d.file("ca533.rwl_log"), runtest::log_text("ca533.rwl", [&](options::Icommands& t, std::string&) {
+               t[options::det1] = 0;
+               t[options::cpfirst] = c.first;
+               t[options::cplast] = c.last;
+             }));
+  const auto res = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n");
+  EXPECT_EQ(res.status, 0) << res.out;
+  const std::string rep = read_file(d.file("ca533.rwl_out"));
+  const std::string head = " |======================= raw data common period analyses ======================|\n\n";
+  EXPECT_NE(rep.find(head + c.line + "\n"), std::string::npos) << rep;
+  EXPECT_FALSE(std::filesystem::exists(d.file("ca533.rwl_pcloads_raw")));
+  for (const char* bad : {"nan", "inf"}) EXPECT_EQ(rep.find(bad), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ca533, BadPeriods,
+    testing::Values(
+        BadPeriod{1950, 1900, "         *** common period shorter than 2 years, no common period analysis performed ***"},
+        BadPeriod{1920, 1920, "         *** common period shorter than 2 years, no common period analysis performed ***"},
+        BadPeriod{2100, 2150, " |----------------------- statistics of the common period ----------------------|\n\n"
+                              "                 *** no series found in common analysis period ***"}));
+
 }  // namespace
