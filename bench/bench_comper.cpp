@@ -2,9 +2,9 @@
 // sites of 100, 300, 1000 and 1500 covering series over 300 years, and on a
 // Tucson file over a given period (default tests/data/ausl050.rwl, 1750-1950).
 //   usage: bench_comper [tucson-file first last]
-// Prints, per case: wall time, series used, components c, retained m, and the
-// peak memory of the process so far.  The report and the four files go to a
-// scratch folder that is removed afterwards.
+// Prints, per case: wall time, series used, components c, retained m, varimax
+// sweeps, and the peak memory of the process so far.  The report and the four
+// files go to a scratch folder that is removed afterwards.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -75,8 +75,8 @@ void run(const char* what, Site& s, int cpfirst, int cplast, const std::filesyst
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* bad : {"nan", "inf", "NaN", "Inf"}) finite = finite && text.find(bad) == std::string::npos;
   }
-  std::printf("%-28s %8.3f s  N %5d  c %4d  m %3d  rbar %6.3f  peak %7ld KB  %s\n", what, sec, c.nused, c.c, c.m, rbar,
-              peak_kb(), finite ? "finite" : "NaN OR INF WRITTEN");
+  std::printf("%-28s %8.3f s  N %5d  c %4d  m %3d  sweeps %3d  rbar %6.3f  peak %7ld KB  %s\n", what, sec, c.nused,
+              c.c, c.m, c.sweeps, rbar, peak_kb(), finite ? "finite" : "NaN OR INF WRITTEN");
 }
 
 // Ring widths of `n` series over `years` years sharing a common signal.

@@ -227,6 +227,7 @@ Comperinfo comper(const float* x, const int* iyr, const std::vector<std::string>
     info.pca = p.ok;
     info.c = p.c;
     info.m = p.m;
+    info.sweeps = p.sweeps;
   }
 
   // 5. the all-series table with its extreme pairs

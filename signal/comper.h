@@ -21,6 +21,7 @@ struct Comperinfo {
   std::vector<float> sss;         // sss(1..nused)
   bool pca = false;               // pca ran and its eigenvectors converged
   int c = 0, m = 0;               // components and retained components of pca
+  int sweeps = 0;                 // varimax sweeps of pca
 };
 
 // comper: the analysis of series 1..nser of x (leading dimension maxlen)

@@ -218,7 +218,7 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
     const float scale = std::sqrt(eig[j - 1]);
     for (int i = 1; i <= n; ++i) rm(i, j) *= scale;
   }
-  kernel::varimax(r, n, m, work1, work2, eig, wv, ldr);
+  kernel::varimax(r, n, m, work1, work2, eig, wv, ldr, &info.sweeps);
   const MatView<float> a{work1, ldr, m};
   kernel::gmas(work1, n, m, ldr, sgn.data());
   const std::vector<float> vfrac = finite({eig, static_cast<std::size_t>(m)});

@@ -20,6 +20,7 @@ struct Pcainfo {
   bool ok = false;  // false: the eigenvector computation did not converge
   int c = 0;        // components (after the short-period cut)
   int m = 0;        // retained components (eigenvalue >= 1)
+  int sweeps = 0;   // varimax sweeps over the pairs of factors
   bool scores = false;  // varimax factor scores computed
 };
 
