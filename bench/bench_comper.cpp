@@ -21,12 +21,12 @@
 
 #include "kernel/consts.h"
 #include "kernel/units.h"
-#include "options/icommands.h"
-#include "series/logunits.h"
 #include "signal/comper.h"
 #include "signal/paircor.h"
 #include "signal/rbar.h"
 #include "signal/runr.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "signal/fixture.h"
 #include "state/commands.h"
 #include "state/icommands.h"
 #include "state/reset.h"
 #include "state/store.h"
-#include "signal/fixture.h"
 #include "support/testing.h"
 
 using sigtest::fixed;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "options/defaults.h"
-#include "options/icommands.h"
 #include "options/logrecs.h"
 #include "options/wlf.h"
+#include "state/icommands.h"
 #include "support/testing.h"
 
 namespace runtest {

@@ -12,7 +12,7 @@
 
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "options/icommands.h"
+#include "state/icommands.h"
 #include "signal/corsum.h"
 #include "signal/pca.h"
 #include "signal/wtcpa.h"
