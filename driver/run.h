@@ -92,6 +92,9 @@ void fill_gaps();                     // gap filling of every series in the stor
 // True when `name` is the name of an input of this run (a data file of the
 // list, the file names file, a command log): such a name is never written.
 bool is_input_name(const std::string& name);
+// Refuses (message, error end of the run) an output name that equals an
+// input; for files that a routine of a lower layer opens itself.
+void check_output(const std::string& name);
 // Makes an output file of the data file fresh on `unit`; refuses (message,
 // error end of the run) a name that equals an input.
 void make_output(int unit, const std::string& name);

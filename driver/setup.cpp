@@ -88,7 +88,7 @@ bool is_input_name(const std::string& name) {
   return false;
 }
 
-void make_output(int unit, const std::string& name) {
+void check_output(const std::string& name) {
   static const Layout refuse("(/' *** output file would overwrite an input of this run: ',a/"
                              "' *** rename the data file; run stopped.')");
   if (is_input_name(name)) {
@@ -96,6 +96,10 @@ void make_output(int unit, const std::string& name) {
     run().status = 5;
     end_run();
   }
+}
+
+void make_output(int unit, const std::string& name) {
+  check_output(name);
   if (!kernel::uopen(unit, name, kernel::Open::fresh))
     kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
 }

@@ -1,16 +1,22 @@
 // signal_block, write_rbar_file: the signal statistics of one level.
 #include "driver/sigstats.h"
 
+#include <algorithm>
 #include <string>
 
+#include "driver/heading.h"
 #include "driver/run.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/crnplt3.h"
+#include "signal/comper.h"
+#include "signal/pca.h"
+#include "signal/rbar.h"
+#include "signal/stc.h"
+#include "state/commands.h"
 #include "state/logunits.h"
 #include "state/store.h"
-#include "plots/crnplt3.h"
-#include "signal/rbar.h"
 
 namespace driver {
 
@@ -24,16 +30,42 @@ Sigstats& sigstats() {
 namespace {
 
 struct Levelinfo {
+  const char* heading;  // before the common-period analysis
   const char* console;  // line before the running rbar
   const char* suffix;   // running rbar file
 };
 
 constexpr Levelinfo levels[4] = {
-    {"calculate raw data chronology running rbar", "_raw_rbar"},
-    {"calculate transformed data running rbar", "_trn_rbar"},
-    {"calculate standard chronology running rbar", "_ind_rbar"},
-    {"calculate residual chronology running rbar", "_res_rbar"},
+    {"raw data common period analyses", "calculate raw data chronology running rbar", "_raw_rbar"},
+    {"transformed raw data common period analyses", "calculate transformed data running rbar", "_trn_rbar"},
+    {"detrended data common period analyses", "calculate standard chronology running rbar", "_ind_rbar"},
+    {"prewhitened data common period analyses", "calculate residual chronology running rbar", "_res_rbar"},
 };
+
+// The common period of the level: tree numbers (levels 1-3), the level's
+// heading and comper.
+void common_period(int level) {
+  Run& r = run();
+  auto& s = series::store();
+  const int cpfirst = r.snap.cpfirst, cplast = r.snap.cplast;
+  if (level <= 3) {
+    Commands& c = commands();
+    c.stcmask = c.stcsave;
+    signals::stc(s.idents, s.detail_data(), s.nseries, c.stcmask, kernel::maxser);
+    const int len = cplast - cpfirst + 1;
+    for (int j = 1; j <= s.nseries; ++j) {
+      const int covered = std::min(cplast, s.detail(j, series::ily)) - std::max(cpfirst, s.detail(j, series::ify)) + 1;
+      if (covered < len) s.detail(j, series::cpa) = 0;
+    }
+  }
+  heading(series::luout, levels[level - 1].heading, '=');
+  // the files of pca carry the whole trimmed data file name
+  const std::string& name = r.base;
+  for (int kind = 0; kind < 4; ++kind) check_output(signals::pcfile(name, kind, level));
+  float rbar = 0, sdbt = 0, eps = 0;
+  signals::comper(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser,
+                  r.serstats.data(), name, rbar, sdbt, eps, level);
+}
 
 }  // namespace
 
@@ -70,10 +102,10 @@ void signal_block(int level) {
       plots::crnplt3(title, "years", "measurements (y)", 1);
     }
   }
-  // The common-period analysis (cpfirst, cplast) is not part of this block yet.
   if (s.nseries <= 1) return;
   signals::rbar(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout,
                 g.allrbar);
+  if (r.snap.cpfirst != 0 && r.snap.cplast != 0) common_period(level);
   const int w = r.snap.rbarwin;
   if (w <= 0) return;
   const Levelinfo& li = levels[level - 1];

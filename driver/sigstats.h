@@ -35,10 +35,13 @@ struct Sigstats {
 
 Sigstats& sigstats();
 
-// signal_block: rbar, (common period: not yet), running rbar with its file,
-//   at `level` 1-4, on the series store.  Level 1 starts a data file: it sets
-//   the segment counts to 0 first, and draws the spaghetti plot of the raw
-//   series when `sumplots` is 1 or 3 and `meanchron` is 0.
+// signal_block: rbar, the common-period analysis (when cpfirst and cplast
+//   are both set: tree numbers from the site-tree-core mask at levels 1-3,
+//   level 4 keeping those of the last earlier level; the level's heading;
+//   comper), running rbar with its file, at `level` 1-4, on the series store.
+//   Level 1 starts a data file: it sets the segment counts to 0 first, and
+//   draws the spaghetti plot of the raw series when `sumplots` is 1 or 3 and
+//   `meanchron` is 0.
 void signal_block(int level);
 
 // The running rbar file of a level: a header line and one line per segment,

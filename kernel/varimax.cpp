@@ -47,7 +47,7 @@ void rotate(const MatView<float>& x, int rows, int j, int k, float s, float c) {
 
 }  // namespace
 
-void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* h, int ld) {
+void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* h, int ld, int* sweeps) {
   const MatView<const float> am{a, ld, m};
   const MatView<float> bm{b, ld, m};
   const MatView<float> tm{t, ld, m};
@@ -56,6 +56,7 @@ void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* 
 
   for (int j = 1; j <= m; ++j)
     for (int i = 1; i <= m; ++i) tm(i, j) = i == j ? 1.0f : 0.0f;
+  if (sweeps != nullptr) *sweeps = 0;
   if (n < 1) return;  // nothing to rotate (and no division by n)
 
   // Kaiser normalization.
@@ -88,6 +89,7 @@ void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* 
       ++nconv;
       if (nconv >= 2) break;
     }
+    if (sweeps != nullptr) ++*sweeps;
     for (int j = 1; j <= m - 1 && !done; ++j) {
       for (int k = j + 1; k <= m; ++k) {
         float sa = 0, sb = 0, suw = 0, sd = 0;

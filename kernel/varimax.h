@@ -14,6 +14,7 @@ namespace kernel {
 // failure: more than 29 sweeps writes " >> sbr varimax: error    66", pauses
 //   for RETURN and stops the program.
 // A row of zero loadings (never passed by the caller) stays zero.
-void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* h, int ld);
+// sweeps, when given, receives the number of sweeps over the pairs made.
+void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* h, int ld, int* sweeps = nullptr);
 
 }  // namespace kernel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/fixture.h"
+#include "driver/tucson.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -18,61 +19,9 @@ using testing_support::run_korvel;
 using testing_support::TempDir;
 using testing_support::write_file;
 
-namespace {
-
-// A Tucson ring-width file read the plain way: id in columns 1-8, decade
-// year in 9-12, ten values of six columns, 999 ends a series.
-struct Series {
-  int first = 0, last = 0;
-  std::vector<double> v;
-  bool covers(int a, int b) const { return first <= a && last >= b; }
-  double at(int y) const { return v[static_cast<std::size_t>(y - first)]; }
-};
-
-std::vector<Series> read_tucson(const std::string& path) {
-  std::vector<Series> all;
-  std::string cur;
-  for (std::string line : read_lines(path)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line.resize(72, ' ');
-    const std::string id = line.substr(0, 8);
-    int year = std::stoi(line.substr(8, 4));
-    if (id != cur) {
-      all.push_back(Series{year, year - 1, {}});
-      cur = id;
-    }
-    Series& s = all.back();
-    for (int k = 0; k < 10; ++k) {
-      const std::string f = line.substr(12 + 6 * static_cast<std::size_t>(k), 6);
-      if (f.find_first_not_of(' ') == std::string::npos) break;
-      const int v = std::stoi(f);
-      if (v == 999 || v == -9999) break;
-      s.v.push_back(v);
-      s.last = year + k;
-    }
-  }
-  return all;
-}
-
-double corr(const Series& x, const Series& y, int a, int b) {
-  const int n = b - a + 1;
-  double mx = 0, my = 0;
-  for (int t = a; t <= b; ++t) {
-    mx += x.at(t);
-    my += y.at(t);
-  }
-  mx /= n;
-  my /= n;
-  double sxy = 0, sxx = 0, syy = 0;
-  for (int t = a; t <= b; ++t) {
-    sxy += (x.at(t) - mx) * (y.at(t) - my);
-    sxx += (x.at(t) - mx) * (x.at(t) - mx);
-    syy += (y.at(t) - my) * (y.at(t) - my);
-  }
-  return sxy / std::sqrt(sxx * syy);
-}
-
-}  // namespace
+using runtest::corr;
+using runtest::read_tucson;
+using runtest::Series;
 
 TEST(SignalRun, RawLevelRbarAndRunningRbarOfCa533) {
   TempDir d;

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "state/reset.h"
-#include "state/icommands.h"
-#include "state/store.h"
 #include "signal/fixture.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/reset.h"
+#include "state/store.h"
 #include "support/testing.h"
 
 using sigtest::fixed;
@@ -56,6 +57,13 @@ struct Site {
   ~Site() {
     state::reset_all();
     driver::run().snap = driver::Snapshot{};
+  }
+  // The common period in the snapshot (the driver) and the table (comper).
+  void period(int first, int last) {
+    driver::run().snap.cpfirst = first;
+    driver::run().snap.cplast = last;
+    options::table()[options::cpfirst] = first;
+    options::table()[options::cplast] = last;
   }
   double corr(int i, int j, int a, int b) {
     // the oracle reads the store through a copy in its own small table
@@ -155,13 +163,12 @@ TEST(SignalBlock, NothingRunsForOneSeriesAndNoRunningRbarWithoutAWindow) {
   }
   {
     Site s({{1900, 2100}, {1900, 2100}}, 0, 25);
-    driver::run().snap.cpfirst = 1920;  // the common period is not analysed yet
-    driver::run().snap.cplast = 1980;
+    s.period(1920, 1980);
     driver::signal_block(1);
     s.cap.finish();
     EXPECT_NE(s.cap.report.find("all possible series rbar statistics"), std::string::npos);
     EXPECT_EQ(s.cap.report.find("running rbar"), std::string::npos);
-    EXPECT_EQ(s.cap.report.find("common period"), std::string::npos);
+    EXPECT_NE(s.cap.report.find("all series common period rbar statistics"), std::string::npos);
     EXPECT_EQ(s.cap.console.find("running rbar"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(s.rbarfile()));
   }
@@ -201,4 +208,57 @@ TEST(SignalBlock, NoWindowCoveredLeavesTheFileWithItsHeaderOnly) {
   EXPECT_EQ(testing_support::read_file(s.rbarfile()), "year\tcorrs\trbar\tsdev\tserr\teps \tcores\n");
   EXPECT_NE(s.cap.console.find(" segments calculated:    0\n"), std::string::npos);
   EXPECT_EQ(s.cap.report.find("    year"), std::string::npos);
+}
+
+// The common period: tree numbers from the saved mask at levels 1-3, those
+// of the last earlier level at level 4, the level's heading between the rbar
+// table and the running rbar, and the files named for the level.
+TEST(SignalBlock, CommonPeriodTreeNumbersHeadingAndFilesByLevel) {
+  Site s({{1850, 2000}, {1850, 2000}, {1900, 2000}, {1850, 2000}, {1850, 2000}}, 50, 25);
+  auto& st = series::store();
+  const char* ids[] = {"ABC01A  ", "ABC01B  ", "ABC02A  ", "ABC02B  ", "ABC03A  "};
+  for (int i = 1; i <= 5; ++i) st.idents[static_cast<std::size_t>(i - 1)] = ids[i - 1];
+  s.period(1880, 1990);
+  driver::Commands& c = driver::commands();
+  c.stcsave = "SSSTTCC ";
+  c.stcmask = "        ";  // a mask left by the dialogue: the copy is put back
+  driver::signal_block(1);
+  const int want[] = {1, 1, 0, 2, 3};  // ABC02A starts after 1880
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(st.detail(i, series::cpa), want[i - 1]) << i;
+  EXPECT_EQ(c.stcmask, "SSSTTCC ");
+  // level 4 keeps them, whatever the identifiers and the mask say now
+  for (int i = 1; i <= 5; ++i) st.idents[static_cast<std::size_t>(i - 1)] = "XYZ99Z  ";
+  c.stcsave = "        ";
+  driver::signal_block(4);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(st.detail(i, series::cpa), want[i - 1]) << i;
+  s.cap.finish();
+  const std::string& rep = s.cap.report;
+  const std::size_t raw = rep.find("\n\n |======================= raw data common period analyses ======================|\n");
+  const std::size_t res = rep.find("\n\n |=================== prewhitened data common period analyses ==================|\n");
+  ASSERT_NE(raw, std::string::npos) << rep;
+  ASSERT_NE(res, std::string::npos) << rep;
+  EXPECT_LT(rep.find("all possible series rbar statistics"), raw);
+  EXPECT_LT(raw, rep.find("running rbar statistics"));
+  // within: 01A-01B, and (level 4) the same tree numbers
+  EXPECT_NE(rep.find("within-trees rbar:       1"), std::string::npos) << rep;
+  EXPECT_NE(rep.find("within-trees rbar:       1", res), std::string::npos);
+  const std::string base = driver::run().base;
+  for (const char* f : {"_pcloads_raw", "_pcscores_raw", "_pcloads_res", "_pcscores_res"})
+    EXPECT_TRUE(std::filesystem::exists(base + f)) << f;
+  // the four series of the period: 4 loadings lines
+  EXPECT_EQ(testing_support::read_lines(base + "_pcloads_res").size(), 4u + 4u);
+}
+
+TEST(SignalBlock, LevelHeadingsAreEightyCharacters) {
+  const char* heads[] = {"|======================= raw data common period analyses ======================|",
+                         "|================= transformed raw data common period analyses ================|",
+                         "|==================== detrended data common period analyses ===================|",
+                         "|=================== prewhitened data common period analyses ==================|"};
+  for (int level = 1; level <= 4; ++level) {
+    Site s({{1850, 2000}, {1850, 2000}}, 0, 25);
+    s.period(1900, 1950);
+    driver::signal_block(level);
+    s.cap.finish();
+    EXPECT_NE(s.cap.report.find(std::string("\n\n ") + heads[level - 1] + "\n"), std::string::npos) << level;
+  }
 }

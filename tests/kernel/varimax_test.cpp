@@ -26,7 +26,8 @@ struct Rot {
   float& A(int i, int j) { return a[(i - 1) + static_cast<std::size_t>(j - 1) * ld]; }
   float& B(int i, int j) { return b[(i - 1) + static_cast<std::size_t>(j - 1) * ld]; }
   float& T(int i, int j) { return t[(i - 1) + static_cast<std::size_t>(j - 1) * ld]; }
-  void run() { kernel::varimax(a.data(), n, m, b.data(), t.data(), v.data(), h.data(), ld); }
+  int sweeps = -1;
+  void run() { kernel::varimax(a.data(), n, m, b.data(), t.data(), v.data(), h.data(), ld, &sweeps); }
 };
 
 // The normalized varimax criterion of loadings x (rows scaled to unit
@@ -64,6 +65,7 @@ TEST(Varimax, OneFactorIsNotRotated) {
   }
   EXPECT_EQ(r.T(1, 1), 1.0f);
   EXPECT_NEAR(r.v[0], (0.64 + 0.2025 + 2.385 * 2.385) / 3, tol_sngl * 4);
+  EXPECT_EQ(r.sweeps, 0);  // no pair to sweep
 }
 
 TEST(Varimax, SimpleStructureIsLeftAlone) {
@@ -74,6 +76,7 @@ TEST(Varimax, SimpleStructureIsLeftAlone) {
   EXPECT_EQ(r.t, (std::vector<float>{1, 0, 0, 1}));
   EXPECT_EQ(r.v, (std::vector<float>{0.5f, 0.5f}));
   EXPECT_EQ(r.h, (std::vector<float>{1, 1}));
+  EXPECT_EQ(r.sweeps, 1);  // one sweep finds no pair to rotate
 }
 
 TEST(Varimax, FortyFiveDegreeExample) {
@@ -92,6 +95,8 @@ TEST(Varimax, FortyFiveDegreeExample) {
   EXPECT_NEAR(r.T(2, 2), 0.70711f, tol);
   EXPECT_NEAR(r.v[0], 0.5f, tol);
   EXPECT_NEAR(r.v[1], 0.5f, tol);
+  EXPECT_GE(r.sweeps, 2);  // the rotation, then a sweep that finds it done
+  EXPECT_LT(r.sweeps, 30);
 }
 
 // Rows keep their communality, b = a·t with t orthogonal, v as defined, the

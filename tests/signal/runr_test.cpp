@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "kernel/consts.h"
+#include "signal/paircor.h"
 #include "state/icommands.h"
 
 using sigtest::Capture;
@@ -216,5 +217,34 @@ TEST(Runr, ReportPrintsBlocksOfTenUpToFiftySegments) {
     const int inlast = c.nseg % 10 == 0 ? 10 : c.nseg % 10;
     EXPECT_EQ(body.size() - lastnss, 8u + 7u * static_cast<std::size_t>(inlast) + 1u);
     EXPECT_EQ(body.substr(lastnss + 8, 7), fixed(s.at(c.nseg - inlast + 1, 7), 7, 1));
+  }
+}
+
+// rrbar takes each covering series apart once per window: every pair's
+// correlation is still pearsn's own, to the last bit, and the pairs that
+// do not cover the window or hold one value only stay out.
+TEST(Rrbar, SameBitsAsPearsnPairByPair) {
+  Window win(23, 5);
+  Table t(200, 12, 1800);
+  t.add("A", 1800, 1999, tree(1, 0.6));
+  for (int k = 2; k <= 11; ++k) t.add("S" + std::to_string(k), 1800 + 3 * k, 1999 - k, tree(k, 0.2 * k));
+  t.add("F", 1800, 1999, [](int y) { return y < 1850 ? 1.25 : 1.5; });  // flat in early windows
+  for (int start : {1800, 1822, 1827, 1840, 1900, 1977}) {
+    int ncorr = 0;
+    float rbar = 0, sd = 0, se = 0;
+    signals::rrbar(t.x.data(), t.iyr.data(), t.nser, start, ncorr, rbar, sd, se, t.maxlen, t.maxser);
+    int n = 0;
+    double sum = 0;
+    for (int i = 1; i < t.nser; ++i)
+      for (int j = i + 1; j <= t.nser; ++j) {
+        if (t.ify(i) > start || t.ify(j) > start || t.ily(i) < start + 22 || t.ily(j) < start + 22) continue;
+        float r = 0;
+        if (!signals::paircor(&t.at(start, i), &t.at(start, j), 23, r)) continue;
+        ++n;
+        sum += r;
+      }
+    EXPECT_EQ(ncorr, n) << start;
+    const float want = n == 0 ? kernel::undefined_rbar : n == 1 ? static_cast<float>(sum) : static_cast<float>(sum / n);
+    EXPECT_EQ(rbar, want) << start;
   }
 }

@@ -1,0 +1,37 @@
+// stc: tree numbers from the site-tree-core mask.
+#include "signal/stc.h"
+
+#include <algorithm>
+
+#include "kernel/matview.h"
+
+namespace signals {
+
+void stc(const std::vector<std::string>& ids, int* iyr, int nser, const std::string& mask, int maxser) {
+  constexpr int cpacol = 10;
+  const kernel::MatView<int> d{iyr, maxser + 2, cpacol};
+  std::size_t ns = 0, nt = 0;
+  for (std::size_t k = 0; k < 8 && k < mask.size(); ++k) {
+    const char ch = mask[k];
+    if (ch == 's' || ch == 'S') ++ns;
+    if (ch == 't' || ch == 'T') ++nt;
+  }
+  const std::size_t key = ns + nt;  // site and tree part together
+  std::vector<std::string> part(static_cast<std::size_t>(std::max(nser, 0)));
+  for (int i = 1; i <= nser; ++i) {
+    std::string id = ids[static_cast<std::size_t>(i - 1)];
+    id.resize(std::max(id.size(), key), ' ');
+    part[static_cast<std::size_t>(i - 1)] = id.substr(0, key);
+    d(i, cpacol) = 0;
+  }
+  int t = 0;
+  for (int first = 1; first <= nser; ++first) {
+    if (d(first, cpacol) != 0) continue;
+    ++t;
+    const std::string& k = part[static_cast<std::size_t>(first - 1)];
+    for (int i = first; i <= nser; ++i)
+      if (d(i, cpacol) == 0 && part[static_cast<std::size_t>(i - 1)] == k) d(i, cpacol) = t;
+  }
+}
+
+}  // namespace signals
