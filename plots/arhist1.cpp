@@ -123,7 +123,7 @@ void arhist1(const float* c, int ld, const std::string& name, int nyrs) {
   static const Layout unknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
   Style st;
   Page pg;
-  MenuSpec spec{&box(), 7, &unknown, nullptr, {}, true};
+  MenuSpec spec{&box(), 7, &unknown, nullptr, {}, true, {}};
   dialogue(
       st, [&] { prepare(pg, st, c, ld, name, nyrs); },
       [&](const std::string& file) { pass(st, file, 1, 1, [&] { page(pg, st); }); }, pg.savename, spec);

@@ -112,7 +112,7 @@ void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
   Page pg;
-  MenuSpec spec{&box(), 17, &unknown, nullptr, {}};
+  MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   dialogue(
       st, [&] { prepare(pg, st, m1, m2, m3, n, first, name, cap, xlab, ylab, which); },
       [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st); }); }, pg.savename, spec);

@@ -318,7 +318,10 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
     }
     if (ans == "C " || ans == "c " || ans == "  " || ans == "Y " || ans == "y ") return;
     if (ans == "N " || ans == "n ") {
-      if (spec.plotsw) *spec.plotsw = 0;
+      if (spec.no)
+        spec.no();
+      else if (spec.plotsw)
+        *spec.plotsw = 0;
       return;
     }
     int opt = 0;

@@ -105,6 +105,8 @@ struct MenuSpec {
   std::function<bool(int)> own;
   // the unknown message takes the two characters typed
   bool echo = false;
+  // "n" carries this out instead of clearing *plotsw (when given)
+  std::function<void()> no;
 };
 
 // dialogue: the frame of a plot routine: `prepare` (style reset and the

@@ -576,7 +576,7 @@ TEST(Weights, PlotOfTheMedianAndHinges) {
   auto& rec = plots::pl::recording();
   rec.calls.clear();
   rec.on = true;
-  WgtRun w = run_weights(2, 2, 'r', "c\n");
+  WgtRun w = run_weights(5, 2, 'r', "c\n");
   rec.on = false;
   plots::screen() = saved;
   std::vector<plots::pl::Call> ls, labs;
@@ -589,17 +589,18 @@ TEST(Weights, PlotOfTheMedianAndHinges) {
   ASSERT_EQ(labs.size(), 1u);
   EXPECT_EQ(labs[0].text[2], "site.rwl residual data biweights (median & hinges)");
   EXPECT_NE(w.files["console"].find("plot options menu"), std::string::npos);
-  // the saved weights, four decimals, by year
+  // the saved weights (a table: the year, then one column per series), by year
   ASSERT_TRUE(w.files.count("site.rwl_res_wgts"));
   std::map<int, std::vector<double>> by_year;
   std::stringstream f(w.files["site.rwl_res_wgts"]);
-  for (std::string l; std::getline(f, l);) {
-    if (l.size() < 10 || l.find("wgts") != std::string::npos) continue;
-    const int decade = std::stoi(l.substr(6, 4));
-    for (std::size_t k = 0; 10 + 7 * (k + 1) <= l.size(); ++k) {
-      const int v = std::stoi(l.substr(10 + 7 * k, 7));
-      if (v != 9990 && v != -9990 && v != 999) by_year[decade + static_cast<int>(k)].push_back(v / 1000.0);
-    }
+  std::string l;
+  std::getline(f, l);  // the heading
+  while (std::getline(f, l)) {
+    std::stringstream row(l);
+    int year = 0;
+    row >> year;
+    for (std::string v; row >> v;)
+      if (v != ".") by_year[year].push_back(std::stod(v));
   }
   ASSERT_EQ(ls[0].x.size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) {
@@ -607,7 +608,7 @@ TEST(Weights, PlotOfTheMedianAndHinges) {
     SCOPED_TRACE(year);
     EXPECT_EQ(year, 1950 + static_cast<int>(i));
     ASSERT_FALSE(by_year[year].empty());
-    EXPECT_NEAR(ls[0].y[i], median_of(by_year[year]), 5.1e-4);
+    EXPECT_NEAR(ls[0].y[i], median_of(by_year[year]), 6e-5);
     EXPECT_LE(ls[1].y[i], ls[0].y[i]);
     EXPECT_GE(ls[2].y[i], ls[0].y[i]);
   }

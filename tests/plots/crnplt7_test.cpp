@@ -101,7 +101,7 @@ TEST_F(Crnplt7Test, SaveNames) {
       {1, "co021.rwl ", "co021.rwl_RAW_WGTS.PLTS"}, {2, "co021.rwl", "co021.rwl_STD_WGTS.PLTS"},
       {3, "co021.rwl", "co021.rwl_RES_WGTS.PLTS"},  {4, "co021.rwl", "co021.rwl_RCS_WGTS.PLTS"},
       {7, "co021.rwl", "co021.rwl_RAW_WGTS.PLTS"},  {0, "co021.rwl", "co021.rwl_RAW_WGTS.PLTS"},
-      {4, "../x y", "_._x_y_RCS_WGTS.PLTS"},         {1, long36 + "bb", long36 + "bb_RAW_WGTS"},
+      {4, "../x y", "_._x_y_RCS_WGTS.PLTS"},         {1, long36 + "bb", (long36 + "bb_RAW_WGTS.PLTS").substr(0, 50)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
