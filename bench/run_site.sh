@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times a whole default run of korvel (wall time, peak memory) on a generated
-# site of 1500 series of 600 years and on a real site with 217 series.
+# site of 1500 series of 600 years and on a real site with 217 series, and
+# beside it a batch run of the autoregressive road with the robust cleaning
+# method and the orders chosen per series by AICc (no detrending: det1 0).
 # Usage: bash bench/run_site.sh [build-dir]   (not part of the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +10,7 @@ bin=$(realpath "${1:-build}")/korvel
 data=$(realpath tests/data)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] && trap - EXIT && echo "work: $work"
 
 # 1500 series of 600 years (1401-2000) of ring widths in hundredths, 999 stop
 awk 'BEGIN {
@@ -41,5 +44,27 @@ run() {
     echo "$name: $(echo "$t1 - $t0" | bc) s wall"
   fi
 }
+# batch run from the command log of the default run, changed to det1 0,
+# armethod 3 and serorder -1 (lines 5, 10 and 12 of the log)
+run_ar() {
+  local name=$1
+  (cd "$work" && printf '%s\n' "$name" > files.txt &&
+   sed -i -e '5s/^.\{18\}/0      0     0     /' -e '10s/^.\{18\}/3            0     /' \
+       -e '12s/^.\{18\}/-1                 /' "${name}_log" &&
+   printf '\nfiles.txt\nbenchmark\ny\n\n' > answers.txt)
+  if [ -x /usr/bin/time ]; then
+    (cd "$work" && /usr/bin/time -f "$name (armethod 3, serorder -1): %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
+  else
+    local t0 t1
+    t0=$(date +%s.%N)
+    (cd "$work" && "$bin" < answers.txt > /dev/null)
+    t1=$(date +%s.%N)
+    echo "$name (armethod 3, serorder -1): $(echo "$t1 - $t0" | bc) s wall"
+  fi
+  grep -q "individual series autoregression analyses" "$work/${name}_out" || echo "$name: no autoregression in the report"
+}
+
 run gen1500.rwl
+run_ar gen1500.rwl
 run ausl050.rwl
+run_ar ausl050.rwl

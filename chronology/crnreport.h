@@ -43,6 +43,26 @@ struct CrnStats {
                                // takes the length of every series)
 };
 
+// moments_table: the two header lines (after an empty line) and the line of
+//   first and last year, years, mean, standard deviation, skewness, kurtosis,
+//   mean sensitivity and lag-1 autocorrelation of chron(1..nyrs) over the
+//   years with depth above 0, to the report.
+void moments_table(std::span<const float> chron, std::span<const int> depth, int first, int nyrs);
+
+// acf_table: the autocorrelations, partial autocorrelations and their
+//   two-standard-error bands at lags 1-10 of chron(1..nyrs) over the years
+//   with depth above 0, under `heading` (80 characters), to the report.
+//   work: a copy of the chronology (nyrs values).
+void acf_table(const char* heading, std::span<const float> chron, std::span<const int> depth, int nyrs,
+               std::span<float> work);
+
+// armodel_table: the Burg model of chron(1..nyrs) over the years with depth
+//   above 0 (kernel::memcof1 with maxp, at most 11, and fixed), its order,
+//   r-squared and coefficients under `heading`, to the report.  w1 takes a
+//   copy of the chronology, w2 and w3 are the fit's scratch (nyrs values).
+void armodel_table(const char* heading, std::span<const float> chron, std::span<const int> depth, int nyrs, int maxp,
+                   int fixed, std::span<float> w1, std::span<float> w2, std::span<float> w3);
+
 // crnstats: chronology statistics, mean versus scale and efficiency counts,
 //   efficiency gain and loss, and for kinds n, s, r the segment length
 //   summary (letter n), autocorrelations and the autoregressive model.

@@ -57,18 +57,22 @@ void statistics_heading(int meanchron, char kind) {
   else if (meanchron < 0) kernel::uwrite(series::luout, qline, {-meanchron, quant[k]});
 }
 
-void moments(const CrnStats& c) {
+}  // namespace
+
+void moments_table(std::span<const float> chron, std::span<const int> depth, int first, int nyrs) {
   static const Layout head(
       "(/2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
       "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
   static const Layout shortspan("(i7,i8,i8,1x,2f8.3,f9.3,f11.3,2f9.3)");
   static const Layout longspan("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
   float ave, adev, sdev, var, skew, kurt, sens, ac1;
-  kernel::moment1(c.chron, c.depth, c.nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
+  kernel::moment1(chron, depth, nyrs, ave, adev, sdev, var, skew, kurt, sens, ac1);
   kernel::uwrite(series::luout, head);
-  kernel::uwrite(series::luout, c.nyrs < 1000 ? shortspan : longspan,
-                 {c.first, c.first + c.nyrs - 1, c.nyrs, ave, sdev, skew, kurt, sens, ac1});
+  kernel::uwrite(series::luout, nyrs < 1000 ? shortspan : longspan,
+                 {first, first + nyrs - 1, nyrs, ave, sdev, skew, kurt, sens, ac1});
 }
+
+namespace {
 
 void mean_versus_scale(const CrnStats& c) {
   static const Layout head(
@@ -123,16 +127,7 @@ void autocorrelations(const CrnStats& c) {
       "|----------- raw data chronology auto and partial autocorrelations ------------|",
       "|----------- standard chronology auto and partial autocorrelations ------------|",
       "|----------- residual chronology auto and partial autocorrelations ------------|"};
-  static const Layout head("(/1x,a//1x,'lag',t16,'t-1    t-2    t-3    t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
-  static const Layout line("(1x,a,t12,10f7.3)");
-  std::array<float, nlags + 1> ac{}, pac{}, se{};
-  // the routine standardizes its input for a while: give it a copy
-  std::copy_n(c.chron.begin(), c.nyrs, c.w1.begin());
-  kernel::acf1(c.w1, c.depth, c.nyrs, nlags, ac, pac, se);
-  kernel::uwrite(series::luout, head, {heads[std::min(kindrow(c.kind), 2)]});
-  kernel::uwrite(series::luout, line, {"acf", std::span<const float>(ac.data(), nlags)});
-  kernel::uwrite(series::luout, line, {"pacf", std::span<const float>(pac.data(), nlags)});
-  kernel::uwrite(series::luout, line, {"95% c.l.", std::span<const float>(se.data(), nlags)});
+  acf_table(heads[std::min(kindrow(c.kind), 2)], c.chron, c.depth, c.nyrs, c.w1);
 }
 
 void autoregression(const CrnStats& c) {
@@ -140,23 +135,42 @@ void autoregression(const CrnStats& c) {
       "|------------------ raw data chronology autoregressive model ------------------|",
       "|------------------ standard chronology autoregressive model ------------------|",
       "|------------------ residual chronology autoregressive model ------------------|"};
-  static const Layout head("(/1x,a//1x,'ord    rsq    t-1    t-2    t-3    t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
-  static const Layout line("(1x,i2,1x,11f7.3)");
-  std::array<float, maxorder + 1> phi{}, w3{};
-  std::copy_n(c.chron.begin(), c.nyrs, c.w1.begin());
-  int p = 0;
-  float rsq = 0;
-  kernel::memcof1(c.w1, c.depth, c.nyrs, maxorder + 1, p, rsq, phi, 0, c.w2, c.w3, w3);
   const char letter = c.letter == 's' || c.letter == 'r' || c.letter == 'n' ? c.letter : c.kind;
-  kernel::uwrite(series::luout, head, {heads[std::min(kindrow(letter), 2)]});
-  kernel::uwrite(series::luout, line, {p, rsq, std::span<const float>(phi.data(), static_cast<std::size_t>(p))});
+  armodel_table(heads[std::min(kindrow(letter), 2)], c.chron, c.depth, c.nyrs, maxorder + 1, 0, c.w1, c.w2, c.w3);
 }
 
 }  // namespace
 
+void acf_table(const char* heading, std::span<const float> chron, std::span<const int> depth, int nyrs,
+               std::span<float> work) {
+  static const Layout head("(/1x,a//1x,'lag',t16,'t-1    t-2    t-3    t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
+  static const Layout line("(1x,a,t12,10f7.3)");
+  std::array<float, nlags + 1> ac{}, pac{}, se{};
+  // the routine standardizes its input for a while: give it a copy
+  std::copy_n(chron.begin(), nyrs, work.begin());
+  kernel::acf1(work, depth, nyrs, nlags, ac, pac, se);
+  kernel::uwrite(series::luout, head, {heading});
+  kernel::uwrite(series::luout, line, {"acf", std::span<const float>(ac.data(), nlags)});
+  kernel::uwrite(series::luout, line, {"pacf", std::span<const float>(pac.data(), nlags)});
+  kernel::uwrite(series::luout, line, {"95% c.l.", std::span<const float>(se.data(), nlags)});
+}
+
+void armodel_table(const char* heading, std::span<const float> chron, std::span<const int> depth, int nyrs, int maxp,
+                   int fixed, std::span<float> w1, std::span<float> w2, std::span<float> w3) {
+  static const Layout head("(/1x,a//1x,'ord    rsq    t-1    t-2    t-3    t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
+  static const Layout line("(1x,i2,1x,11f7.3)");
+  std::array<float, maxorder + 1> phi{}, kept{};
+  std::copy_n(chron.begin(), nyrs, w1.begin());
+  int p = 0;
+  float rsq = 0;
+  kernel::memcof1(w1, depth, nyrs, std::min(maxp, maxorder + 1), p, rsq, phi, fixed, w2, w3, kept);
+  kernel::uwrite(series::luout, head, {heading});
+  kernel::uwrite(series::luout, line, {p, rsq, std::span<const float>(phi.data(), static_cast<std::size_t>(p))});
+}
+
 void crnstats(const CrnStats& c) {
   statistics_heading(c.meanchron, c.kind);
-  moments(c);
+  moments_table(c.chron, c.depth, c.first, c.nyrs);
   if (c.meanchron == 1 || c.meanchron == 2) mean_versus_scale(c);
   if (c.meanchron == 2) gain_and_loss(c);
   if (c.kind == 'b') return;

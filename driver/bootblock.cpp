@@ -1,5 +1,7 @@
-// bootstrap_block: the bootstrap limits of the raw chronology smoothed by a
-// spline and written, year by year with the sample depth, to "_raw_95%cl".
+// bootstrap_block: the bootstrap limits of a chronology stage smoothed by a
+// spline, drawn (with the spline dialogue after the raw limits) and written,
+// year by year with the sample depth, to the stage's limits file
+// ("_raw_95%cl", "_std_95%cl", "_res_95%cl", "_kvl_95%cl").
 #include <algorithm>
 #include <span>
 #include <string>
@@ -7,18 +9,18 @@
 
 #include "driver/chronstage.h"
 #include "driver/run.h"
-#include "state/commands.h"
-#include "state/yeartable.h"
+#include "kernel/console.h"
+#include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
-#include "state/logunits.h"
-#include "state/store.h"
-#include "kernel/console.h"
-#include "kernel/consts.h"
-#include "state/icommands.h"
 #include "options/rdfree.h"
 #include "plots/crnplt1.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+#include "state/yeartable.h"
 
 namespace driver {
 
@@ -28,6 +30,18 @@ namespace {
 
 constexpr int min_spline = 5;      // the shortest smoothing the dialogue accepts
 constexpr int default_spline = 20; // the smoothing the option dialogue sets
+constexpr int min_points = 4;      // the fewest values the spline smooths
+
+// smooth: the spline of y(1..n) into f(1..n); when it cannot be formed (too
+// few values, the failure marks) f gets the values unsmoothed, so that no
+// failure mark reaches the file.
+void smooth(std::span<const float> y, std::span<float> f, int n, int period) {
+  if (n < 1) return;
+  float p = 0;
+  if (n >= min_points) kernel::spline(n, y, f, p, period);
+  if (n < min_points || f[0] == kernel::spline_short || f[0] == kernel::spline_singular)
+    std::copy_n(y.begin(), n, f.begin());
+}
 
 }  // namespace
 
@@ -45,14 +59,17 @@ void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch
   Run& r = run();
   ChronWork& w = chronwork();
   const Texts& t = texts[which - 1];
-  const auto off = static_cast<std::size_t>(w.lead);
+  // the span within this data set's years
+  const int lead = std::max(w.spanfirst - r.first, 0);
+  const int len = std::max(0, std::min(w.spanfirst + w.spanlen, r.first + r.nyrs) - r.first - lead);
+  const auto off = static_cast<std::size_t>(lead);
   const float fit[7] = {};
   int method = 0;
   // the raw limits are drawn as variant 1 (reference at the mean), every index
   // chronology with its reference at 1.0 under its own save name
   const int variant = which == 1 ? 1 : which == 2 ? 2 : which == 3 ? 5 : 4;
-  plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], w.spanlen,
-                 r.first + w.lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
+  plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], len,
+                 r.first + lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
                  commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method);
 }
 
@@ -87,57 +104,64 @@ bool new_smoothing() {
 
 }  // namespace
 
-void bootstrap_block() {
+void bootstrap_block(const ChronKind& k) {
   static const Layout header("(a36,i5,a)");
   static const Layout line("(2i6,6f8.3)");
-  static const char text[] = "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%";
   Run& r = run();
   ChronWork& w = chronwork();
   const int n = r.nyrs;
   auto at = [](std::vector<float>& v, int i) -> float& { return v[static_cast<std::size_t>(i - 1)]; };
   const float* chron = series::store().xwork();
 
-  // the limit span: without the leading and trailing years whose lower limit is 0
-  w.lead = 0;
-  while (w.lead < n && at(w.lo, w.lead + 1) == 0) ++w.lead;
-  w.spanlen = n - w.lead;
-  for (int i = n; i > w.lead && at(w.lo, i) == 0; --i) --w.spanlen;
+  // 1. the limit span (raw stage): without the leading and trailing years
+  // whose lower limit is 0; kept by calendar years, so that it stays on its
+  // years when a first-differences pass moves the data set's first year
+  if (k.kind == Chron::raw) {
+    int lead = 0;
+    while (lead < n && at(w.lo, lead + 1) == 0) ++lead;
+    w.spanlen = n - lead;
+    for (int i = n; i > lead && at(w.lo, i) == 0; --i) --w.spanlen;
+    w.spanfirst = r.first + lead;
+  }
+  // the span within this stage's years
+  const int from = std::max(w.spanfirst, r.first), to = std::min(w.spanfirst + w.spanlen - 1, r.first + n - 1);
+  const int lead = from - r.first, len = w.spanlen > 0 ? std::max(0, to - from + 1) : 0;
 
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
   if (r.snap.bootspl < min_spline) r.snap.bootspl = default_spline;
+  // 2.-6. smoothing, fill, plot and (raw stage) the spline dialogue.  The
+  // years without limits are taken before the first fill, so that a new
+  // smoothing fills the same years again with its own curve.
   std::vector<float>&sch = w.w5, &slo = w.w6, &shi = w.sd;
-  std::fill_n(slo.begin(), n, 0.0f);
-  std::fill_n(shi.begin(), n, 0.0f);
-  // The years without limits, taken before the first fill: a new smoothing
-  // from the spline dialogue fills the same years again with its own curve.
   std::vector<bool> nolimit(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) nolimit[static_cast<std::size_t>(i - 1)] = at(w.lo, i) == 0;
   for (;;) {
     const int spl = r.snap.bootspl;
-    float p = 0;
-    kernel::spline(n, std::span<const float>(chron, static_cast<std::size_t>(n)), sch, p, spl);
-    if (w.spanlen > 0) {
-      const auto off = static_cast<std::size_t>(w.lead), len = static_cast<std::size_t>(w.spanlen);
-      kernel::spline(w.spanlen, std::span<const float>(w.lo).subspan(off, len),
-                     std::span<float>(slo).subspan(off, len), p, spl);
-      kernel::spline(w.spanlen, std::span<const float>(w.hi).subspan(off, len),
-                     std::span<float>(shi).subspan(off, len), p, spl);
+    std::fill_n(slo.begin(), n, 0.0f);
+    std::fill_n(shi.begin(), n, 0.0f);
+    smooth(std::span<const float>(chron, static_cast<std::size_t>(n)), sch, n, spl);
+    if (len > 0) {
+      const auto off = static_cast<std::size_t>(lead), m = static_cast<std::size_t>(len);
+      smooth(std::span<const float>(w.lo).subspan(off, m), std::span<float>(slo).subspan(off, m), len, spl);
+      smooth(std::span<const float>(w.hi).subspan(off, m), std::span<float>(shi).subspan(off, m), len, spl);
     }
-    // a year without limits shows the chronology and its smoothed value as limits
+    // a year without limits shows the chronology and its smoothed value as
+    // limits (kvl: a year whose smoothed lower limit is 0)
     for (int i = 1; i <= n; ++i)
-      if (nolimit[static_cast<std::size_t>(i - 1)]) {
+      if (k.kind == Chron::kvl ? at(slo, i) == 0 : nolimit[static_cast<std::size_t>(i - 1)]) {
         at(w.lo, i) = at(w.hi, i) = chron[i - 1];
         at(slo, i) = at(shi, i) = at(sch, i);
       }
-    if (r.snap.bootplot <= 0 || w.spanlen <= 0) break;
-    bootstrap_plot(1, chron, sch, slo, shi);
-    if (!new_smoothing()) break;
+    if (r.snap.bootplot <= 0 || len <= 0) break;
+    bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
+    if (k.kind != Chron::raw || !new_smoothing()) break;
   }
   const int spl = r.snap.bootspl;
 
-  make_output(series::luaux, r.out("_raw_95%cl"));
-  const std::string t(text);
+  // 7. the file
+  make_output(series::luaux, r.out(k.boot_suffix));
+  const std::string t(k.boot_text);
   kernel::uwrite(series::luaux, header, {t.substr(0, 36), spl, t.substr(41)});
   for (int i = 1; i <= n; ++i)
     kernel::uwrite(series::luaux, line,

@@ -1,7 +1,9 @@
-// raw_chronology_stage and write_chronology: the raw mean chronology of a
-// data file and the files every chronology stage writes.
+// chronology_stage and write_chronology: the one frame of the raw, standard,
+// residual and kvl chronology stages, driven by the table of what differs by
+// kind, and the files every chronology stage writes.
 #include "driver/chronstage.h"
 
+#include <array>
 #include <span>
 
 #include "chronology/robsum.h"
@@ -10,9 +12,9 @@
 #include "state/yeartable.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/crnplt3.h"
 #include "state/logunits.h"
 #include "state/store.h"
-#include "plots/crnplt3.h"
 #include "series/trrw.h"
 
 namespace driver {
@@ -22,18 +24,51 @@ using kernel::Layout;
 namespace {
 
 // Year-table columns.
-constexpr int numcol = 1, segcol = 2, agecol = 3, rawcol = 4;
+constexpr int numcol = 1, segcol = 2, agecol = 3;
 
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
+bool raw_gate(const Snapshot& s) { return s.meanchron != 0; }
+bool std_gate(const Snapshot& s) { return s.det1 != 0 && s.meanchron != 0; }
+bool ar_gate(const Snapshot& s) { return s.armethod > 0 && s.meanchron != 0; }
+
+// The run chronology files of the five kinds (raw std res kvl rcs), then
+// their error twins.
+constexpr int runfile(int k) { return series::lukind[static_cast<std::size_t>(k)]; }
+
+const std::array<ChronKind, 4> kinds{{
+    {Chron::raw, "|======================== raw data chronology statistics ======================|", &raw_gate,
+     "n ", true, 'n', 4, true, false, true, "  raw", "raw", runfile(0), runfile(5),
+     "tree ring measurements with mean", "measurements (y)", 1,
+     " raw ring width bootstrap", " splined raw bootstrap", "measurements (y)", "measurements (z)", 1, "_raw_95%cl",
+     "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%"},
+    {Chron::std, "|======================== standard chronology statistics ======================|", &std_gate,
+     "s ", true, 's', 5, true, true, true, "  std", "std", runfile(1), runfile(6),
+     "tree ring indices with mean", "indices (y)", 3,
+     " std ring width bootstrap", " splined std bootstrap", "indices (y)", "indices (z)", 2, "_std_95%cl",
+     "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%"},
+    {Chron::res, "|======================== residual chronology statistics ======================|", &ar_gate,
+     "r ", true, 'r', 6, false, true, false, "  res", "res", runfile(2), runfile(7),
+     "tree ring residuals with mean", "indices (y)", 4,
+     " res ring width bootstrap", " splined res bootstrap", "indices (y)", "indices (z)", 2, "_res_95%cl",
+     "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%"},
+    {Chron::kvl, "|========================= korvel chronology statistics =======================|", &ar_gate,
+     nullptr, false, 0, 7, false, true, false, "  kvl", "kvl", runfile(3), runfile(8),
+     nullptr, nullptr, 0,
+     " kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)", 2, "_kvl_95%cl",
+     "  year    nc     kvl    2.5%   97.5%     spl    2.5%   97.5%"},
+}};
+
 }  // namespace
+
+const ChronKind& chronkind(Chron k) { return kinds[static_cast<std::size_t>(k)]; }
 
 ChronWork& chronwork() {
   static ChronWork w;
   return w;
 }
 
-void write_chronology(const std::string& label, const std::string& tag, int column_no, int runfile, int runerr) {
+void write_chronology(const ChronKind& k, const std::string& tag) {
   static const Layout line("(a)");
   Run& r = run();
   Commands& c = commands();
@@ -41,8 +76,8 @@ void write_chronology(const std::string& label, const std::string& tag, int colu
   if (c.wrcode != "cr") {
     for (auto& h : c.hdrlines) {
       h.resize(85, ' ');
-      h.replace(80, 5, label);
-      for (int u : {series::lucrns, series::luerrs, runfile, runerr}) kernel::uwrite(u, line, {h});
+      h.replace(80, 5, k.label);
+      for (int u : {series::lucrns, series::luerrs, k.runfile, k.runerr}) kernel::uwrite(u, line, {h});
     }
   }
   std::string title(85, ' ');
@@ -52,34 +87,51 @@ void write_chronology(const std::string& label, const std::string& tag, int colu
     series::trrw(r.chronid, first, n, values, w.depth.data(), ncall, unit, 0, c.wrcode, title, kind,
                  kernel::maxlen, c.hdrlines);
   };
-  for (int u : {series::lucrns, runfile}) records(&tsi2().crntab(1, column_no), tag, u);
-  for (int u : {series::luerrs, runerr}) records(w.se.data(), "err", u);
+  for (int u : {series::lucrns, k.runfile}) records(&tsi2().crntab(1, k.column), tag, u);
+  for (int u : {series::luerrs, k.runerr}) records(w.se.data(), "err", u);
 }
 
-void raw_chronology_stage(float rbar) {
-  static const Layout raw_heading("(/1x,'|======================== raw data chronology statistics ======================|')");
+void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
+  static const Layout heading_line("(/1x,a)");
+  const ChronKind& k = chronkind(kind);
   Run& r = run();
-  if (r.snap.meanchron == 0) return;
+  // 1. gate
+  if (!k.gate(r.snap)) return;
   Commands& c = commands();
   ChronWork& w = chronwork();
-  c.rdcode = "n ";
-  c.hdrlines = r.hdrcopy;
-  kernel::uwrite(series::luout, raw_heading);
-  chronology::robsum(w.depth, column(segcol), column(agecol), column(rawcol), w.w5, w.w6, w.sd, w.w8, w.w9,
-                     r.maxmean, rbar, 'n', w.se, w.lo, w.hi);
+  // 2.-4. stage code, header lines of the data file, heading
+  if (k.rdcode) c.rdcode = k.rdcode;
+  if (k.restore) c.hdrlines = r.hdrcopy;
+  kernel::uwrite(series::luout, heading_line, {k.heading});
+  // 5. the chronology into its column
+  if (steps.build) steps.build();
+  else
+    chronology::robsum(w.depth, column(segcol), column(agecol), column(k.column), w.w5, w.w6, w.sd, w.w8, w.w9,
+                       r.maxmean, rbar, k.letter, w.se, w.lo, w.hi);
+  // 6. depth, empty years, xwork
   float* xwork = series::store().xwork();
   for (int i = 1; i <= r.nyrs; ++i) {
-    tsi2().crntab(i, numcol) = static_cast<float>(w.depth[static_cast<std::size_t>(i - 1)]);
-    xwork[i - 1] = tsi2().crntab(i, rawcol);
+    const int n = w.depth[static_cast<std::size_t>(i - 1)];
+    if (k.setnum) tsi2().crntab(i, numcol) = static_cast<float>(n);
+    if (k.emptyone && n == 0) tsi2().crntab(i, k.column) = 1.0f;
+    xwork[i - 1] = tsi2().crntab(i, k.column);
   }
-  if (r.snap.bootstrap == 1) bootstrap_block();
-  if (r.snap.sumplots == 1 || r.snap.sumplots == 3) {
-    std::string title = r.snap.transform == 0 ? "tree ring measurements with mean" : "transformed measurements with mean";
-    plots::crnplt3(title, "years", "measurements (y)", r.snap.transform == 0 ? 1 : 2);
+  // 7. the stage's own steps
+  if (steps.own) steps.own();
+  // 8. bootstrap limits
+  if (r.snap.bootstrap == 1 && steps.frameboot) bootstrap_block(k);
+  // 9. the series with their mean
+  if (k.frameplot && (r.snap.sumplots == 1 || r.snap.sumplots == 3)) {
+    const bool trn = k.kind == Chron::raw && r.snap.transform != 0;
+    std::string title = trn ? "transformed measurements with mean" : k.plot_title;
+    plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant);
   }
-  // the identifier of the records: the base name as it last stood
+  // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();
-  write_chronology("  raw", r.snap.transform != 0 ? "trn" : "raw", rawcol, series::lukind[0], series::lukind[5]);
+  const bool trn = k.kind == Chron::raw && r.snap.transform != 0;
+  write_chronology(k, trn ? "trn" : k.tag);
 }
+
+void raw_chronology_stage(float rbar) { chronology_stage(Chron::raw, rbar); }
 
 }  // namespace driver

@@ -1,13 +1,18 @@
-// chronstage: the chronology stages of the road of one data file, the
-// chronology files they write, and the year table at the end of the road.
+// chronstage: the chronology stages of the road of one data file (raw, std,
+// res, kvl), one frame driven by a table of what differs by kind, the
+// chronology files they write, their bootstrap limits, and the year table at
+// the end of the road.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kernel/consts.h"
 
 namespace driver {
+
+struct Snapshot;
 
 // The per-year arrays of the driver that the chronology stages hand to
 // robsum and to each other (row i = year first + i - 1 of the data set).
@@ -16,27 +21,92 @@ struct ChronWork {
   std::vector<float> se = std::vector<float>(kernel::maxlen, 0.0f);  // standard errors
   std::vector<float> lo = se, hi = se;                                // bootstrap limits
   std::vector<float> w5 = se, w6 = se, sd = se, w8 = se, w9 = se;     // robsum's work arrays
-  // the limit span of the bootstrap limits, found by the raw stage: leading
-  // years without limits and the span's length
-  int lead = 0, spanlen = 0;
+  // the limit span of the bootstrap limits, found by the raw stage and kept
+  // by calendar years: its first year and its length (0: no span)
+  int spanfirst = 0, spanlen = 0;
   // true once the residual and kvl chronologies of the data file are built
   // (their stages set it; the summary plots draw them only then)
   bool residuals = false;
 };
 ChronWork& chronwork();
 
-// raw_chronology_stage: when `meanchron` is not 0, the raw chronology of the
-//   series in the store (robsum, stage letter n) into the year table's raw
-//   column with its depth in `num`, written to "_crns", "_errs" and the run
-//   files "crns.raw" / "crns.raw_err".  rbar: the all-series rbar of the
-//   last signal-statistics block (the raw chronology is never stabilized, so
-//   it is not used here yet).
+// The four chronology kinds, in the order the stages run.
+enum class Chron { raw, std, res, kvl };
+
+// What differs by kind in the chronology frame and its bootstrap block.
+struct ChronKind {
+  Chron kind;
+  const char* heading;  // the stage's report heading (80 characters, from column 2)
+  bool (*gate)(const Snapshot&);  // the stage runs when this holds
+  const char* rdcode;   // the stage code set before robsum; nullptr: left as it is
+  bool restore;         // the header lines are restored from the header copy
+  char letter;          // robsum's kind; 0: the chronology is built by the stage's own build step
+  int column;           // year-table column of the chronology
+  bool setnum;          // year-table column num gets the sample depth
+  bool emptyone;        // a year without series gets the chronology value 1.0
+  bool frameplot;       // the frame draws the series with the chronology (res draws it in its own steps)
+  const char* label;    // kind label of the header lines (columns 81-85)
+  const char* tag;      // kind tag of the records ("raw" becomes "trn" for transformed data)
+  int runfile, runerr;  // run chronology file and its error twin (units)
+  // series plot with the chronology as their mean
+  const char* plot_title;
+  const char* plot_ylabel;
+  int plot_variant;
+  // bootstrap limits block
+  const char* boot_cap1;    // plot caption, upper panel
+  const char* boot_cap2;    // plot caption, lower panel
+  const char* boot_ylab1;   // y label, upper panel
+  const char* boot_ylab2;   // y label, lower panel
+  int boot_variant;         // plot variant (reference line of the data kind)
+  const char* boot_suffix;  // file suffix
+  const char* boot_text;    // 60-character header text of the file
+};
+
+// The row of a kind.
+const ChronKind& chronkind(Chron k);
+
+// The steps a stage adds to the frame: `build` replaces robsum (kvl: from the
+// res chronology), `own` runs after the chronology is in its column and in
+// xwork (frame step 7).
+struct StageSteps {
+  std::function<void()> build;
+  std::function<void()> own;
+  bool frameboot = true;  // false: the own steps run the bootstrap block themselves (res)
+};
+
+// chronology_stage: the frame of one chronology stage: gate, stage code,
+//   header lines, heading, the chronology (robsum with the stage letter and
+//   the all-series rbar `rbar`, or steps.build), depth and empty years, xwork,
+//   steps.own, the bootstrap block (`bootstrap` 1), the plot of the series
+//   with their mean, and the chronology and error records to "_crns",
+//   "_errs" and the kind's run files.
+void chronology_stage(Chron k, float rbar, const StageSteps& steps = {});
+
+// raw_chronology_stage: the raw chronology stage (frame with Chron::raw).
 void raw_chronology_stage(float rbar = 0.0f);
 
-// bootstrap_block: the smoothed chronology and bootstrap limits of the raw
-//   stage and their file "_raw_95%cl" (the chronology in xwork, the limits
-//   in lo and hi); finds the limit span for the later stages.
-void bootstrap_block();
+// std_chronology_stage: the standard chronology stage: the frame with
+//   Chron::std and its own step, the symmetry adjustment of an adaptively
+//   transformed data set (`transform` 4) with its statistics table.
+void std_chronology_stage(float rbar);
+
+// The symmetry adjustment of a chronology (filled by the transformation
+// stage's routines): adjusts chron(1..nyrs) in place over the years with
+// depth above 0, with four work arrays.  Unset: no adjustment, no table.
+using Symmetry = void (*)(float* chron, float* w5, float* w6, float* sd, float* w8, int nyrs, const int* depth);
+extern Symmetry symmetry_hook;
+
+// adjusted_table: the final adjusted chronology statistics table of
+//   chron(1..nyrs) (years first.., moments over the years with depth above
+//   0) written to the report.
+void adjusted_table(const float* chron, const int* depth, int first, int nyrs);
+
+// bootstrap_block: the smoothed chronology and bootstrap limits of a stage
+//   and their file (the chronology in xwork, the limits in lo and hi).  The
+//   raw stage finds the limit span; the later stages use it.  A smoothing
+//   that cannot be formed (fewer than 4 years, a failed spline) leaves the
+//   values unsmoothed.
+void bootstrap_block(const ChronKind& k);
 
 // bootstrap_plot: the plot of a chronology's limits over the limit span:
 //   chron (all years) with lo and hi above, its smoothed form sch with the
@@ -47,12 +117,13 @@ void bootstrap_block();
 void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
                     const std::vector<float>& shi);
 
-// write_chronology: the three header lines with `label` in columns 81-85 (not
-//   for the write code "cr") to "_crns", "_errs" and the two run files, then
-//   the records of year-table column `column` with the depths and kind tag
-//   `tag` to "_crns" and `runfile`, and the standard errors tagged "err" to
-//   "_errs" and `runerr`, all through trrw in the mode of `wrcode`.
-void write_chronology(const std::string& label, const std::string& tag, int column, int runfile, int runerr);
+// write_chronology: the three header lines with the kind label in columns
+//   81-85 (not for the write code "cr") to "_crns", "_errs" and the kind's
+//   two run files, then the records of the kind's year-table column with the
+//   depths and the kind tag `tag` to "_crns" and the run file, and the
+//   standard errors tagged "err" to "_errs" and the run error file, all
+//   through trrw in the mode of `wrcode`.
+void write_chronology(const ChronKind& k, const std::string& tag);
 
 // write_year_table: the closing heading of the data file in the report and,
 //   when `meanchron` is not 0, the year table as "_tabs" (TAB separated).

@@ -9,7 +9,6 @@
 #include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
-#include "kernel/mfs.h"
 #include "kernel/moment.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
@@ -19,6 +18,7 @@
 #include "series/mia.h"
 #include "series/readfail.h"
 #include "series/rinfrn.h"
+#include "series/sersum.h"
 #include "state/store.h"
 #include "series/trrw.h"
 
@@ -55,17 +55,6 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
   static const Layout outspan("(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')");
   static const Layout sumhead("(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)");
   static const Layout spanlong("(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')");
-  static const Layout sumcols("(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')");
-  static const Layout sumrows[8] = {
-      Layout("(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
-      Layout("(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"),
-  };
 
   auto& cmd = driver::commands();
   const auto& opt = options::table();
@@ -185,26 +174,9 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
     uwrite(con, spanlong, {span, maxlen});
     halt("");
   }
-  std::fill(mask, mask + nser, 1);
-  for (int j = 1; j <= 7; ++j) {
-    const std::span<const float> col(&stat(1, j), static_cast<std::size_t>(nser));
-    float ave, adev, sdev, var, skew, kurt, sens, ac1;
-    float median, uhinge, lhinge, hspread, xmin, xmax;
-    kernel::moment1(col, std::span<const int>(mask, nser), nser, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    kernel::mfs1(col, std::span<float>(work, nser), std::span<const int>(mask, nser), nser, median, uhinge, lhinge,
-                 hspread, xmin, xmax);
-    const float summary[8] = {ave, sdev, median, hspread, xmin, lhinge, uhinge, xmax};
-    for (int r = 1; r <= 8; ++r) stat(r, j) = summary[r - 1];
-  }
+  sersum(std::span<float>(serstats, static_cast<std::size_t>(maxser) * 12), nser, maxser,
+         std::span<float>(work, static_cast<std::size_t>(nser)), luout);
   maxmean = stat(8, 2);
-
-  uwrite(luout, sumcols);
-  for (int r = 1; r <= 8; ++r) {
-    // the count of valid values: rounded in the row of means, truncated in the others
-    const int years = r == 1 ? static_cast<int>(std::lround(stat(r, 1))) : static_cast<int>(stat(r, 1));
-    uwrite(luout, sumrows[r - 1],
-           {years, stat(r, 2), stat(r, 3), stat(r, 4), stat(r, 5), stat(r, 6), stat(r, 7)});
-  }
   return nread;
 }
 

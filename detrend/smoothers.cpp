@@ -1,0 +1,332 @@
+// lowess, lowest: Cleveland's robust locally weighted regression, every point
+//   fitted, two robustness passes.
+// msmoor, msmoo: the repeated running median.
+// supsmu, smooth: Friedman's variable-span super smoother.
+#include "detrend/smoothers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "kernel/console.h"
+#include "kernel/consts.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "kernel/xmean.h"
+
+namespace detrend {
+
+namespace {
+
+// Private work area of lowess, one entry per value (maxlen values): the
+// positions, the residuals, the robustness weights and the local weights.
+std::array<float, kernel::maxlen> lx, lres, lrw, lw;
+
+constexpr int robustness_passes = 2;
+
+// Super smoother constants: the tweeter, midrange and woofer spans as
+// fractions of n; the start value of the smallest residual; the floor of the
+// residual ratio of the bass adjustment; the relative variance threshold.
+constexpr std::array<float, 3> spans{0.05f, 0.2f, 0.5f};
+constexpr float big = 1e20f;
+constexpr float sml = 1e-7f;
+constexpr float vareps = 1e-3f;
+
+constexpr int median_passes = 10;
+constexpr double median_fixed = 1e-6;  // sum of absolute changes of a pass that ends the repetition
+
+// Input checks of the running median: the code, the width lowered when even.
+int median_checks(int n, int& w, int maxlen) {
+  int ier = 0;
+  if (n < w || n > maxlen) ier = 1;
+  if (w < 1 || w > maxlen) ier = 2;
+  if (w % 2 != 1) --w;
+  if (w % 2 != 1) ier = 3;
+  return ier;
+}
+
+}  // namespace
+
+void lowest(std::span<const float> x, std::span<const float> y, int n, float xs, float& ys, int nleft, int nright,
+            std::span<float> w, bool userw, std::span<const float> rw, bool& ok) {
+  const float range = x[n - 1] - x[0];
+  const float h = std::max(xs - x[nleft - 1], x[nright - 1] - xs);
+  const float h9 = 0.999f * h, h1 = 0.001f * h;
+  float a = 0;
+  int j = nleft;
+  for (; j <= n; ++j) {
+    w[j - 1] = 0;
+    const float r = std::fabs(x[j - 1] - xs);
+    if (r <= h9) {
+      if (r <= h1) {
+        w[j - 1] = 1;
+      } else {
+        const float q = r / h;
+        const float u = 1.0f - q * q * q;
+        w[j - 1] = u * u * u;
+      }
+      if (userw) w[j - 1] *= rw[j - 1];
+      a += w[j - 1];
+    } else if (x[j - 1] > xs) {
+      break;
+    }
+  }
+  const int nrt = j - 1;
+  if (a <= 0) {
+    ok = false;
+    return;
+  }
+  ok = true;
+  for (j = nleft; j <= nrt; ++j) w[j - 1] /= a;
+  if (h > 0) {
+    a = 0;
+    for (j = nleft; j <= nrt; ++j) a += w[j - 1] * x[j - 1];
+    float b = xs - a;
+    float c = 0;
+    for (j = nleft; j <= nrt; ++j) c += w[j - 1] * (x[j - 1] - a) * (x[j - 1] - a);
+    if (std::sqrt(c) > 0.001f * range) {
+      b /= c;
+      for (j = nleft; j <= nrt; ++j) w[j - 1] *= b * (x[j - 1] - a) + 1.0f;
+    }
+  }
+  float s = 0;
+  for (j = nleft; j <= nrt; ++j) s += w[j - 1] * y[j - 1];
+  ys = s;
+}
+
+void lowess(std::span<const float> y, std::span<float> ys, int n, float f) {
+  if (n < 2) {
+    if (n == 1) ys[0] = y[0];
+    return;
+  }
+  const int ns = std::max(2, std::min(n, static_cast<int>(f * static_cast<float>(n))));
+  for (int i = 1; i <= n; ++i) lx[i - 1] = static_cast<float>(i);
+  const std::span<const float> x(lx.data(), n);
+  for (int pass = 0; pass <= robustness_passes; ++pass) {
+    int nleft = 1, nright = ns;
+    for (int i = 1; i <= n; ++i) {
+      while (nright < n && x[i - 1] - x[nleft - 1] > x[nright] - x[i - 1]) {
+        ++nleft;
+        ++nright;
+      }
+      bool ok = false;
+      lowest(x, y, n, x[i - 1], ys[i - 1], nleft, nright, lw, pass > 0, lrw, ok);
+      if (!ok) ys[i - 1] = y[i - 1];
+    }
+    if (pass == robustness_passes) break;
+    for (int i = 0; i < n; ++i) lres[i] = std::fabs(y[i] - ys[i]);
+    // the sorted absolute residuals give six times their median
+    std::copy(lres.begin(), lres.begin() + n, lw.begin());
+    kernel::sort(n, std::span<float>(lw.data(), n));
+    const int m1 = n / 2 + 1;
+    const float cmad = 3.0f * (lw[m1 - 1] + lw[n - m1]);
+    const float c9 = 0.999f * cmad, c1 = 0.001f * cmad;
+    for (int i = 0; i < n; ++i) {
+      const float r = lres[i];
+      if (r <= c1) {
+        lrw[i] = 1;
+      } else if (r <= c9) {
+        const float q = r / cmad;
+        lrw[i] = (1.0f - q * q) * (1.0f - q * q);
+      } else {
+        lrw[i] = 0;
+      }
+    }
+  }
+}
+
+void msmoo(std::span<const float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int maxlen) {
+  ier = median_checks(n, w, maxlen);
+  if (ier != 0) {
+    static const kernel::Layout err("(/' input error ',i1,' in msmoo.')");
+    kernel::uwrite(kernel::console_out, err, {ier});
+    kernel::pause(" ");
+    return;
+  }
+  if (w == 1) {
+    std::copy(x.begin(), x.begin() + n, y.begin());
+    return;
+  }
+  const int h = (w - 1) / 2;
+  for (int i = h + 1; i <= n - h; ++i) {
+    // the median is an order statistic: any exact selection gives it
+    std::copy(x.begin() + (i - h - 1), x.begin() + (i + h), work.begin());
+    std::nth_element(work.begin(), work.begin() + h, work.begin() + w);
+    y[i - 1] = work[h];
+  }
+  for (int i = 1; i <= h; ++i) y[i - 1] = y[h];
+  for (int i = n - h + 1; i <= n; ++i) y[i - 1] = y[n - h - 1];
+}
+
+void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int& iter,
+            int maxlen) {
+  iter = 0;
+  ier = median_checks(n, w, maxlen);
+  if (ier != 0) {
+    static const kernel::Layout err("(/' input error ',i1,' in msmoor.')");
+    kernel::uwrite(kernel::console_out, err, {ier});
+    kernel::pause(" ");
+    return;
+  }
+  for (iter = 1; iter <= median_passes; ++iter) {
+    int ierp = 0;
+    msmoo(x, y, work, n, w, ierp, maxlen);
+    double change = 0;
+    for (int i = 0; i < n; ++i) change += std::fabs(x[i] - y[i]);
+    if (change < median_fixed) return;
+    std::copy(y.begin(), y.begin() + n, x.begin());
+  }
+  iter = median_passes;
+  ier = 20;
+  kernel::say("");
+  kernel::say(" *** maximum iterations reached in msmoor ***");
+}
+
+void smooth(int n, std::span<const float> x, std::span<const float> y, std::span<const float> w, float span,
+            int iper, float vsmlsq, std::span<float> smo, std::span<float> acvr) {
+  double xm = 0, ym = 0, var = 0, cvar = 0, fbw = 0;
+  const int jper = std::abs(iper);
+  const int ibw = std::max(2, static_cast<int>(0.5f * span * static_cast<float>(n) + 0.5f));
+  // A series shorter than the window is smoothed by one window over all of it.
+  const int it = std::min(2 * ibw + 1, n);
+  auto enter = [&](double xt, double wt, double yt) {
+    const double fbo = fbw;
+    fbw += wt;
+    xm = (fbo * xm + wt * xt) / fbw;
+    ym = (fbo * ym + wt * yt) / fbw;
+    const double tmp = fbo > 0 ? fbw * wt * (xt - xm) / fbo : 0.0;
+    var += tmp * (xt - xm);
+    cvar += tmp * (yt - ym);
+  };
+  auto leave = [&](double xt, double wt, double yt) {
+    const double fbo = fbw;
+    fbw -= wt;
+    const double tmp = fbw > 0 ? fbo * wt * (xt - xm) / fbw : 0.0;
+    var -= tmp * (xt - xm);
+    cvar -= tmp * (yt - ym);
+    xm = (fbo * xm - wt * xt) / fbw;
+    ym = (fbo * ym - wt * yt) / fbw;
+  };
+  for (int i = 1; i <= it; ++i) {
+    int j = jper == 2 ? i - ibw - 1 : i;
+    double xt;
+    if (j >= 1) {
+      xt = x[j - 1];
+    } else {
+      j += n;
+      xt = x[j - 1] - 1.0;
+    }
+    enter(xt, w[j - 1], y[j - 1]);
+  }
+  for (int j = 1; j <= n; ++j) {
+    int out = j - ibw - 1, in = j + ibw;
+    const bool slide = jper == 2 || (out >= 1 && in <= n);
+    if (slide) {
+      double xto, xti;
+      if (out < 1) {
+        out += n;
+        xto = x[out - 1] - 1.0;
+        xti = x[in - 1];
+      } else if (in > n) {
+        in -= n;
+        xti = x[in - 1] + 1.0;
+        xto = x[out - 1];
+      } else {
+        xto = x[out - 1];
+        xti = x[in - 1];
+      }
+      leave(xto, w[out - 1], y[out - 1]);
+      enter(xti, w[in - 1], y[in - 1]);
+    }
+    const double a = var > vsmlsq ? cvar / var : 0.0;
+    smo[j - 1] = static_cast<float>(a * (x[j - 1] - xm) + ym);
+    if (iper <= 0) continue;
+    double h = 1.0 / fbw;
+    if (var > vsmlsq) h += (x[j - 1] - xm) * (x[j - 1] - xm) / var;
+    acvr[j - 1] = 0;
+    const double d = 1.0 - w[j - 1] * h;
+    if (d > 0) {
+      acvr[j - 1] = static_cast<float>(std::fabs(y[j - 1] - smo[j - 1]) / d);
+    } else if (j > 1) {
+      acvr[j - 1] = acvr[j - 2];
+    }
+  }
+  // Points with equal x share the mean of their smooth values.
+  for (int j = 1; j <= n;) {
+    const int j0 = j;
+    double sy = static_cast<double>(smo[j - 1]) * w[j - 1], sw = w[j - 1];
+    while (j < n && x[j] <= x[j - 1]) {
+      ++j;
+      sy += static_cast<double>(w[j - 1]) * smo[j - 1];
+      sw += w[j - 1];
+    }
+    if (j > j0) {
+      const float a = sw > 0 ? static_cast<float>(sy / sw) : 0.0f;
+      for (int i = j0; i <= j; ++i) smo[i - 1] = a;
+    }
+    ++j;
+  }
+}
+
+void supsmu(int n, std::span<const float> x, std::span<const float> y, std::span<const float> w, int iper,
+            float span, float alpha, std::span<float> smo, kernel::MatView<float> sc) {
+  if (n < 1) return;
+  if (x[n - 1] <= x[0]) {
+    double sy = 0, sw = 0;
+    for (int j = 0; j < n; ++j) {
+      sy += static_cast<double>(w[j]) * y[j];
+      sw += w[j];
+    }
+    const float a = sw > 0 ? static_cast<float>(sy / sw) : 0.0f;
+    for (int j = 0; j < n; ++j) smo[j] = a;
+    return;
+  }
+  // scale positions n/4 and 3(n/4), kept within the series when n < 4
+  int i = std::max(1, n / 4), j = std::clamp(3 * (n / 4), 1, n);
+  float scale = x[j - 1] - x[i - 1];
+  while (scale <= 0) {
+    if (j < n) ++j;
+    if (i > 1) --i;
+    scale = x[j - 1] - x[i - 1];
+  }
+  const float vsmlsq = (vareps * scale) * (vareps * scale);
+  int jper = iper;
+  if (iper == 2 && (x[0] < 0 || x[n - 1] > 1)) jper = 1;
+  if (jper < 1 || jper > 2) jper = 1;
+  if (span > 0) {
+    smooth(n, x, y, w, span, jper, vsmlsq, smo, std::span<float>(&sc(1, 7), n));
+    return;
+  }
+  auto col = [&](int c) { return std::span<float>(&sc(1, c), static_cast<std::size_t>(n)); };
+  const std::span<float> none;
+  for (int k = 1; k <= 3; ++k) {
+    smooth(n, x, y, w, spans[k - 1], jper, vsmlsq, col(2 * k - 1), col(7));
+    smooth(n, x, col(7), w, spans[1], -jper, vsmlsq, col(2 * k), none);
+  }
+  for (int jj = 1; jj <= n; ++jj) {
+    float resmin = big;
+    for (int k = 1; k <= 3; ++k) {
+      if (sc(jj, 2 * k) < resmin) {
+        resmin = sc(jj, 2 * k);
+        sc(jj, 7) = spans[k - 1];
+      }
+    }
+    if (alpha > 0 && alpha <= 10 && resmin < sc(jj, 6) && resmin > 0)
+      sc(jj, 7) += (spans[2] - sc(jj, 7)) * std::pow(std::max(sml, resmin / sc(jj, 6)), 10.0f - alpha);
+  }
+  smooth(n, x, col(7), w, spans[1], -jper, vsmlsq, col(2), none);
+  for (int jj = 1; jj <= n; ++jj) {
+    sc(jj, 2) = std::clamp(sc(jj, 2), spans[0], spans[2]);
+    float f = sc(jj, 2) - spans[1];
+    if (f < 0) {
+      f = -f / (spans[1] - spans[0]);
+      sc(jj, 4) = (1.0f - f) * sc(jj, 3) + f * sc(jj, 1);
+    } else {
+      f = f / (spans[2] - spans[1]);
+      sc(jj, 4) = (1.0f - f) * sc(jj, 3) + f * sc(jj, 5);
+    }
+  }
+  smooth(n, x, col(4), w, spans[0], -jper, vsmlsq, smo, none);
+}
+
+}  // namespace detrend
