@@ -12,6 +12,7 @@
 #include "kernel/layout.h"
 #include "kernel/mfs.h"
 #include "kernel/units.h"
+#include "plots/crnplt7.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "series/sis.h"
@@ -173,7 +174,16 @@ void wgtend(char kind, int nyrs) {
     st.xser(i, 1) = lh;
     if (st.nseries >= 2) st.xser(i, 2) = uh;
   }
-  // (the plot of the median and hinges is drawn here once plotting is in place)
+  const int plots = t[options::sumplots];
+  if (plots == 2 || plots == 3) {
+    const int which = kind == 's' ? 2 : kind == 'r' ? 3 : kind == 'b' ? 4 : 1;
+    const char* cap = kind == 's'   ? " index data biweights (median & hinges)"
+                      : kind == 'r' ? " residual data biweights (median & hinges)"
+                      : kind == 'b' ? " rcs data biweights (median & hinges)"
+                                    : " raw data biweights (median & hinges)";
+    plots::crnplt7(xwork, st.column(1), st.column(st.nseries >= 2 ? 2 : 1), nyrs, state.first, cmd.datafile, cap,
+                   "years", "weights", cmd.pltflag, which);
+  }
 
   read_rows(series::lutmp);
   kernel::uclose(series::lutmp, true);

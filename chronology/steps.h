@@ -20,7 +20,8 @@ void stabilize_chron(std::span<float> chron, std::span<const int> depth, std::sp
 
 // The weights step of a biweight chronology: wgtstart before the first year,
 // wgtyear after each year's mean (sorted values and their weights, n = 0 for
-// a year without series), wgtend after the stabilization.
+// a year without series), wgtend after the stabilization (it saves the weights
+// and, with summary plots asked for, plots their yearly median and hinges).
 void wgtstart(int first, int nyrs);
 void wgtyear(int row, int n, int iter, std::span<const float> sorted, std::span<const float> w);
 void wgtend(char kind, int nyrs);

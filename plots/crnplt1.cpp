@@ -507,7 +507,7 @@ void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4,
     lim = answer_real([] { kernel::uwrite(kernel::console_out, to); });
     return true;
   };
-  MenuSpec spec{&box(kind == 3), 21, &unknown, &plotsw, own};
+  MenuSpec spec{&box(kind == 3), 21, &unknown, &plotsw, own, false, {}};
   auto draw = [&](const std::string& file) {
     if (!pg.draws) return;
     // labels and titles left-justified as the kind draws them

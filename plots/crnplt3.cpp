@@ -202,7 +202,7 @@ void crnplt3(std::string& caption, const std::string& xlab, const std::string& y
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
   Page pg;
-  MenuSpec spec{&box(), 17, &unknown, nullptr, {}};
+  MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   dialogue(
       st, [&] { prepare(pg, st, caption, xlab, ylab, kind); },
       [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st, caption, kind); }); }, pg.savename,

@@ -146,7 +146,7 @@ void crnplt5(const float* x, const float* trend, int n, int first, const std::st
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
   Page pg;
-  MenuSpec spec{&box(), 17, &unknown, &plotsw, {}};
+  MenuSpec spec{&box(), 17, &unknown, &plotsw, {}, false, {}};
   dialogue(
       st, [&] { prepare(pg, st, x, trend, n, first, id, cap, xlab, ylab, ngap, gaps); },
       [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st); }); }, pg.savename, spec);

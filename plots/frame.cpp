@@ -126,6 +126,15 @@ void erry(const std::vector<double>& x, const std::vector<double>& ymin, const s
   if (r.on) r.calls.push_back({"erry", {}, {}, x, ymin, ymax});
   plerry(static_cast<PLINT>(x.size()), x.data(), ymin.data(), ymax.data());
 }
+void psty(int pattern) {
+  note("psty", {double(pattern)});
+  plpsty(pattern);
+}
+void fill(const std::vector<double>& x, const std::vector<double>& y) {
+  Recording& r = recording();
+  if (r.on) r.calls.push_back({"fill", {}, {}, x, y, {}});
+  plfill(static_cast<PLINT>(x.size()), x.data(), y.data());
+}
 void end() {
   note("end");
   plend();
@@ -283,6 +292,12 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
     kernel::uwrite(kernel::console_out, ask);
     std::string ans(2, ' ');
     kernel::setstr(ans, kernel::answer());
+    const auto unknown = [&] {
+      if (spec.echo)
+        kernel::uwrite(kernel::console_out, *spec.unknown, {ans});
+      else
+        kernel::uwrite(kernel::console_out, *spec.unknown);
+    };
     if (ans == "S " || ans == "s ") {
       const std::string name = trimmed(savename);
       if (input_name(name)) {
@@ -303,13 +318,16 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
     }
     if (ans == "C " || ans == "c " || ans == "  " || ans == "Y " || ans == "y ") return;
     if (ans == "N " || ans == "n ") {
-      if (spec.plotsw) *spec.plotsw = 0;
+      if (spec.no)
+        spec.no();
+      else if (spec.plotsw)
+        *spec.plotsw = 0;
       return;
     }
     int opt = 0;
     if (kernel::read_text(ans, i2, {opt}) != kernel::ReadStatus::ok) {
       // a typo loses nothing: the message and the menu again
-      kernel::uwrite(kernel::console_out, *spec.unknown);
+      unknown();
       continue;
     }
     if (opt >= 1 && opt <= spec.laststyle) {
@@ -320,7 +338,7 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
       prepare();
       screen_pass(st, draw);
     } else if (!(spec.own && spec.own(opt))) {
-      kernel::uwrite(kernel::console_out, *spec.unknown);
+      unknown();
     }
   }
 }

@@ -52,6 +52,8 @@ void width(double w);
 void line(const std::vector<double>& x, const std::vector<double>& y);
 void poin(const std::vector<double>& x, const std::vector<double>& y, int code);
 void erry(const std::vector<double>& x, const std::vector<double>& ymin, const std::vector<double>& ymax);
+void psty(int pattern);
+void fill(const std::vector<double>& x, const std::vector<double>& y);
 void end();
 
 }  // namespace pl
@@ -101,6 +103,10 @@ struct MenuSpec {
   int* plotsw;                    // set to 0 on "n" (null: "n" is a plain return)
   // further numbers of the routine; true when the number was its own
   std::function<bool(int)> own;
+  // the unknown message takes the two characters typed
+  bool echo = false;
+  // "n" carries this out instead of clearing *plotsw (when given)
+  std::function<void()> no;
 };
 
 // dialogue: the frame of a plot routine: `prepare` (style reset and the

@@ -2,6 +2,7 @@
 // worked out by hand; the listing bar; the rbar-weighted stabilization.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,8 @@
 #include "state/commands.h"
 #include "kernel/random.h"
 #include "kernel/units.h"
+#include "plots/frame.h"
+#include "plots/style.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
@@ -453,7 +456,8 @@ struct WgtRun {
   std::map<std::string, std::string> files;
 };
 
-WgtRun run_weights(int savefmt, int sumplots = 0) {
+// typed: the console lines the plot of the weights reads.
+WgtRun run_weights(int savefmt, int sumplots = 0, char kind = 'n', const std::string& typed = "") {
   TempDir d;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(d.path);
@@ -472,11 +476,18 @@ WgtRun run_weights(int savefmt, int sumplots = 0) {
     driver::commands().rdcode = "n ";
     EXPECT_TRUE(kernel::uopen(series::luout, "out", kernel::Open::fresh));
     std::FILE* con = std::fopen("console", "w");
-    kernel::set_console(nullptr, con);
+    std::FILE* in = nullptr;
+    if (!typed.empty()) {
+      in = std::tmpfile();
+      std::fputs(typed.c_str(), in);
+      std::rewind(in);
+    }
+    kernel::set_console(in, con);
     std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
-    chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, 1.5f, 0.3f, 'n', o.se, o.lo, o.hi);
+    chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, 1.5f, 0.3f, kind, o.se, o.lo, o.hi);
     kernel::set_console(nullptr, nullptr);
     std::fclose(con);
+    if (in) std::fclose(in);
     kernel::uclose(series::luout);
     return o;
   }();
@@ -538,4 +549,68 @@ TEST(Weights, NoFileWithoutAYearOfSixSeriesOrWhenNotAsked) {
   load(eight());
   w = run_weights(0);  // no saving, no plots: no step at all
   EXPECT_EQ(w.files.size(), 2u);  // the report and the console only
+}
+
+namespace {
+
+// The median of the values of one year, by sorting a copy.
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+}  // namespace
+
+// With summary plots the weights step plots the yearly median and hinges of
+// the weights it saved: the median line equals the median of the saved
+// weights of each year; the store holds its series again after the plot.
+TEST(Weights, PlotOfTheMedianAndHinges) {
+  auto ss = eight();
+  ss[4].v[3] = 9.5f;
+  ss[2].v[6] = 0.2f;
+  load(ss);
+  TempDir screen_dir;
+  const plots::Screen saved = plots::screen();
+  plots::screen() = {"psc", screen_dir.file("screen.ps")};
+  auto& rec = plots::pl::recording();
+  rec.calls.clear();
+  rec.on = true;
+  WgtRun w = run_weights(5, 2, 'r', "c\n");
+  rec.on = false;
+  plots::screen() = saved;
+  std::vector<plots::pl::Call> ls, labs;
+  for (const auto& c : rec.calls) {
+    if (c.fn == "line") ls.push_back(c);
+    if (c.fn == "lab") labs.push_back(c);
+  }
+  rec.calls.clear();
+  ASSERT_EQ(ls.size(), 3u);
+  ASSERT_EQ(labs.size(), 1u);
+  EXPECT_EQ(labs[0].text[2], "site.rwl residual data biweights (median & hinges)");
+  EXPECT_NE(w.files["console"].find("plot options menu"), std::string::npos);
+  // the saved weights (a table: the year, then one column per series), by year
+  ASSERT_TRUE(w.files.count("site.rwl_res_wgts"));
+  std::map<int, std::vector<double>> by_year;
+  std::stringstream f(w.files["site.rwl_res_wgts"]);
+  std::string l;
+  std::getline(f, l);  // the heading
+  while (std::getline(f, l)) {
+    std::stringstream row(l);
+    int year = 0;
+    row >> year;
+    for (std::string v; row >> v;)
+      if (v != ".") by_year[year].push_back(std::stod(v));
+  }
+  ASSERT_EQ(ls[0].x.size(), 10u);
+  for (std::size_t i = 0; i < 10; ++i) {
+    const int year = static_cast<int>(ls[0].x[i]);
+    SCOPED_TRACE(year);
+    EXPECT_EQ(year, 1950 + static_cast<int>(i));
+    ASSERT_FALSE(by_year[year].empty());
+    EXPECT_NEAR(ls[0].y[i], median_of(by_year[year]), 6e-5);
+    EXPECT_LE(ls[1].y[i], ls[0].y[i]);
+    EXPECT_GE(ls[2].y[i], ls[0].y[i]);
+  }
+  EXPECT_LT(ls[0].y[3], 1.0);
 }

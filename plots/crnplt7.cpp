@@ -1,0 +1,121 @@
+#include "plots/crnplt7.h"
+
+#include <string>
+#include <vector>
+
+#include "kernel/layout.h"
+#include "plots/frame.h"
+#include "plots/style.h"
+#include "plots/ticit.h"
+#include "state/commands.h"
+
+namespace plots {
+
+namespace {
+
+using kernel::Layout;
+
+// The prepared page: years, the three lines, texts.
+struct Page {
+  std::vector<double> X, M1, M2, M3;
+  std::string title, xlab, ylab, savename;
+};
+
+std::string aligned(std::string s) {
+  lalign(s);
+  return trimmed(s);
+}
+
+const char* suffix(int which) {
+  switch (which) {
+    case 2: return "_STD_WGTS";
+    case 3: return "_RES_WGTS";
+    case 4: return "_RCS_WGTS";
+    default: return "_RAW_WGTS";
+  }
+}
+
+void prepare(Page& pg, Style& st, const float* m1, const float* m2, const float* m3, int n, int first,
+             const std::string& name, const std::string& cap, const std::string& xlab, const std::string& ylab,
+             int which) {
+  kvlpltstyle(st, 99);
+  const auto un = static_cast<std::size_t>(n > 0 ? n : 0);
+  pg.X.resize(un), pg.M1.resize(un), pg.M2.resize(un), pg.M3.resize(un);
+  for (std::size_t j = 0; j < un; ++j) {
+    pg.X[j] = first + static_cast<int>(j);
+    pg.M1[j] = m1[j], pg.M2[j] = m2[j], pg.M3[j] = m3[j];
+  }
+  const std::string nm = trimmed(name);
+  pg.title = aligned((std::string(9, ' ') + nm + cap).substr(0, 70));
+  pg.xlab = aligned(xlab);
+  pg.ylab = aligned(ylab);
+  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
+  pg.savename = (base + suffix(which) + ".PLTS").substr(0, 50);
+
+  st.xmin = static_cast<float>(first);
+  st.xmax = static_cast<float>(first + n - 1);
+  round_out(st.xmin, st.xmax);
+  st.ymin = 0.0f;
+  st.ymax = 1.0f;
+  st.zmin = 0.0f;
+  st.zmax = 0.0f;
+  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
+        st.ztick);
+}
+
+// The page of one drawing pass; the y window stays 0 to 1 whatever the menu set.
+void panel(const Page& pg, const Style& st) {
+  pl::adv(0);
+  pl::vpor(0.12, 0.95, 0.2, 0.8);
+  pl::wind(st.xmin, st.xmax, 0.0, 1.0);
+  pl::col0(st.framecol);
+  pl::axes(st.xmin, 0.0, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
+  pl::col0(st.textcol);
+  pl::lab(pg.xlab, pg.ylab, pg.title);
+  pl::lsty(st.lsty[0]);
+  pl::col0(st.col[1]);
+  pl::width(st.lsty[1]);
+  pl::line(pg.X, pg.M1);
+  pl::col0(st.col[0]);
+  pl::width(st.lsty[0]);
+  pl::line(pg.X, pg.M2);
+  pl::line(pg.X, pg.M3);
+}
+
+const Layout& box() {
+  static const Layout l(
+      "(//15x,'|************* plot options menu **************|'/"
+      "15x,'| replot             [0]  minor ticks y   [11] |'/"
+      "15x,'| background color   [1]  major ticks z   [12] |'/"
+      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
+      "15x,'| text color         [3]  max. x          [14] |'/"
+      "15x,'| line color         [4]  min. x          [15] |'/"
+      "15x,'| fit  color         [5]  max. y          [16] |'/"
+      "15x,'| line style         [6]  min. y          [17] |'/"
+      "15x,'| curve width        [7]                  [  ] |'/"
+      "15x,'| major ticks x      [8]                  [  ] |'/"
+      "15x,'| minor ticks x      [9]                  [  ] |'/"
+      "15x,'| major ticks y     [10]                  [  ] |'/"
+      "15x,'|                                              |'/"
+      "15x,'|           reset plot options  [99]           |'/"
+      "15x,'|----------------------------------------------|'/"
+      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
+      "15x,'|______________________________________________|')");
+  return l;
+}
+
+}  // namespace
+
+void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first, const std::string& name,
+             const std::string& cap, const std::string& xlab, const std::string& ylab, const std::string&,
+             int which) {
+  static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
+  Style st;
+  Page pg;
+  MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
+  dialogue(
+      st, [&] { prepare(pg, st, m1, m2, m3, n, first, name, cap, xlab, ylab, which); },
+      [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st); }); }, pg.savename, spec);
+}
+
+}  // namespace plots
