@@ -117,6 +117,12 @@ std::string window_line(int i, const std::string& id, int opt, int width, const 
   return s + text;
 }
 
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t k = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++k;
+  return k;
+}
+
 // ---- the fixture: S1 of 101 values (1900-2000) and S2 of 3 (1950-1952) ----
 
 std::vector<int> wiggle(int n, int base, int step, int spread) {
@@ -130,14 +136,14 @@ std::string fixture() { return tucson_series("S1", 1900, wiggle(101, 100, 37, 90
 const char start_batch[] = "\nfiles.txt\ntitle\ny\n";  // start, names, title, batch mode
 
 // The command log sets every option the cases use.
-Set options_of(int interact, int det2) {
-  return {{options::det1, 6}, {options::det2, det2}, {options::interact, interact}, {options::printout, 2},
-          {options::savefmt, 6}, {options::armethod, 0}};
+Set options_of(int interact, int det2, int plotflag = 0) {
+  return {{options::det1, 6},      {options::det2, det2},    {options::interact, interact}, {options::det1plot, plotflag},
+          {options::printout, 2}, {options::savefmt, 6}, {options::armethod, 0}};
 }
 
 struct DialogueCase {
   const char* name;
-  int interact, det2;
+  int interact, det2, plot;  // `interact`, `det2`, `det1plot`
   std::string answers;                  // after the start answers
   std::string first, second;            // the console of pass 1 and pass 2 ("" no second pass)
   std::vector<std::string> listing;     // lines of the report
@@ -150,23 +156,25 @@ const std::string ask_no_more = plot + change + cont;
 
 std::vector<DialogueCase> dialogue_cases() {
   return {
-      {"NoPromptWithoutInteraction", 0, 0, "\n", pass1, "", {}, 0},
-      {"HelpShowsTheListOnly", 2, 0, "\nh\n" + stop_asking, pass1 + plot + change + list + ask_no_more, "", {}, 0},
-      {"NineListsAgainAndKeepsTheCurve", 2, 0, "\ny\n9\n" + stop_asking,
+      {"NoPromptWithoutInteraction", 0, 0, 0, "\n", pass1, "", {}, 0},
+      // "n" at the plot menu ends the plots and with them the dialogue of S2
+      {"PlotFlagUntilNoMorePlots", 0, 0, 1, "n\nn\n\n", pass1 + plot + change + cont, "", {}, 0},
+      {"HelpShowsTheListOnly", 2, 0, 0, "\nh\n" + stop_asking, pass1 + plot + change + list + ask_no_more, "", {}, 0},
+      {"NineListsAgainAndKeepsTheCurve", 2, 0, 0, "\ny\n9\n" + stop_asking,
        pass1 + plot + change + list + newopt + list + ask_no_more, "", {}, 0},
-      {"LowessThirtyPerCent", 2, 0, "\ny\n-4\n-30\n" + stop_asking,
+      {"LowessThirtyPerCent", 2, 0, 0, "\ny\n-4\n-30\n" + stop_asking,
        pass1 + plot + change + list + newopt + window(false, 101) + ask_no_more, "",
        {window_line(1, "S1", -4, 30, "lowess robust curve and window width")}, 0},
-      {"MedianThirtyPerCentLoweredToOdd", 2, 0, "\ny\n-3\n-30\n" + stop_asking,
+      {"MedianThirtyPerCentLoweredToOdd", 2, 0, 0, "\ny\n-3\n-30\n" + stop_asking,
        pass1 + plot + change + list + newopt + window(true, 101) + ask_no_more, "",
        {window_line(1, "S1", -3, 29, "median filter curve and window width")}, 0},
-      {"MedianCappedAtThreeValues", 2, 0, "\nn\n\n\ny\n-3\n2\n4\n" + stop_asking,
+      {"MedianCappedAtThreeValues", 2, 0, 0, "\nn\n\n\ny\n-3\n2\n4\n" + stop_asking,
        pass1 + plot + change + cont + plot + change + list + newopt + window(true, 3) + window(true, 3) + ask_no_more,
        "", {window_line(2, "S2", -3, 3, "median filter curve and window width")}, 0},
-      {"BadAlphaAskedAgain", 2, 0, "\ny\n-5\n12\n4\n" + stop_asking,
+      {"BadAlphaAskedAgain", 2, 0, 0, "\ny\n-5\n12\n4\n" + stop_asking,
        pass1 + plot + change + list + newopt + alpha + "\n wake up! bad alpha: 12\n" + alpha + ask_no_more, "",
        {window_line(1, "S1", -5, 4, "friedman super smoother curve and alpha")}, 0},
-      {"NoMoreDialogueInThisPassOnly", 2, 6, stop_asking + stop_asking, pass1 + ask_no_more, pass2 + ask_no_more, {},
+      {"NoMoreDialogueInThisPassOnly", 2, 6, 0, stop_asking + stop_asking, pass1 + ask_no_more, pass2 + ask_no_more, {},
        0},
   };
 }
@@ -179,7 +187,7 @@ TEST_P(CurveDialogue, Transcript) {
   const DialogueCase c = GetParam();
   TempDir d;
   write_file(d.file("dlg.rwl"), fixture());
-  write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", options_of(c.interact, c.det2)));
+  write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", options_of(c.interact, c.det2, c.plot)));
   write_file(d.file("files.txt"), "dlg.rwl\n");
   const auto r = run_korvel(d.path, start_batch + c.answers + "\n", 60);
   EXPECT_EQ(r.status, c.status) << r.out;
@@ -190,6 +198,9 @@ TEST_P(CurveDialogue, Transcript) {
   }
   const std::string report = read_file(d.file("dlg.rwl_out"));
   for (const std::string& l : c.listing) EXPECT_NE(report.find("\n" + l + "\n"), std::string::npos) << l << "\n" << report;
+  // the listing header once per pass: not again for the refit of series 1
+  EXPECT_EQ(count(report, "\n series   ident     option       a           b           c           d         p\n"),
+            c.det2 == 0 ? 1u : 2u);
   // a window chosen in the dialogue is the curve of the saved indices too
   EXPECT_TRUE(fs::exists(d.file("dlg.rwl_ind1")));
 }
@@ -296,6 +307,20 @@ TEST(NegativeCurve, KeepingTheCurveEndsTheRunAndRemovesOnlyThisDataFilesFiles) {
     EXPECT_EQ(full.substr(0, kept.size()), kept) << f;
   }
   EXPECT_FALSE(runfiles::read_records(d.file("crns.std"), "std", "  std").empty());
+}
+
+TEST(NegativeCurve, SuperSmootherChosenForItTakesAlphaFiveWithoutAQuestion) {
+  TempDir d;
+  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  // 642244: "y", -5, then "n" and RETURN after the refit; the other two: option 6
+  const auto r =
+      run_korvel(d.path, std::string(start_menu) + "\n\ny\n-5\n\nn\n\n" + "\n\ny\n6\n\nn\n\n\n\ny\n6\n\nn\n\n\n", 60);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("so enter your alpha already!"), std::string::npos);
+  const std::string report = read_file(d.file("co021.rwl_out"));
+  EXPECT_NE(report.find("\n" + window_line(11, "642244", -5, 5, "friedman super smoother curve and alpha") + "\n"),
+            std::string::npos);
 }
 
 // ---- the end of input before each question ----
