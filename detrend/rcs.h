@@ -56,10 +56,10 @@ struct RcsFit {
 //   curve(1..len): the report's heading, option legend and curve line, the
 //   mean's indices in xwork, the block plot (`printout` 4), and, when asked
 //   for (`interact` 2 or 3, a plot switch of 1, a negative curve, `sumplots`
-//   2 or 3; never in batch mode), the plot, the truncation question (no
-//   length that leaves a series without rings, shortest) and the change of
-//   option.  A negative curve in batch mode is refitted as a horizontal line
-//   through the mean; one the user keeps ends the run.
+//   2 or 3), the plot, the truncation question (no length that leaves a
+//   series without rings: below `shortest`) and the change of option.  A
+//   negative curve in batch mode is refitted as a horizontal line through the
+//   mean without a question; one the user keeps ends the run.
 // work: w5, w6, w7, w8 (maxlen values each), coef; depth: the sample depth
 //   of the age rows, for the plot.
 void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<float> curve, std::span<float> w5,

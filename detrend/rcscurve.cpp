@@ -8,7 +8,9 @@
 
 #include "detrend/calind.h"
 #include "detrend/curveopts.h"
+#include "detrend/negend.h"
 #include "detrend/rcs.h"
+#include "detrend/windows.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -121,42 +123,6 @@ void curve_line(int option, int width, std::span<const float, ncoef> coef) {
                  {option, coef[0], coef[1], coef[2], coef[4], offset ? static_cast<int>(coef[5]) : 0});
 }
 
-// The end of the run after a negative curve the user keeps.
-[[noreturn]] void negative_end() {
-  static const Layout bye("(/1x,'okay, hasta la vista, baby!'/)");
-  con(bye);
-  for (int u : {series::lutabs, series::lucrns, series::luerrs}) kernel::uclose(u, true);
-  kernel::stop(" *** negative growth curve value ***", 1);
-}
-
-// The window width of a new -3 or -4 option, in values (a per-cent answer
-// taken of len); 0 for the other options.
-int new_width(int option, int len) {
-  static const Layout median(
-      "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2'/"
-      "1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/"
-      "1x,'between -1 and -100, inclusive',t45,'==> ',$)");
-  static const Layout lowess(
-      "(/1x,'enter the new lowess window width'/1x,'fixed width: a positive integer >2'/"
-      "1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/"
-      "1x,'between -1 and -100, inclusive',t45,'==> ',$)");
-  if (option != medianflt && option != lowessflt) return 0;
-  for (;;) {
-    con(option == medianflt ? median : lowess, {len});
-    int v = 0;
-    if (!free_int(kernel::answer(), v) || v == 0) continue;
-    int w;
-    if (v < 0) {
-      w = static_cast<int>(static_cast<float>(std::min(-v, 100)) / 100.0f * static_cast<float>(len));
-    } else {
-      w = std::min(v, len);
-      if (w <= 2) continue;
-    }
-    if (option == medianflt && w % 2 == 0) w -= 1;
-    return w;
-  }
-}
-
 }  // namespace
 
 void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<float> curve, std::span<float> w5,
@@ -172,9 +138,6 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
   static const Layout changeq("(/1x,'change curve fit? y/<n>/h',t45,'==> ',$)");
   static const Layout listhead("(/1x,'you can change the current curve fit with any one of the following options:'/)");
   static const Layout line("(2x,a)");
-  static const Layout endq(
-      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/"
-      "1x,'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)");
   static const Layout optq("(1x,'enter new option (h for help)',t45,'==> ',$)");
   const auto& t = options::table();
   const auto& c = driver::commands();
@@ -217,12 +180,12 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
       f.negative = true;
       con(negative, {k, curve[static_cast<std::size_t>(k - 1)]});
       if (!batch) {
-        kernel::pause(" hit <ret> to display the dirty dog!");
+        negative_pause();
         return;
       }
       // batch mode asks nothing: the horizontal line through the mean, as
       // the detrending passes refit a negative curve
-      if (f.option == hmean) negative_end();
+      if (f.option == hmean) negative_end({});
       con(refit);
       f.option = hmean;
       f.width = 0;
@@ -235,11 +198,12 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
   };
   fit();
 
-  // 6. shown and asked only when wanted, never in batch mode
+  // 6. shown and asked only when wanted (in batch mode a negative curve has
+  // been replaced before)
   auto wanted = [&] {
     return interact == 2 || interact == 3 || f.plotsw == 1 || f.negative || sumplots == 2 || sumplots == 3;
   };
-  if (batch || !wanted()) return;
+  if (!wanted()) return;
   auto plot = [&] {
     std::copy_n(mean.begin(), f.len, w5.begin());
     std::fill_n(w6.begin(), f.len, 1.0f);
@@ -281,10 +245,8 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
       }
       if (a == 'n' || a == 'N') {
         if (!f.negative) return;
-        con(endq);
-        const char e = options::typed(1)[0];
-        if (e == 'n' || e == 'N') break;  // back to the plot
-        negative_end();
+        negative_question({});  // returns on n: back to the plot
+        break;
       }
       if (a != 'y' && a != 'Y') continue;
       con(optq);
@@ -295,7 +257,8 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
         continue;
       }
       f.option = v;
-      f.width = new_width(v, f.len);
+      // the super smoother keeps alpha 0 here
+      f.width = v == medianflt || v == lowessflt ? ask_window(v, f.len) : 0;
       load_mean();
       fit();
       break;  // the plot and the questions again
