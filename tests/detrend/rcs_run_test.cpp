@@ -127,10 +127,48 @@ std::vector<double> expected_curve(const std::vector<double>& mean, int det2, in
     if (w % 2 == 0) w -= 1;
     return median_fixed_point(mean, w);
   }
-  // a per-cent spline
-  std::vector<float> y(mean.begin(), mean.end()), w(mean.size(), 1.0f);
+  // a per-cent spline: the kernel tests' spline with unit weights, (Q Q' + p R) z
+  // = Q y, f = y - Q' z, its five bands solved here by elimination
   const int period = static_cast<int>(static_cast<float>(-det2) / 100.0f * static_cast<float>(n));
-  return spline_oracle::dense_spline(y, w, spline_oracle::parameter(period));
+  const long double p = spline_oracle::parameter(period);
+  const int m = n - 2;
+  std::vector<std::vector<long double>> a(static_cast<std::size_t>(m), std::vector<long double>(5, 0.0L));
+  std::vector<long double> b(static_cast<std::size_t>(m));
+  const long double qq[3] = {6.0L, -4.0L, 1.0L};  // Q Q' by distance from the diagonal
+  for (int i = 0; i < m; ++i) {
+    for (int d = -2; d <= 2; ++d) {
+      long double v = qq[std::abs(d)];
+      if (d == 0) v += p * 4.0L / 3.0L;
+      if (d == 1 || d == -1) v += p / 3.0L;
+      a[static_cast<std::size_t>(i)][static_cast<std::size_t>(d + 2)] = v;
+    }
+    const auto k = static_cast<std::size_t>(i);
+    b[k] = static_cast<long double>(static_cast<float>(mean[k])) - 2.0L * static_cast<float>(mean[k + 1]) +
+           static_cast<float>(mean[k + 2]);
+  }
+  auto at = [&](int r, int c) -> long double& {
+    return a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - r + 2)];
+  };
+  for (int c = 0; c < m; ++c)
+    for (int r = c + 1; r <= std::min(m - 1, c + 2); ++r) {
+      const long double f = at(r, c) / at(c, c);
+      for (int k = c; k <= std::min(m - 1, c + 2); ++k) at(r, k) -= f * at(c, k);
+      b[static_cast<std::size_t>(r)] -= f * b[static_cast<std::size_t>(c)];
+    }
+  std::vector<long double> z(static_cast<std::size_t>(m));
+  for (int i = m - 1; i >= 0; --i) {
+    long double t = b[static_cast<std::size_t>(i)];
+    for (int k = i + 1; k <= std::min(m - 1, i + 2); ++k) t -= at(i, k) * z[static_cast<std::size_t>(k)];
+    z[static_cast<std::size_t>(i)] = t / at(i, i);
+  }
+  std::vector<double> f(mean.size());
+  for (int k = 0; k < n; ++k) {
+    long double t = 0;
+    for (int i = std::max(0, k - 2); i <= std::min(m - 1, k); ++i)
+      t += (k - i == 0 ? 1.0L : k - i == 1 ? -2.0L : 1.0L) * z[static_cast<std::size_t>(i)];
+    f[static_cast<std::size_t>(k)] = static_cast<double>(static_cast<float>(mean[static_cast<std::size_t>(k)]) - t);
+  }
+  return f;
 }
 
 // ---- the checks of one run on a data file ----
@@ -237,6 +275,19 @@ TEST_P(RcsDataFiles, SeriesMeanCurveAndIndices) {
   const auto r = run_korvel(d.path, std::string(start_batch) + "\n", 120);
   ASSERT_EQ(r.status, 0) << r.out;
   check_run(d, c.file, c.det2, c.det2par);
+  // the curve line of a smoother and a spline: the option and the width in age rows
+  if (c.det2 < 0) {
+    const int l0 = static_cast<int>(age_mean(runfiles::read_columns(d.file(std::string(c.file) + "_rcs_raw"))).mean.size());
+    int width = static_cast<int>(static_cast<float>(c.det2 == -3 ? -c.det2par : -c.det2) / 100.0f * static_cast<float>(l0));
+    if (c.det2 == -3 && width % 2 == 0) width -= 1;
+    char line[96];
+    std::snprintf(line, sizeof line, "\n   all     rcs %5d%7d        %s", c.det2, width,
+                  c.det2 == -3 ? "median smoothed rcs curve and window width\n" : "spline smoothed rcs curve and window width\n");
+    EXPECT_TRUE(contains(read_file(d.file(std::string(c.file) + "_out")), line)) << line;
+    if (std::string(c.file) == "che419.rwl" && c.det2 == -3) {
+      EXPECT_EQ(width, 73);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, RcsDataFiles,
@@ -289,7 +340,7 @@ TEST(RcsPithFile, TitleAndTwoOffsetsAlignTheFixture) {
   TempDir d;
   const auto r = fixture_run(d, "fixture offsets\n12\n5\n", "\n\n");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(count(r.out, "*** pith offset title:\n fixture offsets\n"), 1u) << r.out;
+  EXPECT_EQ(count(r.out, "*** pith offset title:\n fixture offsets" + std::string(25, ' ') + "\n"), 1u) << r.out;
   EXPECT_TRUE(contains(r.out, "\n pith offset values read:     2\n"));
   // age rows 8-107 and 1-100 for the ages 13-112 and 6-105
   const Columns raw = runfiles::read_columns(d.file("fx.rwl_rcs_raw"));
@@ -485,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Pith, RcsBadInput, testing::ValuesIn(bad_cases()),
 // outside 1..1500 and a word.
 TEST(RcsPithFile, BadAnswersAreAskedAgain) {
   TempDir d;
-  const auto r = fixture_run(d, "x 12\nx 5\n", "y\n0\n1501\nabc\n2\n2\n1\n(i5\n\n");
+  const auto r = fixture_run(d, "1 12\n2 5\n", "y\n0\n1501\nabc\n2\n2\n1\n(i5\n\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(count(r.out, "how many columns in file"), 4u);
   EXPECT_EQ(count(r.out, "data format (h to help, <ret> = free form)"), 2u);
