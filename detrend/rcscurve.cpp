@@ -18,7 +18,7 @@
 #include "options/query.h"
 #include "options/rdfree.h"
 #include "plots/crnplt1.h"
-#include "plots/hooks.h"
+#include "plots/pltdec1.h"
 #include "state/commands.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
@@ -162,7 +162,7 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
   // 5. the fit; `report` adds the curve line and the block plot
   auto fit = [&] {
     if (is_spline(f.option)) f.width = f.option;
-    if (f.option == medianflt || f.option == lowessflt || is_spline(f.option)) {
+    if (f.option == medianflt || f.option == lowessflt || f.option <= splinepct) {
       if (f.width > f.len) f.width = f.len;
       if (f.width < 0) f.width = static_cast<int>(static_cast<float>(-f.width) / 100.0f * static_cast<float>(f.len));
       if (f.option == medianflt && f.width % 2 == 0) f.width -= 1;
@@ -194,7 +194,7 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
     if (printout > 1) curve_line(f.option, f.width, coef);
     calind(xw, curve, f.len, indexcalc);
     if (printout == 4)
-      plots::pltdec1_hook(w5.data(), curve.data(), xwork, f.len, 1, block_length(f.len), series::luout, 4, interact);
+      plots::pltdec1(w5.data(), curve.data(), xwork, f.len, 1, block_length(f.len), series::luout, 4, interact);
   };
   fit();
 

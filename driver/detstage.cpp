@@ -18,6 +18,7 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/crnplt3.h"
 #include "plots/hooks.h"
 #include "state/commands.h"
 #include "state/icommands.h"
@@ -84,7 +85,10 @@ void rcs(DetWork& dw) {
   float* xwork = s.xwork();
   for (int k = 1; k <= a.l0; ++k) xwork[k - 1] = tsi2().crntab(k, rcscol);
   const int sumplots = t[options::sumplots];
-  if (sumplots == 1 || sumplots == 3) plots::crnplt3_hook("rcs-aligned data with mean", "years", "measurements", 5);
+  if (sumplots == 1 || sumplots == 3) {
+    std::string caption = "rcs-aligned data with mean";
+    plots::crnplt3(caption, "years", "measurements", 5);
+  }
   for (int k = 1; k <= a.l0; ++k) {
     tsi2().crntab(k, rcsyr) = static_cast<float>(k);
     tsi2().crntab(k, rcsnum) = static_cast<float>(w.depth[static_cast<std::size_t>(k - 1)]);

@@ -297,7 +297,11 @@ INSTANTIATE_TEST_SUITE_P(SharedData, RcsDataFiles,
                                          DataCase{"che419.rwl", 6, 0}, DataCase{"che419.rwl", 4, 0},
                                          DataCase{"che419.rwl", -67, 0}, DataCase{"che419.rwl", -3, -20},
                                          DataCase{"co021.rwl", 6, 0}, DataCase{"co021.rwl", 4, 0},
-                                         DataCase{"co021.rwl", -67, 0}));
+                                         DataCase{"co021.rwl", -67, 0}),
+                         [](const testing::TestParamInfo<DataCase>& i) {
+                           std::string n = std::string(i.param.file).substr(0, std::string(i.param.file).find('.'));
+                           return n + "_curve" + (i.param.det2 < 0 ? "minus" : "") + std::to_string(std::abs(i.param.det2));
+                         });
 
 // The interactive road: RETURN at the pith prompt gives offsets 0, no report.
 TEST(RcsInteractive, ReturnAtThePithPromptAlignsAtAgeOne) {
@@ -685,6 +689,30 @@ TEST(RcsDialogue, ShortestLengthAndOptionsThatListAgain) {
   const Columns ind1 = runfiles::read_columns(d.file("fx.rwl_rcs_ind1"));
   EXPECT_EQ(ind1.at("A").size(), 1u);  // age row 8 only
   EXPECT_EQ(ind1.at("B").size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// The plot switch of the series plots: the regional curve is shown and
+// asked about, then the first series plot; "n" there ends the series plots.
+// printout 4 adds the block means of the mean, the curve and its indices.
+TEST(RcsDialogue, PlotSwitchShowsTheCurveAndTheSeriesUntilNoMorePlots) {
+  TempDir d;
+  write_file(d.file("fx.rwl"), fixture());
+  write_file(d.file("files.txt"), "fx.rwl\n");
+  Set set = rcs_options(4);
+  set.push_back({options::det1plot, 1});
+  set.push_back({options::printout, 4});
+  write_file(d.file("fx.rwl_log"), runfiles::log_text("fx.rwl", set));
+  const auto r = run_korvel(d.path, std::string(start_batch) + plotmenu + "\n\nn\n\n", 60);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(count(r.out, "plot options menu"), 2u) << r.out;
+  EXPECT_EQ(count(r.out, "change curve fit? y/<n>/h"), 1u);
+  const std::string report = read_file(d.file("fx.rwl_out"));
+  EXPECT_TRUE(contains(report, "-year means of measurements, curve fit (x), and indices ***")) << report;
+  EXPECT_TRUE(contains(report, "\n " + std::string(80, '=') + "\n"));
 }
 
 }  // namespace
