@@ -159,7 +159,9 @@ std::vector<DialogueCase> dialogue_cases() {
       {"NoPromptWithoutInteraction", 0, 0, 0, "\n", pass1, "", {}, 0},
       // "n" at the plot menu ends the plots and with them the dialogue of S2
       {"PlotFlagUntilNoMorePlots", 0, 0, 1, "n\nn\n\n", pass1 + plot + change + cont, "", {}, 0},
-      {"HelpShowsTheListOnly", 2, 0, 0, "\nh\n" + stop_asking, pass1 + plot + change + list + ask_no_more, "", {}, 0},
+      // any other answer asks again without a word
+      {"HelpShowsTheListOnly", 2, 0, 0, "\nx\nh\n" + stop_asking, pass1 + plot + change + change + list + ask_no_more,
+       "", {}, 0},
       {"NineListsAgainAndKeepsTheCurve", 2, 0, 0, "\ny\n9\n" + stop_asking,
        pass1 + plot + change + list + newopt + list + ask_no_more, "", {}, 0},
       {"LowessThirtyPerCent", 2, 0, 0, "\ny\n-4\n-30\n" + stop_asking,
