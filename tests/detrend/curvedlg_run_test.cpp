@@ -131,7 +131,10 @@ std::vector<int> wiggle(int n, int base, int step, int spread) {
   return v;
 }
 
-std::string fixture() { return tucson_series("S1", 1900, wiggle(101, 100, 37, 90)) + tucson_series("S2", 1950, {150, 131, 177}); }
+std::string fixture(bool short_s2 = false) {
+  const std::vector<int> s2 = short_s2 ? std::vector<int>{150, 131} : std::vector<int>{150, 131, 177};
+  return tucson_series("S1", 1900, wiggle(101, 100, 37, 90)) + tucson_series("S2", 1950, s2);
+}
 
 const char start_batch[] = "\nfiles.txt\ntitle\ny\n";  // start, names, title, batch mode
 
@@ -148,6 +151,7 @@ struct DialogueCase {
   std::string first, second;            // the console of pass 1 and pass 2 ("" no second pass)
   std::vector<std::string> listing;     // lines of the report
   int status;
+  bool short_s2 = false;  // S2 of 2 values
 };
 
 // "n" to the change question and "n" to continue: no more dialogue in the pass
@@ -176,6 +180,9 @@ std::vector<DialogueCase> dialogue_cases() {
       {"BadAlphaAskedAgain", 2, 0, 0, "\ny\n-5\n12\n4\n" + stop_asking,
        pass1 + plot + change + list + newopt + alpha + "\n wake up! bad alpha: 12\n" + alpha + ask_no_more, "",
        {window_line(1, "S1", -5, 4, "friedman super smoother curve and alpha")}, 0},
+      // 2 values take no smoother window: the list again, the curve kept
+      {"NoWindowForTwoValues", 2, 0, 0, "\nn\n\n\ny\n-3\n",
+       pass1 + plot + change + cont + plot + change + list + newopt + list, "", {}, 0, true},
       {"NoMoreDialogueInThisPassOnly", 2, 6, 0, stop_asking + stop_asking, pass1 + ask_no_more, pass2 + ask_no_more, {},
        0},
   };
@@ -188,7 +195,7 @@ class CurveDialogue : public testing::TestWithParam<DialogueCase> {};
 TEST_P(CurveDialogue, Transcript) {
   const DialogueCase c = GetParam();
   TempDir d;
-  write_file(d.file("dlg.rwl"), fixture());
+  write_file(d.file("dlg.rwl"), fixture(c.short_s2));
   write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", options_of(c.interact, c.det2, c.plot)));
   write_file(d.file("files.txt"), "dlg.rwl\n");
   const auto r = run_korvel(d.path, start_batch + c.answers + "\n", 60);
