@@ -217,6 +217,31 @@ TEST_P(CurveDialogue, Transcript) {
 INSTANTIATE_TEST_SUITE_P(Answers, CurveDialogue, testing::ValuesIn(dialogue_cases()),
                          [](const testing::TestParamInfo<DialogueCase>& i) { return std::string(i.param.name); });
 
+// A first-difference pass: the series put back for its refit regains its
+// first year and all its values, and keeps them; the others start a year later.
+TEST(CurveDialogueRefit, FirstDifferencesPutBackForAnotherCurve) {
+  TempDir d;
+  const std::vector<int> s1 = wiggle(101, 100, 37, 90);
+  write_file(d.file("dlg.rwl"), tucson_series("S1", 1900, s1) + tucson_series("S2", 1950, {150, 131, 177, 140, 160, 155}));
+  Set set = options_of(2, 0);
+  set.push_back({options::det1, -1});
+  write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", set));
+  write_file(d.file("files.txt"), "dlg.rwl\n");
+  const auto r = run_korvel(d.path, std::string(start_batch) + "\ny\n6\n" + stop_asking + "\n", 60);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const runfiles::Columns ind = runfiles::read_columns(d.file("dlg.rwl_ind1"));
+  ASSERT_EQ(ind.at("S1").size(), 101u);
+  EXPECT_EQ(ind.at("S1").begin()->first, 1900);
+  double mean = 0;
+  for (int v : s1) mean += v / 100.0;
+  mean /= 101;
+  for (int k = 0; k < 101; ++k) EXPECT_NEAR(ind.at("S1").at(1900 + k), s1[k] / 100.0 / mean, 6e-5) << 1900 + k;
+  ASSERT_EQ(ind.at("S2").size(), 5u);
+  EXPECT_EQ(ind.at("S2").begin()->first, 1951);
+  // the option asked in the dialogue was fitted: no failure line
+  EXPECT_EQ(read_file(d.file("dlg.rwl_out")).find("--> curve fit option failed"), std::string::npos);
+}
+
 // ---- negative curves through the console ----
 
 // An interactive run: the options menu sets the first detrending to a
