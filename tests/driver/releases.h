@@ -76,11 +76,16 @@ inline std::vector<double> widths(const std::vector<int>& hundredths) {
   return x;
 }
 
-// The "Release dates:" row of up to ten years.
-inline std::string first_row(const std::vector<int>& years) {
-  std::string s = "Release dates:";
-  for (std::size_t i = 0; i < years.size() && i < 10; ++i) s += " " + std::to_string(years[i]);
+// Row r (0 the first) of the "Release dates:" list: up to ten years, each
+// right-justified in five columns.
+inline std::string release_row(const std::vector<int>& years, std::size_t r) {
+  std::string s = r == 0 ? "Release dates:" : "";
+  for (std::size_t i = 10 * r; i < years.size() && i < 10 * r + 10; ++i) {
+    const std::string y = std::to_string(years[i]);
+    s += std::string(y.size() < 5 ? 5 - y.size() : 0, ' ') + y;
+  }
   return s;
 }
+inline std::string first_row(const std::vector<int>& years) { return release_row(years, 0); }
 
 }  // namespace reltest
