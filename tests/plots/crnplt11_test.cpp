@@ -339,3 +339,26 @@ TEST_F(Crnplt11Test, RangesAndSaveNames) {
 }
 
 }  // namespace
+
+namespace {
+
+using plots_test::PlotTest;
+
+// A release year of five characters: asterisks in its row, its line still
+// drawn at the year.
+TEST_F(PlotTest, Crnplt11YearBeyondFourCharacters) {
+  Stats s(9981, 60, 5);
+  s.peak(20);
+  int sw = 1;
+  answers("c\n");
+  plots::crnplt11(s.x.data(), s.rm.data(), s.se.data(), s.rmw.data(), s.sew.data(), s.pgc.data(), s.first, s.n,
+                  s.npgc, s.w, 25, 2, "AB01", " running mean growth series", " % growth change (blue) and raw data (red)",
+                  "years", "running growth", "years", "relative growth", sw, 5000, 2, 'N');
+  ASSERT_EQ(s.year(20), 10004);
+  EXPECT_EQ(of("mtex").back().text[1], "Release dates: ****");
+  std::size_t at_year = 0;
+  for (const auto& d : lines()) at_year += d.call.x == std::vector<double>{10004, 10004} && d.colour == 15;
+  EXPECT_EQ(at_year, 1u);
+}
+
+}  // namespace
