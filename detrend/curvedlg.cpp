@@ -61,8 +61,12 @@ void show_options() {
   for (std::string_view l : option_lines) kernel::uwrite(kernel::console_out, line, {std::string(l)});
 }
 
-// The codes a user may choose: the smoothers, 1-8 and the two spline families.
-bool accepted(int code) {
+// The codes a user may choose for a series of n values: the smoothers, 1-8
+// and the two spline families.
+bool accepted(int code, int n) {
+  // a series shorter than the smallest window has no window to ask for: the
+  // question would take no answer
+  if ((code == lowessflt || code == medianflt) && n < min_window) return false;
   return code == supersmooth || code == lowessflt || code == medianflt || (code >= negexp4 && code <= genexp) ||
          is_spline(code);
 }
@@ -129,7 +133,7 @@ bool curvedlg(int& interact, int& plot, SeriesFit& fit, const CurvePlot& p, std:
         int v[1] = {0};
         const bool number =
             options::rdfree(kernel::answer(), [](std::string&) { return false; }, v) == kernel::ReadStatus::ok;
-        if (number && accepted(v[0])) {
+        if (number && accepted(v[0], p.n)) {
           fit.opt = v[0];
           fit.width = 0;
           if (fit.opt == supersmooth)

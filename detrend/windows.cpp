@@ -15,7 +15,6 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int min_window = 3;    // the smallest window the smoothers take
 constexpr int max_percent = 100;  // a per-cent answer below -100 counts as -100
 constexpr int max_alpha = 9;      // the stiffest bass alpha
 

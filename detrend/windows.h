@@ -4,6 +4,9 @@
 
 namespace detrend {
 
+// The smallest window of the median filter and the lowess smoother.
+constexpr int min_window = 3;
+
 // ask_window: asks the window of the median filter (opt medianflt) or of the
 //   lowess smoother (opt lowessflt) for a series (or curve) of n values and
 //   returns it in values.  The prompt names n ("and < the series length (",

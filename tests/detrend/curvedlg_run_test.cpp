@@ -131,7 +131,10 @@ std::vector<int> wiggle(int n, int base, int step, int spread) {
   return v;
 }
 
-std::string fixture() { return tucson_series("S1", 1900, wiggle(101, 100, 37, 90)) + tucson_series("S2", 1950, {150, 131, 177}); }
+std::string fixture(bool short_s2 = false) {
+  const std::vector<int> s2 = short_s2 ? std::vector<int>{150, 131} : std::vector<int>{150, 131, 177};
+  return tucson_series("S1", 1900, wiggle(101, 100, 37, 90)) + tucson_series("S2", 1950, s2);
+}
 
 const char start_batch[] = "\nfiles.txt\ntitle\ny\n";  // start, names, title, batch mode
 
@@ -148,6 +151,7 @@ struct DialogueCase {
   std::string first, second;            // the console of pass 1 and pass 2 ("" no second pass)
   std::vector<std::string> listing;     // lines of the report
   int status;
+  bool short_s2 = false;  // S2 of 2 values
 };
 
 // "n" to the change question and "n" to continue: no more dialogue in the pass
@@ -159,7 +163,9 @@ std::vector<DialogueCase> dialogue_cases() {
       {"NoPromptWithoutInteraction", 0, 0, 0, "\n", pass1, "", {}, 0},
       // "n" at the plot menu ends the plots and with them the dialogue of S2
       {"PlotFlagUntilNoMorePlots", 0, 0, 1, "n\nn\n\n", pass1 + plot + change + cont, "", {}, 0},
-      {"HelpShowsTheListOnly", 2, 0, 0, "\nh\n" + stop_asking, pass1 + plot + change + list + ask_no_more, "", {}, 0},
+      // any other answer asks again without a word
+      {"HelpShowsTheListOnly", 2, 0, 0, "\nx\nh\n" + stop_asking, pass1 + plot + change + change + list + ask_no_more,
+       "", {}, 0},
       {"NineListsAgainAndKeepsTheCurve", 2, 0, 0, "\ny\n9\n" + stop_asking,
        pass1 + plot + change + list + newopt + list + ask_no_more, "", {}, 0},
       {"LowessThirtyPerCent", 2, 0, 0, "\ny\n-4\n-30\n" + stop_asking,
@@ -174,6 +180,9 @@ std::vector<DialogueCase> dialogue_cases() {
       {"BadAlphaAskedAgain", 2, 0, 0, "\ny\n-5\n12\n4\n" + stop_asking,
        pass1 + plot + change + list + newopt + alpha + "\n wake up! bad alpha: 12\n" + alpha + ask_no_more, "",
        {window_line(1, "S1", -5, 4, "friedman super smoother curve and alpha")}, 0},
+      // 2 values take no smoother window: the list again, the curve kept
+      {"NoWindowForTwoValues", 2, 0, 0, "\nn\n\n\ny\n-3\n",
+       pass1 + plot + change + cont + plot + change + list + newopt + list, "", {}, 0, true},
       {"NoMoreDialogueInThisPassOnly", 2, 6, 0, stop_asking + stop_asking, pass1 + ask_no_more, pass2 + ask_no_more, {},
        0},
   };
@@ -186,7 +195,7 @@ class CurveDialogue : public testing::TestWithParam<DialogueCase> {};
 TEST_P(CurveDialogue, Transcript) {
   const DialogueCase c = GetParam();
   TempDir d;
-  write_file(d.file("dlg.rwl"), fixture());
+  write_file(d.file("dlg.rwl"), fixture(c.short_s2));
   write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", options_of(c.interact, c.det2, c.plot)));
   write_file(d.file("files.txt"), "dlg.rwl\n");
   const auto r = run_korvel(d.path, start_batch + c.answers + "\n", 60);
@@ -207,6 +216,31 @@ TEST_P(CurveDialogue, Transcript) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, CurveDialogue, testing::ValuesIn(dialogue_cases()),
                          [](const testing::TestParamInfo<DialogueCase>& i) { return std::string(i.param.name); });
+
+// A first-difference pass: the series put back for its refit regains its
+// first year and all its values, and keeps them; the others start a year later.
+TEST(CurveDialogueRefit, FirstDifferencesPutBackForAnotherCurve) {
+  TempDir d;
+  const std::vector<int> s1 = wiggle(101, 100, 37, 90);
+  write_file(d.file("dlg.rwl"), tucson_series("S1", 1900, s1) + tucson_series("S2", 1950, {150, 131, 177, 140, 160, 155}));
+  Set set = options_of(2, 0);
+  set.push_back({options::det1, -1});
+  write_file(d.file("dlg.rwl_log"), runfiles::log_text("dlg.rwl", set));
+  write_file(d.file("files.txt"), "dlg.rwl\n");
+  const auto r = run_korvel(d.path, std::string(start_batch) + "\ny\n6\n" + stop_asking + "\n", 60);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const runfiles::Columns ind = runfiles::read_columns(d.file("dlg.rwl_ind1"));
+  ASSERT_EQ(ind.at("S1").size(), 101u);
+  EXPECT_EQ(ind.at("S1").begin()->first, 1900);
+  double mean = 0;
+  for (int v : s1) mean += v / 100.0;
+  mean /= 101;
+  for (int k = 0; k < 101; ++k) EXPECT_NEAR(ind.at("S1").at(1900 + k), s1[k] / 100.0 / mean, 6e-5) << 1900 + k;
+  ASSERT_EQ(ind.at("S2").size(), 5u);
+  EXPECT_EQ(ind.at("S2").begin()->first, 1951);
+  // the option asked in the dialogue was fitted: no failure line
+  EXPECT_EQ(read_file(d.file("dlg.rwl_out")).find("--> curve fit option failed"), std::string::npos);
+}
 
 // ---- negative curves through the console ----
 
