@@ -203,10 +203,8 @@ void crnplt3(std::string& caption, const std::string& xlab, const std::string& y
   Style st;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
-  dialogue(
-      st, [&] { prepare(pg, st, caption, xlab, ylab, kind); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st, caption, kind); }); }, pg.savename,
-      spec);
+  page_dialogue(
+      st, [&] { prepare(pg, st, caption, xlab, ylab, kind); }, [&] { panel(pg, st, caption, kind); }, pg.savename, spec);
 }
 
 }  // namespace plots

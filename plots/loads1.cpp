@@ -41,21 +41,6 @@ void step_down(int& plotsw) {
     plotsw = 5;
 }
 
-const Layout& loads_box() {
-  static const Layout l(
-      "(//15x,'|************* plot options menu ***************|'/"
-      "15x,'| replot             [0] line color         [4] |'/"
-      "15x,'| background color   [1] bar fill  color    [5] |'/"
-      "15x,'| frame color        [2] curve style        [6] |'/"
-      "15x,'| text color         [3] curve width        [7] |'/"
-      "15x,'|                                               |'/"
-      "15x,'|              reset options  [99]              |'/"
-      "15x,'|-----------------------------------------------|'/"
-      "15x,'|             [s]ave   <[c]ontinue>             |'/"
-      "15x,'|_______________________________________________|')");
-  return l;
-}
-
 const Layout& scores_box() {
   static const Layout l(
       "(//15x,'|************* plot options menu **************|'/"
@@ -146,8 +131,8 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
       pl::lsty(1);
     }
   };
-  MenuSpec spec{&loads_box(), 7, &unknown, &plotsw, {}, true, [&] { step_down(plotsw); }};
-  dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, page); }, savename, spec);
+  MenuSpec spec{&bars7_box(), 7, &unknown, &plotsw, {}, true, [&] { step_down(plotsw); }};
+  page_dialogue(st, prepare, page, savename, spec);
 }
 
 void scores1(const float* s, const int* years, int, const std::string& name, const std::string& title, int& plotsw,
@@ -207,7 +192,7 @@ void scores1(const float* s, const int* years, int, const std::string& name, con
     }
   };
   MenuSpec spec{&scores_box(), 17, &unknown, &plotsw, {}, false, [&] { step_down(plotsw); }};
-  dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, page); }, savename, spec);
+  page_dialogue(st, prepare, page, savename, spec);
 }
 
 }  // namespace plots

@@ -109,9 +109,7 @@ void power1(int nser, const std::string& name) {
   const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
   const std::string savename = base + "_TRN_DATA.PLTS";
   MenuSpec spec{&box(), 21, &unknown, nullptr, {}, false, {}};
-  dialogue(
-      st, [&] { kvlpltstyle(st, 99); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { page(st, nser); }); }, savename, spec);
+  page_dialogue(st, [&] { kvlpltstyle(st, 99); }, [&] { page(st, nser); }, savename, spec);
 }
 
 }  // namespace plots
