@@ -110,8 +110,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
   st.xmin = static_cast<float>(pg.wfirst);
   st.xmax = static_cast<float>(pg.wlast);
   round_out(st.xmin, st.xmax);
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 
   pg.xlab = field60(xlab);
   pg.ylab = field60(ylab);

@@ -68,8 +68,7 @@ void prepare(Page& pg, Style& st, const float* x, const float* trend, int n, int
   st.ymax = smax;
   st.zmin = 0.0f;
   st.zmax = 0.0f;
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 }
 
 // The page of one drawing pass.

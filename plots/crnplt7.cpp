@@ -59,8 +59,7 @@ void prepare(Page& pg, Style& st, const float* m1, const float* m2, const float*
   st.ymax = 1.0f;
   st.zmin = 0.0f;
   st.zmax = 0.0f;
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 }
 
 // The page of one drawing pass; the y window stays 0 to 1 whatever the menu set.

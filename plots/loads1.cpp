@@ -78,8 +78,7 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
       hi = std::max(hi, l[k * ld + j]);
     }
   st.xmin = 0.0f, st.xmax = static_cast<float>(nn), st.ymin = lo, st.ymax = hi, st.zmin = 0.0f, st.zmax = 10.0f;
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
   if (skind == 2) st.ymin = -0.5f, st.ymax = 1.0f, st.ytick = 0.5f, st.nysub = 1;
   std::vector<double> zx, zy(static_cast<std::size_t>(nn) + 1, 0.0);
   for (int j = 0; j <= nn; ++j) zx.push_back(j);
@@ -150,8 +149,7 @@ void scores1(const float* s, const int* years, int, const std::string& name, con
     kvlpltstyle(st, 99);
     st.lsty[1] = 1;
     st.ymin = 0.0f, st.ymax = 10.0f, st.zmin = 0.0f, st.zmax = 10.0f;
-    ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-          st.ztick);
+    ticit(st);
     st.ymin = -3.0f, st.ymax = 3.0f, st.ytick = 1.0f, st.nysub = 2;
     const std::string base = base_name(name);
     head = trimmed((std::string(9, ' ') + base + " " + title).substr(0, 65));

@@ -52,8 +52,7 @@ void page(Style& st, int nser) {
     st.ymin = c.from_zero ? std::min(0.0f, *lo) : *lo;
     st.ymax = *hi;
     st.zmin = st.zmax = 0.0f;
-    ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-          st.ztick);
+    ticit(st);
     pl::adv(0);
     pl::vpor(0.18, 0.96, 0.15, 0.75);
     pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);

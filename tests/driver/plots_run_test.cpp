@@ -406,3 +406,33 @@ TEST(PlotsRunDialogue, BlockMeansOfEveryDetrendedSeries) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled example with its plots, as scripts/example-plots runs it: the
+// scripted answers reach the end, and every page it saves is one PostScript
+// page of its own.
+TEST(PlotsRunExample, ScriptedAnswersSaveEveryPlotReached) {
+  TempDir d;
+  for (const char* f : {"co021.rwl", "files.txt"})
+    fs::copy_file(testing_support::source_path(std::string("examples/") + f), d.path / f);
+  fs::copy_file(testing_support::source_path("examples/co021.rwl_log.plots"), d.path / "co021.rwl_log");
+  const auto r = run_korvel(d.path, read_file(testing_support::source_path("examples/answers-plots.txt")));
+  ASSERT_EQ(r.status, 0) << tail(r.out);
+  EXPECT_EQ(r.out.find("end of input"), std::string::npos);
+  std::size_t pages = 0;
+  for (const auto& e : fs::directory_iterator(d.path)) {
+    const std::string f = e.path().filename().string();
+    const std::string ext = f.size() > 5 ? f.substr(f.size() - 5) : "";
+    if (ext != ".plts" && ext != ".PLTS") continue;
+    ++pages;
+    EXPECT_EQ(count(read_file(e.path().string()), "%%Page:"), 1u) << f;
+  }
+  // one page of each plot kind the example reaches (score pages of a level share a name)
+  EXPECT_EQ(pages, 33u);
+  for (const char* f : {"641114_raw-trn.plts", "co021.rwl_TRN_DATA.PLTS", "co021.rwl_ACF_DATA.PLTS",
+                        "co021.rwl_RAW_WGTS.PLTS", "co021_res vfs.plts", "co021.rwl_kvl_boot.plts"})
+    EXPECT_TRUE(fs::exists(d.file(f))) << f;
+}
+
+}  // namespace
