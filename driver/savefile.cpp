@@ -28,7 +28,8 @@ void save_series(const std::string& suffix, const std::string& label, const std:
   }
   static std::vector<float> work(kernel::maxlen);
   static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), tag);
+  series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},
+              s.idents, iw1.data(), iw2.data(), tag);
   kernel::uclose(series::luaux);
 }
 
