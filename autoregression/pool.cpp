@@ -11,6 +11,7 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/arhist1.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
 
@@ -258,6 +259,10 @@ void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq
   rsq = f.rsq;
   vinfl = f.vinfl;
   if (talk) poolreport(f, order);
+  // the model's page, also for order 0
+  const auto& t = options::table();
+  if (t[options::sumplots] == 2 || t[options::sumplots] == 3 || t[options::poolplot] == 1)
+    plots::arhist1(f.plot.data(), poolmax + 1, driver::commands().datafile, nyrs);
   if (fit != nullptr) *fit = f;
 }
 

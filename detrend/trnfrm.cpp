@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "detrend/mndf.h"
 #include "kernel/consts.h"
@@ -14,6 +16,8 @@
 #include "kernel/pearsn.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
+#include "plots/crnplt1.h"
+#include "plots/power1.h"
 #include "state/commands.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
@@ -107,6 +111,24 @@ float transform_value(float v, int code, float p) {
   if (p <= 0) return v > 0 ? std::log(v) : power_floor;
   return std::pow(std::max(v, power_low), p);
 }
+
+namespace {
+
+// The lower caption of the transformation plot by the transformation code.
+std::string transformed_caption(int transform, float p) {
+  static const Layout power("(' transformed series, p =',t26,f5.2)");
+  switch (transform) {
+    case 1: return " transformed series, ln(rt)";
+    case 2: return " transformed series, ln(rt+1/6)";
+    case 3: return " transformed series, inverse hypersine";
+    default: break;
+  }
+  std::string c = kernel::format(power, {p});
+  if (!c.empty() && c.back() == '\n') c.pop_back();
+  return c;
+}
+
+}  // namespace
 
 void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float> w4, std::span<float> w5,
             std::span<float> w6, int* iyr, const std::vector<std::string>& ids, int nser, float* serstats) {
@@ -213,16 +235,26 @@ void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float>
     }
     if (plotsw == 1) {
       // The series and the transformed series with their n/10-year splines
-      // (at least a one-year cutoff: 0 would have no frequency) for the
-      // two-panel transformation plot, which is not drawn yet.
+      // (at least a one-year cutoff: 0 would have no frequency), as the
+      // two-panel transformation plot; "n" at its menu ends these plots.
       const int cutoff = std::max(n / 10, 1);
       float sp = 0;
       kernel::spline(n, w4, w5, sp, cutoff);
       kernel::spline(n, w1, w6, sp, cutoff);
+      std::string id = ids[static_cast<std::size_t>(i - 1)];
+      std::erase(id, ' ');
+      const std::vector<float> none(static_cast<std::size_t>(n), 0.0f);
+      const float fit[7] = {};
+      int method = 0;
+      plots::crnplt1(w4.data(), w5.data(), none.data(), w1.data(), w6.data(), none.data(), nullptr, n, det(i, ify),
+                     1, id, " original series", transformed_caption(transform, p), "years", "measurement (y)",
+                     "years", "measurement (z)", 2, c.pltflag, plotsw, kernel::maxlen, fit, method);
     }
   }
   summary(ss, nser);
-  // The transformation-statistics plot (transplot 1 or sumplots 2, 3) is not drawn yet.
+  // the transformation statistics of every series
+  if (t[options::transplot] == 1 || t[options::sumplots] == 2 || t[options::sumplots] == 3)
+    plots::power1(nser, c.datafile);
 }
 
 }  // namespace detrend

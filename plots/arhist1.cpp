@@ -102,31 +102,15 @@ void page(const Page& pg, const Style& st) {
   }
 }
 
-const Layout& box() {
-  static const Layout l(
-      "(//15x,'|************* plot options menu ***************|'/"
-      "15x,'| replot             [0] line color         [4] |'/"
-      "15x,'| background color   [1] bar fill  color    [5] |'/"
-      "15x,'| frame color        [2] curve style        [6] |'/"
-      "15x,'| text color         [3] curve width        [7] |'/"
-      "15x,'|                                               |'/"
-      "15x,'|              reset options  [99]              |'/"
-      "15x,'|-----------------------------------------------|'/"
-      "15x,'|             [s]ave   <[c]ontinue>             |'/"
-      "15x,'|_______________________________________________|')");
-  return l;
-}
-
 }  // namespace
 
 void arhist1(const float* c, int ld, const std::string& name, int nyrs) {
   static const Layout unknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
   Style st;
   Page pg;
-  MenuSpec spec{&box(), 7, &unknown, nullptr, {}, true, {}};
-  dialogue(
-      st, [&] { prepare(pg, st, c, ld, name, nyrs); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { page(pg, st); }); }, pg.savename, spec);
+  MenuSpec spec{&bars7_box(), 7, &unknown, nullptr, {}, true, {}};
+  page_dialogue(
+      st, [&] { prepare(pg, st, c, ld, name, nyrs); }, [&] { page(pg, st); }, pg.savename, spec);
 }
 
 }  // namespace plots

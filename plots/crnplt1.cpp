@@ -231,8 +231,7 @@ void prepare(Page& pg, Style& st, const Args& g) {
   pg.savename = base + sfx + ".plts";
 
   round_out(st.xmin, st.xmax);
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 }
 
 // The kind-1 texts: curve name, and the equation or the filter line.

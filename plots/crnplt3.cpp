@@ -110,8 +110,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
   st.xmin = static_cast<float>(pg.wfirst);
   st.xmax = static_cast<float>(pg.wlast);
   round_out(st.xmin, st.xmax);
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 
   pg.xlab = field60(xlab);
   pg.ylab = field60(ylab);
@@ -203,10 +202,8 @@ void crnplt3(std::string& caption, const std::string& xlab, const std::string& y
   Style st;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
-  dialogue(
-      st, [&] { prepare(pg, st, caption, xlab, ylab, kind); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st, caption, kind); }); }, pg.savename,
-      spec);
+  page_dialogue(
+      st, [&] { prepare(pg, st, caption, xlab, ylab, kind); }, [&] { panel(pg, st, caption, kind); }, pg.savename, spec);
 }
 
 }  // namespace plots

@@ -62,8 +62,7 @@ void prepare(Page& pg, Style& st, const float* x, const float* trend, int n, int
   st.ymax = smax;
   st.zmin = 0.0f;
   st.zmax = 0.0f;
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
 }
 
 // The page of one drawing pass.
@@ -111,24 +110,7 @@ void panel(const Page& pg, const Style& st) {
 }
 
 const Layout& box() {
-  static const Layout l(
-      "(//15x,'|************* plot options menu **************|'/"
-      "15x,'| replot             [0]  minor ticks y   [11] |'/"
-      "15x,'| background color   [1]  major ticks z   [12] |'/"
-      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
-      "15x,'| text color         [3]  max. x          [14] |'/"
-      "15x,'| line color         [4]  min. x          [15] |'/"
-      "15x,'| fit  color         [5]  max. y          [16] |'/"
-      "15x,'| line style         [6]  min. y          [17] |'/"
-      "15x,'| curve width        [7]                  [  ] |'/"
-      "15x,'| major ticks x      [8]                  [  ] |'/"
-      "15x,'| minor ticks x      [9]                  [  ] |'/"
-      "15x,'| major ticks y     [10]                  [  ] |'/"
-      "15x,'|                                              |'/"
-      "15x,'|            reset plot options  [99]          |'/"
-      "15x,'|----------------------------------------------|'/"
-      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
-      "15x,'|______________________________________________|')");
+  static const Layout l = style17_box("            reset plot options  [99]          ");
   return l;
 }
 
@@ -141,9 +123,8 @@ void crnplt5(const float* x, const float* trend, int n, int first, const std::st
   Style st;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, &plotsw, {}, false, {}};
-  dialogue(
-      st, [&] { prepare(pg, st, x, trend, n, first, id, cap, xlab, ylab, ngap, gaps); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { panel(pg, st); }); }, pg.savename, spec);
+  page_dialogue(
+      st, [&] { prepare(pg, st, x, trend, n, first, id, cap, xlab, ylab, ngap, gaps); }, [&] { panel(pg, st); }, pg.savename, spec);
 }
 
 void install_gapplot() { series::gapplot_hook = &crnplt5; }

@@ -284,6 +284,47 @@ void screen_pass(Style& st, const std::function<void(const std::string&)>& draw)
   draw(screen().file);
 }
 
+void page_dialogue(Style& st, const std::function<void()>& prepare, const std::function<void()>& panels,
+                   const std::string& savename, const MenuSpec& spec) {
+  dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, panels); }, savename, spec);
+}
+
+kernel::Layout style17_box(const std::string& reset) {
+  return Layout(
+      "(//15x,'|************* plot options menu **************|'/"
+      "15x,'| replot             [0]  minor ticks y   [11] |'/"
+      "15x,'| background color   [1]  major ticks z   [12] |'/"
+      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
+      "15x,'| text color         [3]  max. x          [14] |'/"
+      "15x,'| line color         [4]  min. x          [15] |'/"
+      "15x,'| fit  color         [5]  max. y          [16] |'/"
+      "15x,'| line style         [6]  min. y          [17] |'/"
+      "15x,'| curve width        [7]                  [  ] |'/"
+      "15x,'| major ticks x      [8]                  [  ] |'/"
+      "15x,'| minor ticks x      [9]                  [  ] |'/"
+      "15x,'| major ticks y     [10]                  [  ] |'/"
+      "15x,'|                                              |'/"
+      "15x,'|" + reset + "|'/"
+      "15x,'|----------------------------------------------|'/"
+      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
+      "15x,'|______________________________________________|')");
+}
+
+const kernel::Layout& bars7_box() {
+  static const Layout l(
+      "(//15x,'|************* plot options menu ***************|'/"
+      "15x,'| replot             [0] line color         [4] |'/"
+      "15x,'| background color   [1] bar fill  color    [5] |'/"
+      "15x,'| frame color        [2] curve style        [6] |'/"
+      "15x,'| text color         [3] curve width        [7] |'/"
+      "15x,'|                                               |'/"
+      "15x,'|              reset options  [99]              |'/"
+      "15x,'|-----------------------------------------------|'/"
+      "15x,'|             [s]ave   <[c]ontinue>             |'/"
+      "15x,'|_______________________________________________|')");
+  return l;
+}
+
 void dialogue(Style& st, const std::function<void()>& prepare, const std::function<void(const std::string&)>& draw,
               const std::string& savename, const MenuSpec& spec) {
   static const Layout ask("(/15x,' enter option number > ',$)");

@@ -126,6 +126,16 @@ struct MenuSpec {
 void dialogue(Style& st, const std::function<void()>& prepare, const std::function<void(const std::string&)>& draw,
               const std::string& savename, const MenuSpec& spec);
 
+// page_dialogue: dialogue whose every pass draws `panels` on one page.
+void page_dialogue(Style& st, const std::function<void()>& prepare, const std::function<void()>& panels,
+                   const std::string& savename, const MenuSpec& spec);
+
+// The menu boxes more than one routine shows: the seventeen style options
+// ("fit  color" at 5) with the routine's own reset line (the text between
+// the bars), and the seven options of the bar-chart pages.
+kernel::Layout style17_box(const std::string& reset);
+const kernel::Layout& bars7_box();
+
 // screen_pass: a drawing pass on the screen device, or, when no screen can be
 //   opened, nothing (one console note in the run).
 void screen_pass(Style& st, const std::function<void(const std::string&)>& draw);

@@ -1,15 +1,21 @@
-// hooks: the entries of the stage plots; nothing is drawn until a plot
-// routine is installed in them.
+// hooks: the entries of the stage plots, set to the plot routines; a test may
+// put a recorder in their place.
 #include "plots/hooks.h"
+
+#include "plots/crnplt3.h"
+#include "plots/pltdec1.h"
 
 namespace plots {
 
 namespace {
-void nocrnplt3(const std::string&, const std::string&, const std::string&, int) {}
-void nopltdec1(const float*, const float*, const float*, int, int, int, int, int, int) {}
+// crnplt3 left-justifies its caption in place: the stage's title is copied.
+void drawcrnplt3(const std::string& title, const std::string& xlab, const std::string& ylab, int variant) {
+  std::string caption = title;
+  crnplt3(caption, xlab, ylab, variant);
+}
 }  // namespace
 
-Crnplt3 crnplt3_hook = &nocrnplt3;
-Pltdec1 pltdec1_hook = &nopltdec1;
+Crnplt3 crnplt3_hook = &drawcrnplt3;
+Pltdec1 pltdec1_hook = &pltdec1;
 
 }  // namespace plots

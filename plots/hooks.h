@@ -1,6 +1,5 @@
 // hooks: the plots the stages ask for, reached through replaceable entries
-// so that a stage can call them before the plot routines are installed; an
-// entry that is not installed draws nothing.
+// (the plot routines themselves unless a test puts a recorder in their place).
 #pragma once
 
 #include <string>

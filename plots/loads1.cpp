@@ -41,21 +41,6 @@ void step_down(int& plotsw) {
     plotsw = 5;
 }
 
-const Layout& loads_box() {
-  static const Layout l(
-      "(//15x,'|************* plot options menu ***************|'/"
-      "15x,'| replot             [0] line color         [4] |'/"
-      "15x,'| background color   [1] bar fill  color    [5] |'/"
-      "15x,'| frame color        [2] curve style        [6] |'/"
-      "15x,'| text color         [3] curve width        [7] |'/"
-      "15x,'|                                               |'/"
-      "15x,'|              reset options  [99]              |'/"
-      "15x,'|-----------------------------------------------|'/"
-      "15x,'|             [s]ave   <[c]ontinue>             |'/"
-      "15x,'|_______________________________________________|')");
-  return l;
-}
-
 const Layout& scores_box() {
   static const Layout l(
       "(//15x,'|************* plot options menu **************|'/"
@@ -93,8 +78,7 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
       hi = std::max(hi, l[k * ld + j]);
     }
   st.xmin = 0.0f, st.xmax = static_cast<float>(nn), st.ymin = lo, st.ymax = hi, st.zmin = 0.0f, st.zmax = 10.0f;
-  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-        st.ztick);
+  ticit(st);
   if (skind == 2) st.ymin = -0.5f, st.ymax = 1.0f, st.ytick = 0.5f, st.nysub = 1;
   std::vector<double> zx, zy(static_cast<std::size_t>(nn) + 1, 0.0);
   for (int j = 0; j <= nn; ++j) zx.push_back(j);
@@ -146,8 +130,8 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
       pl::lsty(1);
     }
   };
-  MenuSpec spec{&loads_box(), 7, &unknown, &plotsw, {}, true, [&] { step_down(plotsw); }};
-  dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, page); }, savename, spec);
+  MenuSpec spec{&bars7_box(), 7, &unknown, &plotsw, {}, true, [&] { step_down(plotsw); }};
+  page_dialogue(st, prepare, page, savename, spec);
 }
 
 void scores1(const float* s, const int* years, int, const std::string& name, const std::string& title, int& plotsw,
@@ -165,8 +149,7 @@ void scores1(const float* s, const int* years, int, const std::string& name, con
     kvlpltstyle(st, 99);
     st.lsty[1] = 1;
     st.ymin = 0.0f, st.ymax = 10.0f, st.zmin = 0.0f, st.zmax = 10.0f;
-    ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-          st.ztick);
+    ticit(st);
     st.ymin = -3.0f, st.ymax = 3.0f, st.ytick = 1.0f, st.nysub = 2;
     const std::string base = base_name(name);
     head = trimmed((std::string(9, ' ') + base + " " + title).substr(0, 65));
@@ -207,7 +190,7 @@ void scores1(const float* s, const int* years, int, const std::string& name, con
     }
   };
   MenuSpec spec{&scores_box(), 17, &unknown, &plotsw, {}, false, [&] { step_down(plotsw); }};
-  dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, page); }, savename, spec);
+  page_dialogue(st, prepare, page, savename, spec);
 }
 
 }  // namespace plots

@@ -52,8 +52,7 @@ void page(Style& st, int nser) {
     st.ymin = c.from_zero ? std::min(0.0f, *lo) : *lo;
     st.ymax = *hi;
     st.zmin = st.zmax = 0.0f;
-    ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
-          st.ztick);
+    ticit(st);
     pl::adv(0);
     pl::vpor(0.18, 0.96, 0.15, 0.75);
     pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
@@ -109,9 +108,7 @@ void power1(int nser, const std::string& name) {
   const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
   const std::string savename = base + "_TRN_DATA.PLTS";
   MenuSpec spec{&box(), 21, &unknown, nullptr, {}, false, {}};
-  dialogue(
-      st, [&] { kvlpltstyle(st, 99); },
-      [&](const std::string& file) { pass(st, file, 1, 1, [&] { page(st, nser); }); }, savename, spec);
+  page_dialogue(st, [&] { kvlpltstyle(st, 99); }, [&] { page(st, nser); }, savename, spec);
 }
 
 }  // namespace plots

@@ -100,4 +100,9 @@ void ticit(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, floa
   yaxis(zmin, zmax, ztick, nzsub);
 }
 
+void ticit(Style& st) {
+  ticit(st.xmin, st.xmax, st.ymin, st.ymax, st.zmin, st.zmax, st.nxsub, st.nysub, st.nzsub, st.xtick, st.ytick,
+        st.ztick);
+}
+
 }  // namespace plots

@@ -1,6 +1,8 @@
 // ticit, scale: tick intervals and tidy axis limits of a plot.
 #pragma once
 
+#include "plots/style.h"
+
 namespace plots {
 
 // ticit: the major tick interval and minor tick count of the x, y and z axes
@@ -10,6 +12,9 @@ namespace plots {
 //   marks of `scale` with 10 marks, whose step becomes the interval.
 void ticit(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax, int& nxsub, int& nysub,
            int& nzsub, float& xtick, float& ytick, float& ztick);
+
+// ticit: the same on the limits, intervals and minor counts of a style set.
+void ticit(Style& st);
 
 // scale: nice marks for data from fmn to fmx with n marks: step is one of
 //   1, 1.2, 1.6, 2, 2.5, 3, 4, 5, 6, 8, 10 times a power of ten; valmin is a

@@ -222,8 +222,9 @@ Comperinfo comper(const float* x, const int* iyr, const std::vector<std::string>
     std::vector<float> w1(static_cast<std::size_t>(nn) * static_cast<std::size_t>(pcs));
     std::vector<float> w2(w1.size()), w3(w1.size());
     const int per[2] = {cpfirst, cplast};
+    int plotsw = options::table()[options::sumplots];  // pca's own copy: its "n" ends only its own pages
     const Pcainfo p = pca(z.data(), w1.data(), w2.data(), w3.data(), &st(1, 8), &st(1, 9), datafile, info.used, nn,
-                          per, r.data(), level, nn, len, pca_maxpc, unit);
+                          per, r.data(), plotsw, level, nn, len, pca_maxpc, unit);
     info.pca = p.ok;
     info.c = p.c;
     info.m = p.m;

@@ -13,6 +13,7 @@
 #include "kernel/matview.h"
 #include "kernel/units.h"
 #include "kernel/varimax.h"
+#include "plots/loads1.h"
 #include "state/logunits.h"
 
 namespace signals {
@@ -99,6 +100,51 @@ std::vector<float> running(std::span<const float> f) {
   return c;
 }
 
+// The captions of the four plot sets (pc loadings, pc scores, varimax
+// loadings, varimax scores) by level.
+std::string caption(int set, int level) {
+  static const char* const what[4] = {"raw measurements", "transformed data", "detrended indices", "residual indices"};
+  static const char* const tail[4] = {" common period principal components", " common period pc scores",
+                                      " common period varimax factors", " common period varimax scores"};
+  const std::string w = level >= 1 && level <= 4 ? what[level - 1] : "";
+  std::string c = (set == 0 || set == 2 ? " " : "") + w + tail[set];
+  c.resize(65, ' ');
+  return c;
+}
+
+// One plot set by the page rule: pages of four components while 4(p+1) < m,
+// the first always; a position is filled when its component (4p + j) is
+// below `exist`.  Loadings (set 0, 2): column k of `a` (n rows); scores (set
+// 1, 3): column k of `a` (nyr rows).  frac(k) gives the panel percentage.
+// "n" on any page lowers plotsw, which stops the later sets only.
+void plotset(int set, const MatView<float>& a, int rows, int exist, int m, const std::vector<float>& pct,
+             const std::string& datafile, const int* period, int& plotsw, int level) {
+  const bool loads = set == 0 || set == 2;
+  const int tkind = set < 2 ? 1 : 2;
+  const std::string title = caption(set, level);
+  const int comp[4] = {1, 2, 3, 4};
+  std::vector<float> page(static_cast<std::size_t>(rows) * 4);
+  for (int p = 0; p == 0 || 4 * p < m; ++p) {
+    std::fill(page.begin(), page.end(), 0.0f);
+    float ppct[4] = {};
+    int npc = 0;
+    for (int j = 1; j <= 4; ++j) {
+      const int k = 4 * p + j;
+      if (k > exist) continue;
+      ++npc;
+      ppct[j - 1] = pct[static_cast<std::size_t>(k - 1)];
+      for (int i = 1; i <= rows; ++i) page[static_cast<std::size_t>((j - 1) * rows + i - 1)] = fin(a(i, k));
+    }
+    if (loads)
+      plots::loads1(page.data(), rows, npc, datafile, title, plotsw, rows, tkind, ppct, tkind, comp);
+    else
+      plots::scores1(page.data(), period, npc, datafile, title, plotsw, rows, 4, ppct, level, tkind, comp);
+  }
+}
+
+bool loadplots(int plotsw) { return plotsw == 2 || plotsw == 3; }
+bool scoreplots(int plotsw) { return plotsw == 3; }
+
 }  // namespace
 
 std::string pcfile(const std::string& datafile, int kind, int level) {
@@ -110,8 +156,8 @@ std::string pcfile(const std::string& datafile, int kind, int level) {
 }
 
 Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, float* wv, const std::string& datafile,
-            const std::vector<std::string>& ids, int n, const int* period, float* r, int level, int ldr, int ldx,
-            int maxpc, int unit) {
+            const std::vector<std::string>& ids, int n, const int* period, float* r, int& plotsw, int level,
+            int ldr, int ldx, int maxpc, int unit) {
   static const Layout pchead(
       "(/t2,'|----------- all series common period principal components analysis -----------|'"
       "/t2,'|--------- refer to saved output files for complete tabulated results ---------|'"
@@ -194,8 +240,11 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
     kernel::uwrite(unit, lrow, {ids[static_cast<std::size_t>(i - 1)], std::span<const float>(v)});
   }
 
-  // 7. the loadings file
+  // 7. the loadings file; 8. their plots
   loadfile(pcfile(datafile, 0, level), eigs.data(), frac, cum, ids, n, rm);
+  std::vector<float> pct(static_cast<std::size_t>(c));
+  for (int j = 1; j <= c; ++j) pct[static_cast<std::size_t>(j - 1)] = 100.0f * eigs[static_cast<std::size_t>(j - 1)] / static_cast<float>(c);
+  if (loadplots(plotsw)) plotset(0, rm, n, c, m, pct, datafile, period, plotsw, level);
 
   // 9. scores: all c of a year first, then they replace its row
   for (int i = 1; i <= nyr; ++i) {
@@ -207,6 +256,14 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
     for (int j = 1; j <= c; ++j) xs(i, j) = wv[j - 1];
   }
   scorefile(pcfile(datafile, 1, level), xs, first, nyr, c);
+  // the plotted scores are scaled by their eigenvalue's square root (none: 0)
+  if (scoreplots(plotsw)) {
+    for (int j = 1; j <= c; ++j) {
+      const float e = eig[j - 1];
+      for (int i = 1; i <= nyr; ++i) xs(i, j) = e > 0 ? xs(i, j) / std::sqrt(e) : 0.0f;
+    }
+    plotset(1, xs, nyr, c, m, pct, datafile, period, plotsw, level);
+  }
 
   // 10. varimax of the retained components
   if (m < 2) {
@@ -234,6 +291,9 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
     kernel::uwrite(unit, lrow, {ids[static_cast<std::size_t>(i - 1)], std::span<const float>(v)});
   }
   loadfile(pcfile(datafile, 2, level), nullptr, vfrac, vcum, ids, n, a);
+  std::vector<float> vpct(vfrac);
+  for (float& v : vpct) v *= 100.0f;
+  if (loadplots(plotsw)) plotset(2, a, n, m, m, vpct, datafile, period, plotsw, level);
 
   // 12. factor scores: C = A'A inverted, B = A C^-1, scores = z0 B
   const MatView<float> cm{work3, ldr, m};
@@ -265,6 +325,7 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
     for (int i = 1; i <= nyr; ++i) xs(i, j) = 0;
   scorefile(pcfile(datafile, 3, level), xs, first, nyr, m);
   info.scores = true;
+  if (scoreplots(plotsw)) plotset(3, xs, nyr, m, m, vpct, datafile, period, plotsw, level);
   return info;
 }
 

@@ -32,10 +32,14 @@ struct Pcainfo {
 //   eigenvalues to nyr - 1 components, the report section on unit, the files
 //   "_pcloads_", "_pcscores_" and, with two or more components retained,
 //   "_vfloads_" and "_vfscores_" with "raw", "trn", "det" or "res".
-// side effects: x, r, work1-3, eig and wv are overwritten.  (The loading and
-//   score plot pages, with the caller's copy of sumplots, come with the plots.)
+//   Plot pages, four components to a page while 4(page+1) < m (the first
+//   always): loadings of the components and of the varimax factors when
+//   plotsw (the caller's copy of sumplots) is 2 or 3, their scores (the
+//   components' divided by the square root of their eigenvalue) when it is
+//   3; "n" at a page sets plotsw to 0, which stops the later sets.
+// side effects: x, r, work1-3, eig and wv are overwritten.
 Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, float* wv, const std::string& datafile,
-            const std::vector<std::string>& ids, int n, const int* period, float* r, int level, int ldr, int ldx,
-            int maxpc, int unit);
+            const std::vector<std::string>& ids, int n, const int* period, float* r, int& plotsw, int level,
+            int ldr, int ldx, int maxpc, int unit);
 
 }  // namespace signals

@@ -4,8 +4,12 @@
 // input at a plot question ends the run with an error status.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <cstdio>
 #include <map>
+#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -184,6 +188,251 @@ TEST(PlotsRunDialogue, EndOfInputEndsTheRun) {
     EXPECT_NE(on.r.out.find("end of input"), std::string::npos);
     EXPECT_FALSE(fs::exists(on.d.file("co021.rwl_RAW DATA.PLTS")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the plots of the later stages, each run against the same run with the plots off ----
+
+using Options = std::map<const options::Cell*, int>;
+
+Options joined(Options a, const Options& b) {
+  for (const auto& [k, v] : b) a[k] = v;
+  return a;
+}
+
+// The run with the plots on (`base` and `plots`) and the run with them off
+// (`base` alone, nothing asked).
+struct StagePair {
+  KorvelRun on, off;
+  StagePair(const Options& base, const Options& plots, const std::string& answers)
+      : on("co021.rwl", joined(base, plots), answers), off("co021.rwl", base, "\n") {}
+};
+
+void expect_saved(const KorvelRun& run, const std::vector<Saved>& files) {
+  for (const Saved& s : files) {
+    const std::string f = run.d.file(s.suffix[0] == '_' ? "co021.rwl" + std::string(s.suffix) : s.suffix);
+    ASSERT_TRUE(fs::exists(f)) << s.suffix;
+    const std::string ps = read_file(f);
+    EXPECT_EQ(ps.rfind("%!PS", 0), 0u) << s.suffix;
+    EXPECT_EQ(count(ps, "%%Page:"), 1u) << s.suffix;
+    EXPECT_NE(ps.find(s.title), std::string::npos) << s.suffix << " without " << s.title;
+  }
+}
+
+void expect_same(const StagePair& p, const std::vector<std::string>& files) {
+  EXPECT_EQ(count(p.off.r.out, "plot options menu"), 0u);
+  for (const std::string& f : files) {
+    ASSERT_TRUE(fs::exists(p.off.d.file("co021.rwl" + f))) << f;
+    EXPECT_EQ(read_file(p.on.d.file("co021.rwl" + f)), read_file(p.off.d.file("co021.rwl" + f))) << f;
+  }
+}
+
+std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+
+// Each stage's plots in the order the road reaches them, [s]aved, then the
+// next: what the run leaves equals the run without plots.
+struct StageCase {
+  const char* what;
+  Options base, plots;
+  std::string answers;
+  std::size_t menus;
+  std::vector<Saved> saved;
+  std::vector<std::string> same;
+};
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.what; }
+
+class StagePlots : public testing::TestWithParam<StageCase> {};
+
+TEST_P(StagePlots, SavedAndTheFilesUnchanged) {
+  const StageCase& c = GetParam();
+  StagePair p(c.base, c.plots, c.answers);
+  ASSERT_EQ(p.on.r.status, 0) << tail(p.on.r.out);
+  ASSERT_EQ(p.off.r.status, 0) << tail(p.off.r.out);
+  EXPECT_EQ(count(p.on.r.out, "plot options menu"), c.menus) << tail(p.on.r.out);
+  expect_saved(p.on, c.saved);
+  expect_same(p, c.same);
+}
+
+const std::string save = "s\nc\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, StagePlots,
+    testing::Values(
+        // raw series, the first series' transformation ("n": no more of
+        // them), the transformation statistics, the transformed series
+        StageCase{"transformation",
+                  {{&options::transform, 1}, {&options::det1, 0}, {&options::armethod, 0}, {&options::meanchron, 0},
+                   {&options::savefmt, 6}},
+                  {{&options::sumplots, 1}, {&options::transplot, 1}},
+                  save + "s\nn\n" + save + save + "\n",
+                  8,
+                  {{"_RAW DATA.PLTS", "tree ring measurements"},
+                   {"641114_raw-trn.plts", "641114 original series"},
+                   {"641114_raw-trn.plts", "641114 transformed series, ln"},
+                   {"_TRN_DATA.PLTS", "DATA TRANSFORM STATISTICS"},
+                   {"_TRN DATA.PLTS", "transformed measurements"}},
+                  {"_trn", "_tabs", "_trn_rbar"}},
+        // raw series, growth curves with their mean, indices, residuals
+        StageCase{"detrending and autoregression without a chronology",
+                  {{&options::det1, 1}, {&options::det2, 0}, {&options::armethod, 1}, {&options::meanchron, 0},
+                   {&options::savefmt, 6}},
+                  {{&options::sumplots, 1}},
+                  save + save + save + save + "\n",
+                  8,
+                  {{"_RAW DATA.PLTS", "tree ring measurements"},
+                   {"_1ST-DETR.PLTS", "1st-detrending curves with mean"},
+                   {"_STD DATA.PLTS", "tree ring indices"},
+                   {"_RES DATA.PLTS", "tree ring residuals"}},
+                  {"_ind1", "_res", "_tabs", "_ind_rbar", "_res_rbar"}},
+        // the limits of every chronology (spline question after the raw
+        // ones) and the pooled model between the std and res stages
+        StageCase{"bootstrap limits and the pooled model",
+                  {{&options::det1, 1}, {&options::det2, 0}, {&options::armethod, 1}, {&options::meanchron, 1},
+                   {&options::bootstrap, 1}, {&options::bootspl, 20}},
+                  {{&options::bootplot, 1}, {&options::poolplot, 1}},
+                  save + "n\n" + save + save + save + save + "\n",
+                  10,
+                  {{"_raw_boot.plts", "raw ring width bootstrap"},
+                   {"_std_boot.plts", "std ring width bootstrap"},
+                   {"_ACF_DATA.PLTS", "POOLED AUTOREGRESSION RESULTS"},
+                   {"_res_boot.plts", "res ring width bootstrap"},
+                   {"_kvl_boot.plts", "kvl ring width bootstrap"}},
+                  {"_tabs", "_crns", "_errs", "_raw_95%cl", "_std_95%cl", "_res_95%cl", "_kvl_95%cl"}},
+        // every series with its chronology as the mean, at each stage (the
+        // growth curves shown park the indices in their scratch file, which
+        // rounds them to 4 decimals: saved curves in both runs do the same)
+        StageCase{"series with their chronologies",
+                  {{&options::det1, 1}, {&options::det2, 0}, {&options::armethod, 1}, {&options::meanchron, 1},
+                   {&options::savefmt, 6}},
+                  {{&options::sumplots, 1}},
+                  save + save + save + save + "\n",
+                  8,
+                  {{"_RAW DATA.PLTS", "tree ring measurements with mean"},
+                   {"_1ST-DETR.PLTS", "1st-detrending curves with mean"},
+                   {"_STD DATA.PLTS", "tree ring indices with mean"},
+                   {"_RES DATA.PLTS", "tree ring residuals with mean"}},
+                  {"_tabs", "_crns", "_errs", "_ind1", "_res"}}),
+    [](const auto& p) {
+      std::string s = p.param.what;
+      for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return s;
+    });
+
+}  // namespace
+
+namespace {
+
+// The principal-component pages of the raw level: four components to a
+// page while four times the page count is below the retained count m, the
+// first page always; loadings and scores of the components, then of the
+// varimax factors (m >= 2).  "n" on a page still draws the rest of its set
+// and no later set.
+struct PcRun {
+  Options base{{&options::det1, 0},      {&options::armethod, 0}, {&options::meanchron, 0},
+               {&options::cpfirst, 1700}, {&options::cplast, 1950}, {&options::rbarwin, 0}};
+  KorvelRun off{"co021.rwl", base, "\n"};
+  std::vector<double> eig, frac;  // of the loadings file of the run without plots
+  int m = 0, pages = 1;
+  bool varimax = false;
+  PcRun() {
+    const auto lines = testing_support::read_lines(off.d.file("co021.rwl_pcloads_raw"));
+    auto values = [](const std::string& line) {
+      std::vector<double> v;
+      std::istringstream in(line.substr(11));
+      for (double x; in >> x;) v.push_back(x);
+      return v;
+    };
+    if (lines.size() > 1) eig = values(lines[0]), frac = values(lines[1]);
+    for (double e : eig) m += e >= 1.0 ? 1 : 0;
+    pages = m <= 4 ? 1 : 1 + (m - 1) / 4;
+    varimax = fs::exists(off.d.file("co021.rwl_vfscores_raw"));
+  }
+  std::string set(const std::string& first) const {
+    std::string s = first;
+    for (int p = 2; p <= pages; ++p) s += "c\n";
+    return s;
+  }
+};
+
+TEST(PlotsRunPca, PagesByTheRetainedCount) {
+  PcRun pc;
+  ASSERT_EQ(pc.off.r.status, 0);
+  ASSERT_GE(pc.m, 2);  // the varimax sets are drawn too
+  ASSERT_TRUE(pc.varimax);
+  const std::string answers = save + pc.set(save) + pc.set(save) + pc.set(save) + pc.set(save) + "\n";
+  KorvelRun on("co021.rwl", joined(pc.base, {{&options::sumplots, 3}}), answers);
+  ASSERT_EQ(on.r.status, 0) << tail(on.r.out);
+  EXPECT_EQ(count(on.r.out, "plot options menu"), 2u + 4u * static_cast<std::size_t>(pc.pages + 1));
+  char pct[16];
+  std::snprintf(pct, sizeof pct, "(PC_1 %5.1f%%)", 100.0 * pc.frac[0]);  // the panel label
+  expect_saved(on, {{"_RAW DATA.PLTS", "tree ring measurements"},
+                    {"co021_raw pcs.plts", "co021 raw measurements common period principal components"},
+                    {"co021_raw pcs.plts", pct},
+                    {"co021_raw vfs.plts", "co021 raw measurements common period varimax factors"},
+                    {"co021_raw vfs.plts", "VF_2"},
+                    // the scores pages of both kinds share a name: the last saved stays
+                    {"co021_raw data.plts", "co021 raw measurements common period varimax scores"}});
+  for (const char* f : {"_pcloads_raw", "_pcscores_raw", "_vfloads_raw", "_vfscores_raw", "_tabs"})
+    EXPECT_EQ(read_file(on.d.file(std::string("co021.rwl") + f)), read_file(pc.off.d.file(std::string("co021.rwl") + f)))
+        << f;
+}
+
+TEST(PlotsRunPca, NoMorePlotsEndsTheLaterSets) {
+  PcRun pc;
+  ASSERT_EQ(pc.off.r.status, 0);
+  KorvelRun on("co021.rwl", joined(pc.base, {{&options::sumplots, 3}}), "c\n" + pc.set("n\n") + "\n");
+  ASSERT_EQ(on.r.status, 0) << tail(on.r.out);
+  EXPECT_EQ(count(on.r.out, "plot options menu"), 1u + static_cast<std::size_t>(pc.pages));
+  EXPECT_FALSE(fs::exists(on.d.file("co021_raw vfs.plts")));
+}
+
+// The character plots of block means in the report: one for every series
+// detrended, none without the curves' output level.
+TEST(PlotsRunDialogue, BlockMeansOfEveryDetrendedSeries) {
+  const std::string head = "-year means of measurements, curve fit (x), and indices ***";
+  for (int printout : {3, 4}) {
+    SCOPED_TRACE(printout);
+    KorvelRun run("co021.rwl", {{&options::det1, 1}, {&options::det2, 0}, {&options::armethod, 0},
+                                {&options::meanchron, 1}, {&options::printout, printout}}, "\n");
+    ASSERT_EQ(run.r.status, 0);
+    const std::string out = read_file(run.d.file("co021.rwl_out"));
+    EXPECT_EQ(count(out, head), printout == 4 ? 35u : 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled example with its plots, as scripts/example-plots runs it: the
+// scripted answers reach the end, and every page it saves is one PostScript
+// page of its own.
+TEST(PlotsRunExample, ScriptedAnswersSaveEveryPlotReached) {
+  TempDir d;
+  for (const char* f : {"co021.rwl", "files.txt"})
+    fs::copy_file(testing_support::source_path(std::string("examples/") + f), d.path / f);
+  fs::copy_file(testing_support::source_path("examples/co021.rwl_log.plots"), d.path / "co021.rwl_log");
+  const auto r = run_korvel(d.path, read_file(testing_support::source_path("examples/answers-plots.txt")));
+  ASSERT_EQ(r.status, 0) << tail(r.out);
+  EXPECT_EQ(r.out.find("end of input"), std::string::npos);
+  std::size_t pages = 0;
+  for (const auto& e : fs::directory_iterator(d.path)) {
+    const std::string f = e.path().filename().string();
+    const std::string ext = f.size() > 5 ? f.substr(f.size() - 5) : "";
+    if (ext != ".plts" && ext != ".PLTS") continue;
+    ++pages;
+    EXPECT_EQ(count(read_file(e.path().string()), "%%Page:"), 1u) << f;
+  }
+  // one page of each plot kind the example reaches (score pages of a level share a name)
+  EXPECT_EQ(pages, 33u);
+  for (const char* f : {"641114_raw-trn.plts", "co021.rwl_TRN_DATA.PLTS", "co021.rwl_ACF_DATA.PLTS",
+                        "co021.rwl_RAW_WGTS.PLTS", "co021_res vfs.plts", "co021.rwl_kvl_boot.plts"})
+    EXPECT_TRUE(fs::exists(d.file(f))) << f;
 }
 
 }  // namespace

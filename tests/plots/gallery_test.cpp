@@ -17,9 +17,14 @@
 #include "state/icommands.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
+#include "plots/arhist1.h"
 #include "plots/crnplt5.h"
+#include "plots/crnplt7.h"
+#include "plots/loads1.h"
+#include "plots/power1.h"
 #include "autoregression/nowacki.h"
 #include "state/store.h"
+#include "state/yeartable.h"
 
 namespace {
 
@@ -138,6 +143,58 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          st.xwork()[0] = kernel::missing;
          std::string cap = "autoregressive outliers";
          plots::crnplt3(cap, "years", "outliers (y)", 12);
+       }},
+      {"gallery_RAW_WGTS.PLTS", "gallery raw biweight weights", [&] {
+         std::vector<float> med(years), lo(years), hi(years);
+         for (int i = 0; i < years; ++i) {
+           const auto k = static_cast<std::size_t>(i);
+           med[k] = 0.9f + 0.05f * std::sin(static_cast<float>(i) / 9.0f);
+           lo[k] = med[k] - 0.15f - 0.05f * std::sin(static_cast<float>(i) / 5.0f);
+           hi[k] = std::min(1.0f, med[k] + 0.06f);
+         }
+         plots::crnplt7(med.data(), lo.data(), hi.data(), years, start, "gallery", " raw biweight weights", "years",
+                        "weights (y)", "2", 1);
+       }},
+      {"gallery_TRN_DATA.PLTS", "DATA TRANSFORM STATISTICS", [&] {
+         // skewness and spread-versus-level correlation before and after
+         for (int i = 1; i <= 12; ++i) {
+           const float f = static_cast<float>(i);
+           driver::tsi2().crntab(i, 1) = 0.3f + 0.05f * f;
+           driver::tsi2().crntab(i, 2) = 0.2f + 0.04f * f;
+           driver::tsi2().crntab(i, 4) = 0.1f * std::sin(f);
+           driver::tsi2().crntab(i, 5) = 0.05f * std::cos(f);
+         }
+         plots::power1(12, "gallery");
+       }},
+      {"gallery_ACF_DATA.PLTS", "POOLED AUTOREGRESSION RESULTS", [&] {
+         // an AR(1) model with phi 0.6: autocorrelations and impulse response 0.6^k
+         std::vector<float> c(44, 0.0f);
+         for (int k = 0; k <= 10; ++k) c[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(33 + k)] = std::pow(0.6f, static_cast<float>(k));
+         c[11] = c[12] = c[22] = 1.0f;
+         c[12] = c[23] = 0.6f;
+         plots::arhist1(c.data(), 11, "gallery", years);
+       }},
+      {"gallery_raw pcs.plts", "gallery raw measurements common period principal components", [&] {
+         std::vector<float> l(12 * 4);
+         for (int p = 0; p < 4; ++p)
+           for (int j = 0; j < 12; ++j)
+             l[static_cast<std::size_t>(p * 12 + j)] = p == 0 ? 0.25f + 0.01f * static_cast<float>(j) : 0.4f * std::sin(static_cast<float>((p + 1) * (j + 1)));
+         const float pct[4] = {45.3f, 20.1f, 10.2f, 5.0f};
+         const int comp[4] = {1, 2, 3, 4};
+         int npc = 4, plotsw = 3;
+         plots::loads1(l.data(), 12, npc, "gallery", " raw measurements common period principal components", plotsw, 12,
+                       1, pct, 1, comp);
+       }},
+      {"gallery_raw data.plts", "gallery raw measurements common period pc scores", [&] {
+         std::vector<float> sc(static_cast<std::size_t>(years) * 4);
+         for (int p = 0; p < 4; ++p)
+           for (int i = 0; i < years; ++i)
+             sc[static_cast<std::size_t>(p * years + i)] = 1.5f * std::sin(static_cast<float>(i) / (6.0f + 4.0f * static_cast<float>(p)));
+         const float pct[4] = {45.3f, 20.1f, 10.2f, 5.0f};
+         const int comp[4] = {1, 2, 3, 4}, period[2] = {start, start + years - 1};
+         int plotsw = 3;
+         plots::scores1(sc.data(), period, 4, "gallery", "raw measurements common period pc scores", plotsw, years, 4,
+                        pct, 1, 1, comp);
        }},
       {"GAL01_FILL.PLTS", "GAL01 in-filled growth trend", [&] {
          std::vector<int> gaps{1850, 1851, 1852, 1900};

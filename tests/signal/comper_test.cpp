@@ -52,8 +52,9 @@ struct Pcarun {
     std::vector<std::string> ids = {"AAA01A  ", "AAA01B  ", "AAA02A  ", "AAA02B  ", "AAA03A  "};
     for (int k = 6; k <= n; ++k) ids.push_back("AAA0" + std::to_string(k % 10) + "X  ");
     const int period[2] = {1901, 1900 + nyr};
+    int plotsw = 0;
     info = signals::pca(z.data(), w1.data(), w2.data(), w3.data(), eig.data(), wv.data(), name, ids, n, period,
-                        r.data(), 1, n, nyr, signals::pca_maxpc, series::luout);
+                        r.data(), plotsw, 1, n, nyr, signals::pca_maxpc, series::luout);
     cap.finish();
   }
   std::vector<std::string> file(int kind) const {
