@@ -3,6 +3,7 @@
 #include "signal/paircor.h"
 
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "kernel/pearsn.h"
@@ -38,6 +39,17 @@ void crossk(const float* da, int n, const float* const* b, const float* m, float
 #pragma GCC unroll 8
   for (int q = 0; q < K; ++q) sxy[q] = acc[q];
 }
+
+// Four single-precision lanes: four pairs at a time, one lane each.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void store(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
@@ -84,6 +96,58 @@ void cross(const float* da, int n, const float* const* b, const float* m, int k,
     case 2: crossk<2>(da, n, b, m, sxy); break;
     case 1: crossk<1>(da, n, b, m, sxy); break;
     default: break;
+  }
+}
+
+void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
+  blk.n = n;
+  blk.w = w;
+  const std::size_t un = static_cast<std::size_t>(n);
+  blk.dev.resize(un * static_cast<std::size_t>(w));
+  blk.st.resize(un);
+  for (std::size_t k = 0; k < un; ++k) {
+    const Devstat s = devstat(starts[k], w);
+    blk.st[k] = s;
+    for (int t = 0; t < w; ++t) blk.dev[static_cast<std::size_t>(t) * un + k] = starts[k][t] - s.mean;
+  }
+}
+
+void blockcross(const Yearblock& blk, int a, float* sxy) {
+  const std::size_t n = static_cast<std::size_t>(blk.n), ua = static_cast<std::size_t>(a);
+  const std::size_t w = static_cast<std::size_t>(blk.w);
+  const float* dev = blk.dev.data();
+  std::size_t b = ua + 1;
+  // sixteen pairs a time in four lanes of four
+  for (; b + 16 <= n; b += 16) {
+    Lanes c0{}, c1{}, c2{}, c3{};
+    for (std::size_t t = 0; t < w; ++t) {
+      const float* row = dev + t * n;
+      const float d = row[ua];
+      const Lanes dv = {d, d, d, d};
+      c0 += dv * load(row + b);
+      c1 += dv * load(row + b + 4);
+      c2 += dv * load(row + b + 8);
+      c3 += dv * load(row + b + 12);
+    }
+    store(sxy + b, c0);
+    store(sxy + b + 4, c1);
+    store(sxy + b + 8, c2);
+    store(sxy + b + 12, c3);
+  }
+  for (; b + 4 <= n; b += 4) {
+    Lanes c0{};
+    for (std::size_t t = 0; t < w; ++t) {
+      const float* row = dev + t * n;
+      const float d = row[ua];
+      const Lanes dv = {d, d, d, d};
+      c0 += dv * load(row + b);
+    }
+    store(sxy + b, c0);
+  }
+  for (; b < n; ++b) {
+    float c = 0;
+    for (std::size_t t = 0; t < w; ++t) c += dev[t * n + ua] * dev[t * n + b];
+    sxy[b] = c;
   }
 }
 

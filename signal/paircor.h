@@ -2,6 +2,8 @@
 // is constant over them; the pieces of it that many pairs share.
 #pragma once
 
+#include <vector>
+
 namespace signals {
 
 // paircor: r = pearsn of a(1..n) and b(1..n); false (r left alone) when a or
@@ -31,5 +33,23 @@ float pairr(float sxy, float sxx, float syy);
 //   taken apart (da, its deviations) with k stretches b and their means m.
 constexpr int crossmax = 8;
 void cross(const float* da, int n, const float* const* b, const float* m, int k, float* sxy);
+
+// Yearblock: stretches of several series over the same years, taken apart
+//   as devstat does and stored year after year (dev(t * n + k), 0-based, the
+//   deviation of stretch k in year t), so that the cross products of one
+//   stretch with all later ones are formed side by side, each still summed
+//   in year order.
+struct Yearblock {
+  int n = 0, w = 0;  // stretches, years
+  std::vector<float> dev;
+  std::vector<Devstat> st;
+};
+
+// yearblock: blk over the w years from starts[k], k = 0..n-1.
+void yearblock(Yearblock& blk, const float* const* starts, int n, int w);
+
+// blockcross: sxy[b] = sum over the years of dev(., a) * dev(., b) for
+//   b = a+1..n-1 (0-based; sxy holds n values, the others are left alone).
+void blockcross(const Yearblock& blk, int a, float* sxy);
 
 }  // namespace signals

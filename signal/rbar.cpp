@@ -47,6 +47,50 @@ class Stretches {
   std::vector<std::vector<Stretch>> seen_;
 };
 
+// The block of every series covering the years a..b, kept while they stay.
+// It is built for a group of partners no smaller than a quarter of it, and
+// only up to blockcap values.
+class Cover {
+ public:
+  Cover(const Stretches& parts, const int* iyr, int ld, int nser) : parts_(parts), iyr_(iyr), ld_(ld), nser_(nser) {}
+  bool fill(int a, int b, std::size_t group) {
+    if (built_ && a == a_ && b == b_) return true;
+    std::size_t count = 0;
+    for (int k = 1; k <= nser_; ++k) count += covers(k, a, b) ? 1 : 0;
+    if (group * 4 < count || count * static_cast<std::size_t>(b - a + 1) > blockcap) return false;
+    std::vector<const float*> starts;
+    pos.assign(static_cast<std::size_t>(nser_) + 1, -1);
+    for (int k = 1; k <= nser_; ++k)
+      if (covers(k, a, b)) {
+        pos[static_cast<std::size_t>(k)] = static_cast<int>(starts.size());
+        starts.push_back(parts_.at(k, a));
+      }
+    yearblock(yb, starts.data(), static_cast<int>(starts.size()), b - a + 1);
+    sxy.resize(starts.size());
+    built_ = true;
+    a_ = a;
+    b_ = b;
+    return true;
+  }
+  // the series of the block after series i
+  std::size_t after(int i) const { return static_cast<std::size_t>(yb.n - 1 - pos[static_cast<std::size_t>(i)]); }
+
+  Yearblock yb;
+  std::vector<int> pos;    // column of each series in the block, -1 if none
+  std::vector<float> sxy;  // cross products of one series with the later ones
+
+ private:
+  static constexpr std::size_t blockcap = std::size_t{4} << 20;
+  bool covers(int k, int a, int b) const { return iyr_[k - 1] <= a && iyr_[k - 1 + ld_] >= b; }
+  const Stretches& parts_;
+  const int* iyr_;
+  int ld_, nser_;
+  bool built_ = false;
+  int a_ = 0, b_ = 0;
+};
+
+constexpr std::size_t blockmin = 16;  // partners that make a block worth its building
+
 // A pair's outcome: too few common years, left out (a constant series), or r.
 enum class Pairstate : char { few, flat, used };
 
@@ -66,6 +110,7 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
   const int y0 = ify(nser + 1), y1 = ily(nser + 1);
   const long long span = y1 - y0 + 1;
   Stretches parts(xv.p, xv.ld, y0, nser);
+  Cover block(parts, iyr, ld, nser);
   const std::size_t un = static_cast<std::size_t>(nser);
   std::vector<float> da(static_cast<std::size_t>(std::max<long long>(span, 1)));
   std::vector<float> r(un + 1);
@@ -90,6 +135,27 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
       const int a = row[g].a, b = row[g].b, n = b - a + 1;
       std::size_t e = g;
       while (e < row.size() && row[e].a == a && row[e].b == b) ++e;
+      // series i spans exactly a..b: its partners here are all later series
+      // covering a..b, side by side in the block of every series covering them
+      if (e - g >= blockmin && ify(i) == a && ily(i) == b && block.fill(a, b, e - g) && block.after(i) == e - g) {
+        const Yearblock& yb = block.yb;
+        const int at = block.pos[static_cast<std::size_t>(i)];
+        const Devstat si = yb.st[static_cast<std::size_t>(at)];
+        if (!si.flat) blockcross(yb, at, block.sxy.data());
+        for (std::size_t p = g; p < e; ++p) {
+          const int j = row[p].j;
+          const std::size_t k = static_cast<std::size_t>(at) + 1 + (p - g);
+          const Devstat& sj = yb.st[k];
+          if (si.flat || sj.flat) {
+            state[static_cast<std::size_t>(j)] = Pairstate::flat;
+            continue;
+          }
+          r[static_cast<std::size_t>(j)] = pairr(block.sxy[k], si.ss, sj.ss);
+          state[static_cast<std::size_t>(j)] = Pairstate::used;
+        }
+        g = e;
+        continue;
+      }
       const Devstat si = parts.get(i, a, b);
       if (!si.flat) {
         const float* xi = parts.at(i, a);

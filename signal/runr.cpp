@@ -36,38 +36,24 @@ void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const i
   std::vector<int> cols;
   for (int i = 1; i <= nser; ++i)
     if (ify(i) <= wstart && ily(i) >= wend) cols.push_back(i);
-  const std::size_t n = w >= 2 ? cols.size() : 0, uw = static_cast<std::size_t>(std::max(w, 0));
-  auto at = [&](std::size_t k) {
-    return x + row + static_cast<std::size_t>(cols[k] - 1) * static_cast<std::size_t>(maxlen);
-  };
-  std::vector<Devstat> st(n);
-  for (std::size_t k = 0; k < n; ++k) st[k] = devstat(at(k), w);
-  std::vector<float> da(uw);
-  auto add = [&](float r) {
-    ++ncorr;
-    sum += r;
-    sumsq += static_cast<double>(r) * r;
-  };
+  const std::size_t n = w >= 2 ? cols.size() : 0;
+  std::vector<const float*> starts(n);
+  for (std::size_t k = 0; k < n; ++k)
+    starts[k] = x + row + static_cast<std::size_t>(cols[k] - 1) * static_cast<std::size_t>(maxlen);
+  Yearblock blk;
+  yearblock(blk, starts.data(), static_cast<int>(n), std::max(w, 0));
+  const std::vector<Devstat>& st = blk.st;
+  std::vector<float> sxy(n);
   for (std::size_t a = 0; a + 1 < n; ++a) {
     if (st[a].flat) continue;
-    const float* xa = at(a);
-    for (std::size_t t = 0; t < uw; ++t) da[t] = xa[t] - st[a].mean;
-    const float* bs[crossmax];
-    float means[crossmax], ss[crossmax], sxy[crossmax];
-    int k = 0;
-    auto flush = [&] {
-      cross(da.data(), w, bs, means, k, sxy);
-      for (int q = 0; q < k; ++q) add(pairr(sxy[q], st[a].ss, ss[q]));
-      k = 0;
-    };
+    blockcross(blk, static_cast<int>(a), sxy.data());
     for (std::size_t b = a + 1; b < n; ++b) {
       if (st[b].flat) continue;
-      bs[k] = at(b);
-      means[k] = st[b].mean;
-      ss[k] = st[b].ss;
-      if (++k == crossmax) flush();
+      const float r = pairr(sxy[b], st[a].ss, st[b].ss);
+      ++ncorr;
+      sum += r;
+      sumsq += static_cast<double>(r) * r;
     }
-    if (k > 0) flush();
   }
   if (ncorr == 0) {
     rbar = sd = se = kernel::undefined_rbar;
