@@ -1,8 +1,9 @@
 // The common-period analysis at the transformed, detrended and prewhitened
 // levels of one whole run (ca533 over 1600-1950, the adaptive
 // power transformation, the default detrending and autoregression): each
-// level's all-series rbar, its sd, snr, eps and the eigenvalues of its
-// principal components against correlations the test forms in double from
+// level's all-series rbar, its sd, the within- and between-tree rbar by the
+// raw level's tree numbers, snr, eps and the eigenvalues of its principal
+// components against correlations the test forms in double from
 // the series the run saved at that level.
 #include <gtest/gtest.h>
 
@@ -78,16 +79,19 @@ TEST_P(CommonPeriodLevels, RbarSignalAndEigenvaluesFromTheSavedSeries) {
   const runfiles::Columns cols = runfiles::read_columns(dir->file(std::string("ca533.rwl") + lv.saved));
   ASSERT_FALSE(cols.empty()) << lv.saved;
   std::vector<std::vector<double>> z;
+  std::vector<std::string> tree;  // site and tree: the first five characters
   for (const auto& [id, v] : cols) {
     std::vector<double> s;
     for (int y = cpf; y <= cpl; ++y)
       if (v.count(y)) s.push_back(v.at(y));
-    if (s.size() == static_cast<std::size_t>(cpl - cpf + 1)) z.push_back(s);
+    if (s.size() != static_cast<std::size_t>(cpl - cpf + 1)) continue;
+    z.push_back(s);
+    tree.push_back(id.substr(0, 5));
   }
   const std::size_t nn = z.size();
   ASSERT_GE(nn, 20u) << lv.saved;
   oracle::Mat r(nn, std::vector<double>(nn, 1.0));
-  std::vector<double> all;
+  std::vector<double> all, within, between;
   for (std::size_t a = 0; a < nn; ++a)
     for (std::size_t b = a + 1; b < nn; ++b) {
       const std::size_t len = z[a].size();
@@ -106,6 +110,7 @@ TEST_P(CommonPeriodLevels, RbarSignalAndEigenvaluesFromTheSavedSeries) {
       }
       r[a][b] = r[b][a] = sab / std::sqrt(saa * sbb);
       all.push_back(r[a][b]);
+      (tree[a] == tree[b] ? within : between).push_back(r[a][b]);
     }
   double mean = 0, ss = 0;
   for (double c : all) mean += c;
@@ -129,6 +134,20 @@ TEST_P(CommonPeriodLevels, RbarSignalAndEigenvaluesFromTheSavedSeries) {
   EXPECT_EQ(fall[0], static_cast<double>(all.size())) << lv.heading;
   EXPECT_NEAR(fall[1], mean, 1.5e-3) << lv.heading;
   EXPECT_NEAR(fall[2], sd, 1.5e-3) << lv.heading;
+  // the tree numbers of the raw level hold at every level
+  auto meanof = [](const std::vector<double>& x) {
+    double m = 0;
+    for (double c : x) m += c;
+    return m / static_cast<double>(x.size());
+  };
+  const std::vector<double> fwt = after("within-trees rbar:"), fbt = after("between-trees rbar:");
+  ASSERT_EQ(fwt.size(), 3u);
+  ASSERT_EQ(fbt.size(), 3u);
+  ASSERT_FALSE(within.empty());
+  EXPECT_EQ(fwt[0], static_cast<double>(within.size())) << lv.heading;
+  EXPECT_EQ(fbt[0], static_cast<double>(between.size())) << lv.heading;
+  EXPECT_NEAR(fwt[1], meanof(within), 1.5e-3) << lv.heading;
+  EXPECT_NEAR(fbt[1], meanof(between), 1.5e-3) << lv.heading;
   const std::vector<double> snr = after("snr:"), eps = after("eps:");
   ASSERT_EQ(snr.size(), 1u);
   ASSERT_FALSE(eps.empty());
