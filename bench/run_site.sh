@@ -4,6 +4,9 @@
 # beside them a batch run of the autoregressive road with the robust cleaning
 # method and the orders chosen per series by AICc (no detrending: det1 0),
 # and the default runs with the adaptive power transformation (option 3 set to 4).
+# First, when the benchmarks are built (-DKORVEL_BENCH=ON), bench_site times
+# the default run on the generated site beside one plain Pearson pass over
+# its pairs and prints the ratio.
 # The default curve of ausl050 goes negative for WLD50B: its run answers the
 # curve dialogue (RETURN at the pause and the plot menus, "y", option 6, then
 # "n" and RETURN after the refit).
@@ -54,6 +57,8 @@ run_ar() {
   grep -q "individual series autoregression analyses" "$work/${name}_out" || echo "$name: no autoregression in the report"
 }
 
+site=$(dirname "$bin")/bench/bench_site
+[ -x "$site" ] && "$site" "$bin" "$work/gen1500.rwl" 2
 run gen1500.rwl
 run_ar gen1500.rwl
 run ausl050.rwl '' $'\n\ny\n6\n\nn\n\n'

@@ -204,12 +204,31 @@ Comperinfo comper(const float* x, const int* iyr, const std::vector<std::string>
   Treecors trees;
   std::vector<int> cpa(static_cast<std::size_t>(nn));
   for (int a = 1; a <= nn; ++a) cpa[static_cast<std::size_t>(a - 1)] = d(store[static_cast<std::size_t>(a - 1)], 10);
+  // every series used covers the period: one block of them all, up to
+  // blockcap values (past it each pair is correlated on its own, the same r)
+  constexpr std::size_t blockcap = std::size_t{4} << 20;
+  const bool inblock = static_cast<std::size_t>(len) * static_cast<std::size_t>(nn) <= blockcap;
+  Yearblock blk;
+  if (inblock) {
+    std::vector<const float*> starts;
+    for (int i : store) starts.push_back(period(i));
+    yearblock(blk, starts.data(), nn, len);
+  }
+  std::vector<float> sxy(static_cast<std::size_t>(nn));
   for (int a = 1; a <= nn - 1; ++a) {
     const int i = store[static_cast<std::size_t>(a - 1)];
+    if (inblock) blockcross(blk, a - 1, sxy.data());
     for (int b = a + 1; b <= nn; ++b) {
       const int j = store[static_cast<std::size_t>(b - 1)];
       float c = 0;
-      if (!paircor(period(i), period(j), len, c)) continue;  // never: constant series are out
+      if (inblock) {
+        const Devstat& sa = blk.st[static_cast<std::size_t>(a - 1)];
+        const Devstat& sb = blk.st[static_cast<std::size_t>(b - 1)];
+        if (sa.flat || sb.flat) continue;  // never: constant series are out
+        c = pairr(sxy[static_cast<std::size_t>(b - 1)], sa.ss, sb.ss);
+      } else if (!paircor(period(i), period(j), len, c)) {
+        continue;  // never: constant series are out
+      }
       rm(a, b) = rm(b, a) = c;
       corsum_add(all, c, i, j, len);
       tree_add(trees, cpa[static_cast<std::size_t>(a - 1)], cpa[static_cast<std::size_t>(b - 1)], c, i, j, len);

@@ -1,6 +1,8 @@
 // paircor: the correlation of two stretches of series, or none when either
-// is constant over them.
+// is constant over them; the pieces of it that many pairs share.
 #pragma once
+
+#include <vector>
 
 namespace signals {
 
@@ -9,5 +11,45 @@ namespace signals {
 //   correlation, and such a pair is left out of every rbar rather than
 //   counted as r = 0.
 bool paircor(const float* a, const float* b, int n, float& r);
+
+// The pieces below give paircor's r to the last bit while the work on one
+// stretch of a series is done once for all of its pairs over that stretch.
+
+// Devstat: a stretch a(1..n) as pearsn takes it apart: its single-precision
+//   mean, the sum of squared deviations from it (both summed in year order),
+//   and whether it holds one value only.
+struct Devstat {
+  float mean = 0, ss = 0;
+  bool flat = true;
+};
+Devstat devstat(const float* a, int n);
+
+// pairr: pearsn's r from the pair's sums: 0 where a sum of squares (or
+//   their product) is not positive.
+float pairr(float sxy, float sxx, float syy);
+
+// cross: for q = 1..k (k <= crossmax) the sum over t = 1..n, in year order,
+//   of da(t) * (b_q(t) - m_q): the cross products of a stretch already
+//   taken apart (da, its deviations) with k stretches b and their means m.
+constexpr int crossmax = 8;
+void cross(const float* da, int n, const float* const* b, const float* m, int k, float* sxy);
+
+// Yearblock: stretches of several series over the same years, taken apart
+//   as devstat does and stored year after year (dev(t * n + k), 0-based, the
+//   deviation of stretch k in year t), so that the cross products of one
+//   stretch with all later ones are formed side by side, each still summed
+//   in year order.
+struct Yearblock {
+  int n = 0, w = 0;  // stretches, years
+  std::vector<float> dev;
+  std::vector<Devstat> st;
+};
+
+// yearblock: blk over the w years from starts[k], k = 0..n-1.
+void yearblock(Yearblock& blk, const float* const* starts, int n, int w);
+
+// blockcross: sxy[b] = sum over the years of dev(., a) * dev(., b) for
+//   b = a+1..n-1 (0-based; sxy holds n values, the others are left alone).
+void blockcross(const Yearblock& blk, int a, float* sxy);
 
 }  // namespace signals

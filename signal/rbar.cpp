@@ -2,6 +2,7 @@
 #include "signal/rbar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -12,31 +13,190 @@ namespace signals {
 
 using kernel::Layout;
 
+namespace {
+
+// A stretch of one series over the common years of some of its pairs.
+struct Stretch {
+  int a = 0, b = 0;  // first and last year
+  Devstat st;
+};
+
+// The stretches met so far, a few per series: most pairs of a series share
+// one or two stretches (those of equal spans, or of a series covering the
+// other), so each is taken apart once.  Past the limit a stretch is taken
+// apart every time it is asked for, which gives the same values.
+class Stretches {
+ public:
+  Stretches(const float* x, int maxlen, int y0, int nser) : x_(x), maxlen_(maxlen), y0_(y0), seen_(static_cast<std::size_t>(nser)) {}
+  const float* at(int i, int a) const {
+    return x_ + static_cast<std::size_t>(a - y0_) + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(maxlen_);
+  }
+  Devstat get(int i, int a, int b) {
+    std::vector<Stretch>& v = seen_[static_cast<std::size_t>(i - 1)];
+    for (const Stretch& s : v)
+      if (s.a == a && s.b == b) return s.st;
+    const Devstat st = devstat(at(i, a), b - a + 1);
+    if (v.size() < limit) v.push_back({a, b, st});
+    return st;
+  }
+
+ private:
+  static constexpr std::size_t limit = 16;
+  const float* x_;
+  int maxlen_, y0_;
+  std::vector<std::vector<Stretch>> seen_;
+};
+
+// The block of every series covering the years a..b, kept while they stay.
+// It is built for a group of partners no smaller than a quarter of it, and
+// only up to blockcap values.
+class Cover {
+ public:
+  Cover(const Stretches& parts, const int* iyr, int ld, int nser) : parts_(parts), iyr_(iyr), ld_(ld), nser_(nser) {}
+  bool fill(int a, int b, std::size_t group) {
+    if (built_ && a == a_ && b == b_) return true;
+    std::size_t count = 0;
+    for (int k = 1; k <= nser_; ++k) count += covers(k, a, b) ? 1 : 0;
+    if (group * 4 < count || count * static_cast<std::size_t>(b - a + 1) > blockcap) return false;
+    std::vector<const float*> starts;
+    pos.assign(static_cast<std::size_t>(nser_) + 1, -1);
+    for (int k = 1; k <= nser_; ++k)
+      if (covers(k, a, b)) {
+        pos[static_cast<std::size_t>(k)] = static_cast<int>(starts.size());
+        starts.push_back(parts_.at(k, a));
+      }
+    yearblock(yb, starts.data(), static_cast<int>(starts.size()), b - a + 1);
+    sxy.resize(starts.size());
+    built_ = true;
+    a_ = a;
+    b_ = b;
+    return true;
+  }
+  // the series of the block after series i
+  std::size_t after(int i) const { return static_cast<std::size_t>(yb.n - 1 - pos[static_cast<std::size_t>(i)]); }
+
+  Yearblock yb;
+  std::vector<int> pos;    // column of each series in the block, -1 if none
+  std::vector<float> sxy;  // cross products of one series with the later ones
+
+ private:
+  static constexpr std::size_t blockcap = std::size_t{4} << 20;
+  bool covers(int k, int a, int b) const { return iyr_[k - 1] <= a && iyr_[k - 1 + ld_] >= b; }
+  const Stretches& parts_;
+  const int* iyr_;
+  int ld_, nser_;
+  bool built_ = false;
+  int a_ = 0, b_ = 0;
+};
+
+constexpr std::size_t blockmin = 16;  // partners that make a block worth its building
+
+// A pair's outcome: too few common years, left out (a constant series), or r.
+enum class Pairstate : char { few, flat, used };
+
+}  // namespace
+
 Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser) {
-  const float* x = xv.p;
   const int* iyr = iyrv.p;
-  const int maxlen = xv.ld, maxser = xv.cols;
+  const int maxser = xv.cols;
   const int ld = maxser + 2;
   auto ify = [&](int i) { return iyr[i - 1]; };
   auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
   Rbarsum s;
+  if (nser < 2) {
+    s.stats = corstats(s.sum);
+    return s;
+  }
   const int y0 = ify(nser + 1), y1 = ily(nser + 1);
   const long long span = y1 - y0 + 1;
+  Stretches parts(xv.p, xv.ld, y0, nser);
+  Cover block(parts, iyr, ld, nser);
+  const std::size_t un = static_cast<std::size_t>(nser);
+  std::vector<float> da(static_cast<std::size_t>(std::max<long long>(span, 1)));
+  std::vector<float> r(un + 1);
+  std::vector<Pairstate> state(un + 1);
+  struct Partner {
+    int a, b, j;
+  };
+  std::vector<Partner> row;
+  row.reserve(un);
   for (int i = 1; i <= nser - 1; ++i) {
+    // the partners of series i, by their common years
+    row.clear();
     for (int j = i + 1; j <= nser; ++j) {
       const int a = std::max(ify(i), ify(j)), b = std::min(ily(i), ily(j));
-      const int n = b - a + 1;
-      if (n < rbar_minyrs) continue;
-      const std::size_t row = static_cast<std::size_t>(a - y0);
-      const float* xi = x + row + static_cast<std::size_t>(i - 1) * maxlen;
-      const float* xj = x + row + static_cast<std::size_t>(j - 1) * maxlen;
-      float r = 0;
-      if (!paircor(xi, xj, n, r)) {
-        ++s.skipped;
+      state[static_cast<std::size_t>(j)] = Pairstate::few;
+      if (b - a + 1 >= rbar_minyrs) row.push_back({a, b, j});
+    }
+    auto key = [](const Partner& p, const Partner& q) { return p.a != q.a ? p.a < q.a : p.b < q.b; };
+    if (!std::is_sorted(row.begin(), row.end(), key)) std::stable_sort(row.begin(), row.end(), key);
+    for (std::size_t g = 0; g < row.size();) {
+      // the partners sharing the common years a..b
+      const int a = row[g].a, b = row[g].b, n = b - a + 1;
+      std::size_t e = g;
+      while (e < row.size() && row[e].a == a && row[e].b == b) ++e;
+      // series i spans exactly a..b: its partners here are all later series
+      // covering a..b, side by side in the block of every series covering them
+      if (e - g >= blockmin && ify(i) == a && ily(i) == b && block.fill(a, b, e - g) && block.after(i) == e - g) {
+        const Yearblock& yb = block.yb;
+        const int at = block.pos[static_cast<std::size_t>(i)];
+        const Devstat si = yb.st[static_cast<std::size_t>(at)];
+        if (!si.flat) blockcross(yb, at, block.sxy.data());
+        for (std::size_t p = g; p < e; ++p) {
+          const int j = row[p].j;
+          const std::size_t k = static_cast<std::size_t>(at) + 1 + (p - g);
+          const Devstat& sj = yb.st[k];
+          if (si.flat || sj.flat) {
+            state[static_cast<std::size_t>(j)] = Pairstate::flat;
+            continue;
+          }
+          r[static_cast<std::size_t>(j)] = pairr(block.sxy[k], si.ss, sj.ss);
+          state[static_cast<std::size_t>(j)] = Pairstate::used;
+        }
+        g = e;
         continue;
       }
+      const Devstat si = parts.get(i, a, b);
+      if (!si.flat) {
+        const float* xi = parts.at(i, a);
+        for (int t = 0; t < n; ++t) da[static_cast<std::size_t>(t)] = xi[t] - si.mean;
+      }
+      const float* cols[crossmax];
+      float means[crossmax], ss[crossmax], sxy[crossmax];
+      int js[crossmax];
+      int k = 0;
+      auto flush = [&] {
+        cross(da.data(), n, cols, means, k, sxy);
+        for (int q = 0; q < k; ++q) {
+          r[static_cast<std::size_t>(js[q])] = pairr(sxy[q], si.ss, ss[q]);
+          state[static_cast<std::size_t>(js[q])] = Pairstate::used;
+        }
+        k = 0;
+      };
+      for (std::size_t p = g; p < e; ++p) {
+        const int j = row[p].j;
+        const Devstat sj = si.flat ? Devstat{} : parts.get(j, a, b);
+        if (si.flat || sj.flat) {
+          state[static_cast<std::size_t>(j)] = Pairstate::flat;
+          continue;
+        }
+        cols[k] = parts.at(j, a);
+        means[k] = sj.mean;
+        ss[k] = sj.ss;
+        js[k] = j;
+        if (++k == crossmax) flush();
+      }
+      if (k > 0) flush();
+      g = e;
+    }
+    // the pairs in the order i ascending, then j ascending
+    for (int j = i + 1; j <= nser; ++j) {
+      const Pairstate st = state[static_cast<std::size_t>(j)];
+      if (st == Pairstate::flat) ++s.skipped;
+      if (st != Pairstate::used) continue;
+      const int n = std::min(ily(i), ily(j)) - std::max(ify(i), ify(j)) + 1;
       s.years += n;
-      corsum_add(s.sum, r, i, j, n);
+      corsum_add(s.sum, r[static_cast<std::size_t>(j)], i, j, n);
     }
   }
   s.stats = corstats(s.sum);

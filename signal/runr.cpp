@@ -17,52 +17,6 @@ namespace signals {
 
 using kernel::Layout;
 
-namespace {
-
-// The window's values of one series as pearsn takes them apart: deviations
-// from the single-precision mean and their sum of squares, formed in the
-// same order, so that a pair's correlation is pearsn's to the last bit.
-struct Devs {
-  std::vector<float> d;    // w deviations per series, series after series
-  std::vector<float> ss;   // sum of squared deviations
-  std::vector<char> flat;  // one value only over the window: no correlation
-};
-
-Devs deviations(const float* x, const std::vector<int>& cols, std::size_t row, int w, int maxlen) {
-  Devs v;
-  const std::size_t uw = static_cast<std::size_t>(w);
-  v.d.resize(cols.size() * uw);
-  v.ss.resize(cols.size());
-  v.flat.resize(cols.size());
-  for (std::size_t k = 0; k < cols.size(); ++k) {
-    const float* a = x + row + static_cast<std::size_t>(cols[k] - 1) * static_cast<std::size_t>(maxlen);
-    float s = 0;
-    bool flat = true;
-    for (int t = 0; t < w; ++t) {
-      s += a[t];
-      flat = flat && a[t] == a[0];
-    }
-    const float mean = s / static_cast<float>(w);
-    float ss = 0;
-    float* d = v.d.data() + k * uw;
-    for (int t = 0; t < w; ++t) {
-      d[t] = a[t] - mean;
-      ss += d[t] * d[t];
-    }
-    v.ss[k] = ss;
-    v.flat[k] = flat;
-  }
-  return v;
-}
-
-// pearsn's r from the sums: 0 where a sum of squares (or their product) is 0.
-float pairr(float sxy, float sxx, float syy) {
-  if (!(sxx > 0) || !(syy > 0)) return 0;
-  const float root = std::sqrt(syy * sxx);
-  return root > 0 ? sxy / root : 0.0f;
-}
-
-}  // namespace
 
 void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser, int wstart, int& ncorr, float& rbar, float& sd,
            float& se) {
@@ -82,40 +36,23 @@ void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const i
   std::vector<int> cols;
   for (int i = 1; i <= nser; ++i)
     if (ify(i) <= wstart && ily(i) >= wend) cols.push_back(i);
-  const Devs v = w >= 2 ? deviations(x, cols, row, w, maxlen) : Devs{};
-  const std::size_t n = w >= 2 ? cols.size() : 0, uw = static_cast<std::size_t>(std::max(w, 0));
-  auto add = [&](float r) {
-    ++ncorr;
-    sum += r;
-    sumsq += static_cast<double>(r) * r;
-  };
+  const std::size_t n = w >= 2 ? cols.size() : 0;
+  std::vector<const float*> starts(n);
+  for (std::size_t k = 0; k < n; ++k)
+    starts[k] = x + row + static_cast<std::size_t>(cols[k] - 1) * static_cast<std::size_t>(maxlen);
+  Yearblock blk;
+  yearblock(blk, starts.data(), static_cast<int>(n), std::max(w, 0));
+  const std::vector<Devstat>& st = blk.st;
+  std::vector<float> sxy(n);
   for (std::size_t a = 0; a + 1 < n; ++a) {
-    if (v.flat[a]) continue;
-    const float* da = v.d.data() + a * uw;
-    std::size_t b = a + 1;
-    // four pairs at a time, each sum in pearsn's own order
-    for (; b + 4 <= n; b += 4) {
-      const float* d0 = v.d.data() + b * uw;
-      const float* d1 = d0 + uw;
-      const float* d2 = d1 + uw;
-      const float* d3 = d2 + uw;
-      float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (std::size_t t = 0; t < uw; ++t) {
-        s0 += da[t] * d0[t];
-        s1 += da[t] * d1[t];
-        s2 += da[t] * d2[t];
-        s3 += da[t] * d3[t];
-      }
-      const float sxy[4] = {s0, s1, s2, s3};
-      for (std::size_t k = 0; k < 4; ++k)
-        if (!v.flat[b + k]) add(pairr(sxy[k], v.ss[a], v.ss[b + k]));
-    }
-    for (; b < n; ++b) {
-      if (v.flat[b]) continue;
-      const float* db = v.d.data() + b * uw;
-      float s0 = 0;
-      for (std::size_t t = 0; t < uw; ++t) s0 += da[t] * db[t];
-      add(pairr(s0, v.ss[a], v.ss[b]));
+    if (st[a].flat) continue;
+    blockcross(blk, static_cast<int>(a), sxy.data());
+    for (std::size_t b = a + 1; b < n; ++b) {
+      if (st[b].flat) continue;
+      const float r = pairr(sxy[b], st[a].ss, st[b].ss);
+      ++ncorr;
+      sum += r;
+      sumsq += static_cast<double>(r) * r;
     }
   }
   if (ncorr == 0) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "kernel/consts.h"
 #include "state/store.h"
 #include "signal/corsum.h"
+#include "signal/paircor.h"
 
 using sigtest::Capture;
 using sigtest::corr;
@@ -285,3 +287,56 @@ TEST(Rbar, PercentagesHoldAtFullCapacity) {
   EXPECT_NEAR(s.py, 5000.0 / 5'621'250'000.0 * 100.0, 1e-10);
   st.reset();
 }
+
+namespace {
+
+// rbarsum takes each stretch of a series apart once for all its pairs and
+// forms the cross products of many pairs side by side (a block of the series
+// sharing one span, or eight pairs at a time): every pair's correlation, the
+// order of the summary's sums, its extremes and its left-out pairs must
+// still be those of paircor pair by pair.  Equal spans (the block), nested
+// and staggered spans, overlaps just under and at 21 years, a constant
+// series and one constant over its early years only.
+TEST(Rbarsum, SameBitsAsPaircorPairByPair) {
+  Table t(200, 48, 1800);
+  for (int k = 1; k <= 20; ++k) t.add("E" + std::to_string(k), 1820, 1979, tree(k, 0.1 * k));
+  t.add("FLAT", 1820, 1979, [](int) { return 1.5; });
+  t.add("EARLY", 1800, 1999, [](int y) { return y < 1850 ? 1.25 : tree(30, 0.4)(y); });
+  for (int k = 1; k <= 12; ++k) t.add("S" + std::to_string(k), 1800 + 7 * k, 1999 - 5 * k, tree(40 + k, 0.3));
+  t.add("SHORT1", 1800, 1840, tree(60, 0.5));   // 21 years with 1820-1979, in the early flat years of EARLY
+  t.add("SHORT2", 1959, 1999, tree(61, 0.5));   // 21 years with 1820-1979
+  t.add("SHORT3", 1960, 1999, tree(62, 0.5));   // 20 years with 1820-1979: no pair
+  for (int k = 1; k <= 8; ++k) t.add("N" + std::to_string(k), 1850, 1949, tree(70 + k, 0.2 * k));
+  const signals::Rbarsum s =
+      signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser);
+  signals::Corsum want;
+  int skipped = 0;
+  long long years = 0;
+  for (int i = 1; i < t.nser; ++i)
+    for (int j = i + 1; j <= t.nser; ++j) {
+      const int a = std::max(t.ify(i), t.ify(j)), b = std::min(t.ily(i), t.ily(j));
+      if (b - a + 1 < signals::rbar_minyrs) continue;
+      float r = 0;
+      if (!signals::paircor(&t.at(a, i), &t.at(a, j), b - a + 1, r)) {
+        ++skipped;
+        continue;
+      }
+      years += b - a + 1;
+      signals::corsum_add(want, r, i, j, b - a + 1);
+    }
+  ASSERT_GT(want.n, 800);
+  EXPECT_GT(skipped, 40);
+  EXPECT_EQ(s.skipped, skipped);
+  EXPECT_EQ(s.years, years);
+  EXPECT_EQ(s.sum.n, want.n);
+  EXPECT_EQ(s.sum.s1, want.s1);
+  EXPECT_EQ(s.sum.s2, want.s2);
+  EXPECT_EQ(s.sum.s3, want.s3);
+  EXPECT_EQ(s.sum.s4, want.s4);
+  EXPECT_EQ(s.sum.rmin, want.rmin);
+  EXPECT_EQ(s.sum.rmax, want.rmax);
+  EXPECT_EQ(s.sum.mini * 1000 + s.sum.minj, want.mini * 1000 + want.minj);
+  EXPECT_EQ(s.sum.maxi * 1000 + s.sum.maxj, want.maxi * 1000 + want.maxj);
+}
+
+}  // namespace
