@@ -14,6 +14,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -175,13 +176,14 @@ int load(const std::string& name) {
 }
 
 TEST(AlignStore, SmallerSecondFileLeavesNoTrace) {
-  kernel::set_console(nullptr, std::tmpfile());
   auto& st = store();
-  st.reset();
-  ASSERT_EQ(load("ausl050.rwl"), 217);
-  EXPECT_EQ(st.idents[216], "CML96D  ");  // the last series of the file
-  ASSERT_EQ(load("ca533.rwl"), 34);
-  kernel::set_console(nullptr, nullptr);
+  {
+    testing_support::ConsoleScript quiet;
+    st.reset();
+    ASSERT_EQ(load("ausl050.rwl"), 217);
+    EXPECT_EQ(st.idents[216], "CML96D  ");  // the last series of the file
+    ASSERT_EQ(load("ca533.rwl"), 34);
+  }
   int traces = 0;
   for (int j = 35; j <= 1500; ++j) {
     ASSERT_EQ(st.idents[static_cast<std::size_t>(j - 1)], "        ") << j;
