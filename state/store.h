@@ -29,8 +29,8 @@ enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
 struct Tsi1 {
   // The cells of the full capacity, made a column at a time: a column is
   // filled with -9.99 when it is first handed out (column, xser(row, col),
-  // xwork, or the whole-table views for columns 1..nseries), so a data file
-  // costs the columns it uses.  Every column handed out reads -9.99 where
+  // or the whole-table views for columns 1..nseries), so a data file costs
+  // the columns it uses.  Every column handed out reads -9.99 where
   // nothing was written; a column never handed out is never read.
   std::vector<float, kernel::LazyAlloc<float>> cells =
       std::vector<float, kernel::LazyAlloc<float>>(static_cast<std::size_t>(maxlen) * (maxser + 1));
@@ -38,12 +38,13 @@ struct Tsi1 {
   std::vector<std::string> idents = std::vector<std::string>(maxser, std::string(8, ' '));
   int nseries = 0;
 
-  // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork).  The whole
-  // table, for routines that take the store and nseries: columns 1..nseries
-  // and xwork are made.
+  Tsi1() { fill_xwork(); }
+
+  // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork, made from the
+  // start).  The whole table, for routines that take the store and nseries:
+  // columns 1..nseries are made.
   kernel::MatView<float> xser() {
     make_through(nseries);
-    make_xwork();
     return {cells.data(), maxlen, maxser + 1};
   }
   float& xser(int row, int col) {
@@ -53,10 +54,7 @@ struct Tsi1 {
   // Row 1 of column j, for routines that take a series as an array.
   float* column(int col) {
     assert(col >= 1 && col <= maxser + 1);
-    if (col == maxser + 1)
-      make_xwork();
-    else if (col > used_)
-      make_through(col);
+    if (col <= maxser && col > used_) make_through(col);
     return cells.data() + static_cast<std::size_t>(col - 1) * maxlen;
   }
   float* xwork() { return column(maxser + 1); }
@@ -79,8 +77,7 @@ struct Tsi1 {
   // Fresh state: every cell -9.99, detail zero, identifiers blank, no series.
   void reset() {
     clear_xser();
-    if (xwork_used_) std::fill_n(cells.data() + static_cast<std::size_t>(maxser) * maxlen, maxlen, kernel::missing);
-    xwork_used_ = false;
+    fill_xwork();
     detail_cells.fill(0);
     for (auto& s : idents) s.assign(8, ' ');
     nseries = 0;
@@ -90,7 +87,6 @@ struct Tsi1 {
   // Columns 1..made_ hold -9.99 or what was written; columns used_+1..made_
   // (used_ <= made_) were cleared and not handed out since.
   int made_ = 0, used_ = 0;
-  bool xwork_made_ = false, xwork_used_ = false;
   void make_through(int col) {
     col = std::clamp(col, 0, maxser);
     if (col > made_) {
@@ -100,10 +96,7 @@ struct Tsi1 {
     }
     used_ = std::max(used_, col);
   }
-  void make_xwork() {
-    if (!xwork_made_) std::fill_n(cells.data() + static_cast<std::size_t>(maxser) * maxlen, maxlen, kernel::missing);
-    xwork_made_ = xwork_used_ = true;
-  }
+  void fill_xwork() { std::fill_n(cells.data() + static_cast<std::size_t>(maxser) * maxlen, maxlen, kernel::missing); }
 };
 
 // The one store of the run.
