@@ -4,6 +4,9 @@
 # beside them a batch run of the autoregressive road with the robust cleaning
 # method and the orders chosen per series by AICc (no detrending: det1 0),
 # and the default runs with the adaptive power transformation (option 3 set to 4).
+# The default curve of ausl050 goes negative for WLD50B: its run answers the
+# curve dialogue (RETURN at the pause and the plot menus, "y", option 6, then
+# "n" and RETURN after the refit).
 # Usage: bash bench/run_site.sh [build-dir]   (not part of the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +20,10 @@ awk -f bench/gensite.awk > "$work/gen1500.rwl"
 cp "$data/ausl050.rwl" "$work/"
 
 run() {
-  local name=$1 menu=${2:-} label=$1
+  local name=$1 menu=${2:-} curves=${3:-} label=$1
   [ -n "$menu" ] && label="$name transform 4"
   (cd "$work" && printf '%s\n' "$name" > files.txt &&
-   printf '\nfiles.txt\nbenchmark\n\n%s\n\n\n' "$menu" > answers.txt)
+   printf '\nfiles.txt\nbenchmark\n\n%s\n\n%s\n' "$menu" "$curves" > answers.txt)
   if [ -x /usr/bin/time ]; then
     (cd "$work" && /usr/bin/time -f "$label: %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
   else
@@ -53,7 +56,7 @@ run_ar() {
 
 run gen1500.rwl
 run_ar gen1500.rwl
-run ausl050.rwl
+run ausl050.rwl '' $'\n\ny\n6\n\nn\n\n'
 run_ar ausl050.rwl
 # option 3, the adaptive power (4), no plots of it
 run gen1500.rwl $'3\n4\n'

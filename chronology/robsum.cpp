@@ -157,8 +157,9 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
     unstabilized[r] = mean;
   }
 
-  // 7. variance stabilization of an index chronology
-  if (letter != 'n' && t[options::stabilize] != 0)
+  // 7. variance stabilization of an index chronology (never of the
+  // age-aligned mean, whatever stage code it meets)
+  if (letter != 'n' && kind != 'b' && t[options::stabilize] != 0)
     stabilize_chron(chron, depth, w8, w9, first, nyrs, rbar);
 
   // 8. weights files and plot

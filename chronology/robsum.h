@@ -26,7 +26,7 @@ inline constexpr std::array<int, 3> robsum_seeds{12848, 13079, 22085};
 // kind: 'n' raw, 's' standard, 'r' residual, 'b' age-aligned regional mean;
 //   it picks the console line, headings and tables, while the first letter
 //   of rdcode picks the value of an empty year, the listing's bar scale and
-//   whether variance stabilization may run.
+//   whether variance stabilization may run (never for kind 'b').
 // side effects: console progress, the chronology's section of the report
 //   (luout), the generator seeds.
 void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> agemean, std::span<float> chron,

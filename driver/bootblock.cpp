@@ -111,7 +111,10 @@ void bootstrap_block(const ChronKind& k) {
   static const Layout line("(2i6,6f8.3)");
   Run& r = run();
   ChronWork& w = chronwork();
-  const int n = r.nyrs;
+  // the age-aligned mean of regional curve standardization goes by age rows
+  const bool ages = k.kind == Chron::rcs;
+  const int n = ages ? w.agerows : r.nyrs;
+  const int first = ages ? 1 : r.first;
   auto at = [](std::vector<float>& v, int i) -> float& { return v[static_cast<std::size_t>(i - 1)]; };
   const float* chron = series::store().xwork();
 
@@ -125,9 +128,24 @@ void bootstrap_block(const ChronKind& k) {
     for (int i = n; i > lead && at(w.lo, i) == 0; --i) --w.spanlen;
     w.spanfirst = r.first + lead;
   }
-  // the span within this stage's years
-  const int from = std::max(w.spanfirst, r.first), to = std::min(w.spanfirst + w.spanlen - 1, r.first + n - 1);
-  const int lead = from - r.first, len = w.spanlen > 0 ? std::max(0, to - from + 1) : 0;
+  // the span within this stage's years; the age-aligned mean's limits are
+  // smoothed from its first to its last age row with more than 5 series
+  int lead = 0, len = 0;
+  if (ages) {
+    constexpr int few = 5;
+    int lo = 0, hi = 0;
+    for (int i = 1; i <= n; ++i)
+      if (w.depth[static_cast<std::size_t>(i - 1)] > few) {
+        if (lo == 0) lo = i;
+        hi = i;
+      }
+    lead = lo > 0 ? lo - 1 : 0;
+    len = lo > 0 ? hi - lo + 1 : 0;
+  } else {
+    const int from = std::max(w.spanfirst, r.first), to = std::min(w.spanfirst + w.spanlen - 1, r.first + n - 1);
+    lead = from - r.first;
+    len = w.spanlen > 0 ? std::max(0, to - from + 1) : 0;
+  }
 
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
@@ -156,6 +174,15 @@ void bootstrap_block(const ChronKind& k) {
         at(slo, i) = at(shi, i) = at(sch, i);
       }
     if (r.snap.bootplot <= 0 || len <= 0) break;
+    if (ages) {
+      // every age row, from age row 1; the switch is a copy that nothing reads
+      int sw = r.snap.sumplots, method = r.snap.det2;
+      const float fit[7] = {};
+      plots::crnplt1(chron, w.lo.data(), w.hi.data(), sch.data(), slo.data(), shi.data(), w.depth.data(), n, 1,
+                     k.boot_variant, commands().datafile, k.boot_cap1, k.boot_cap2, "years", k.boot_ylab1, "years",
+                     k.boot_ylab2, 9, commands().pltflag, sw, kernel::maxlen, fit, method);
+      break;
+    }
     bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
     if (k.kind != Chron::raw || !new_smoothing()) break;
   }
@@ -165,10 +192,11 @@ void bootstrap_block(const ChronKind& k) {
   make_output(series::luaux, r.out(k.boot_suffix));
   const std::string t(k.boot_text);
   kernel::uwrite(series::luaux, header, {t.substr(0, 36), spl, t.substr(41)});
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= n; ++i) {
+    const int nc = ages ? w.depth[static_cast<std::size_t>(i - 1)] : static_cast<int>(tsi2().crntab(i, 1));
     kernel::uwrite(series::luaux, line,
-                   {r.first + i - 1, static_cast<int>(tsi2().crntab(i, 1)), chron[i - 1], at(w.lo, i), at(w.hi, i),
-                    at(sch, i), at(slo, i), at(shi, i)});
+                   {first + i - 1, nc, chron[i - 1], at(w.lo, i), at(w.hi, i), at(sch, i), at(slo, i), at(shi, i)});
+  }
   kernel::uclose(series::luaux);
 }
 

@@ -32,12 +32,13 @@ std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<s
 bool raw_gate(const Snapshot& s) { return s.meanchron != 0; }
 bool std_gate(const Snapshot& s) { return s.det1 != 0 && s.meanchron != 0; }
 bool ar_gate(const Snapshot& s) { return s.armethod > 0 && s.meanchron != 0; }
+bool rcs_gate(const Snapshot& s) { return s.det1 == -2; }
 
 // The run chronology files of the five kinds (raw std res kvl rcs), then
 // their error twins.
 constexpr int runfile(int k) { return series::lukind[static_cast<std::size_t>(k)]; }
 
-const std::array<ChronKind, 4> kinds{{
+const std::array<ChronKind, 5> kinds{{
     {Chron::raw, "|======================== raw data chronology statistics ======================|", &raw_gate,
      "n ", true, 'n', 4, true, false, true, "  raw", "raw", runfile(0), runfile(5),
      "tree ring measurements with mean", "measurements (y)", 1,
@@ -58,6 +59,10 @@ const std::array<ChronKind, 4> kinds{{
      nullptr, nullptr, 0,
      " kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)", 2, "_kvl_95%cl",
      "  year    nc     kvl    2.5%   97.5%     spl    2.5%   97.5%"},
+    {Chron::rcs, nullptr, &rcs_gate, nullptr, false, 'b', 10, false, false, false, "  rcs", "rcs", runfile(4),
+     runfile(9), nullptr, nullptr, 0,
+     " rcs ring width bootstrap", " splined rcs bootstrap", "ring widths (z)", "ring widths (y)", 2, "_rcs_95%cl",
+     "  year    nc     rcs    2.5%   97.5%     spl    2.5%   97.5%"},
 }};
 
 }  // namespace
@@ -83,8 +88,10 @@ void write_chronology(const ChronKind& k, const std::string& tag) {
   }
   std::string title(85, ' ');
   int ncall = 0;
+  // the age-aligned mean by age rows 1..agerows
+  const bool ages = k.kind == Chron::rcs;
   auto records = [&](float* values, const std::string& kind, int unit) {
-    int first = r.first, n = r.nyrs;
+    int first = ages ? 1 : r.first, n = ages ? w.agerows : r.nyrs;
     series::trrw(r.chronid, first, n, values, w.depth.data(), ncall, unit, 0, c.wrcode, title, kind,
                  kernel::maxlen, c.hdrlines);
   };

@@ -27,11 +27,15 @@ struct ChronWork {
   // true once the residual and kvl chronologies of the data file are built
   // (their stages set it; the summary plots draw them only then)
   bool residuals = false;
+  // the age rows of the age-aligned mean while regional curve
+  // standardization writes its limits and chronology files (row k = age row k)
+  int agerows = 0;
 };
 ChronWork& chronwork();
 
 // The four chronology kinds, in the order the stages run.
-enum class Chron { raw, std, res, kvl };
+// rcs: the age-aligned mean of regional curve standardization, by age rows.
+enum class Chron { raw, std, res, kvl, rcs };
 
 // What differs by kind in the chronology frame and its bootstrap block.
 struct ChronKind {

@@ -2,14 +2,23 @@
 // detrending passes.
 #include "driver/detstage.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "chronology/robsum.h"
 #include "detrend/detrend.h"
+#include "detrend/pithoff.h"
+#include "detrend/rcs.h"
+#include "detrend/sstat.h"
+#include "driver/chronstage.h"
 #include "driver/run.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "plots/crnplt3.h"
 #include "plots/hooks.h"
 #include "state/commands.h"
 #include "state/icommands.h"
@@ -37,6 +46,77 @@ DetWork& detwork() {
   return w;
 }
 
+// The column of the year table, all its rows.
+std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
+
+// Year-table columns of regional curve standardization.
+constexpr int segcol = 2, agecol = 3, rcsyr = 8, rcsnum = 9, rcscol = 10, sigcol = 11, crvcol = 12;
+
+// rcs: regional curve standardization of every series: pith offsets, the
+// series by cambial age, their age-aligned mean with its limits and files,
+// the regional curve, the indices by cambial age and back on their calendar
+// years, and their statistics.
+void rcs(DetWork& dw) {
+  const auto& t = options::table();
+  Run& r = run();
+  ChronWork& w = chronwork();
+  auto& s = series::store();
+  static std::vector<int> po(kernel::maxser);
+  static std::vector<float> means(kernel::maxser), sds(kernel::maxser);
+  std::fill(po.begin(), po.end(), 0);
+  // 1. the curve option and its width
+  detrend::RcsFit f;
+  f.option = t[options::det2];
+  f.width = f.option == -3 || f.option == -4 ? t[options::det2par] : 0;
+  f.plotsw = t[options::det1plot];
+  // 2. the offsets, checked before anything moves
+  detrend::pith_offsets(po, [](const std::string& n) { return is_input_name(n); });
+  detrend::check_offsets(po);
+  // 3.-6. the series by cambial age
+  detrend::RcsLayout a;
+  detrend::rcs_align(po, w.w5, a);
+  w.agerows = a.l0;
+  // 7. the age-aligned series
+  if (t[options::savefmt] > 0) save_series("_rcs_raw", "  rcs", "raw");
+  // 8. their mean, never stabilized
+  chronology::robsum(w.depth, column(segcol), column(agecol), column(rcscol), w.w5, w.w6, w.sd, w.w8, w.w9, r.maxmean,
+                     0.0f, 'b', w.se, w.lo, w.hi);
+  // 9.-11. xwork, the series with their mean, the year-table columns
+  float* xwork = s.xwork();
+  for (int k = 1; k <= a.l0; ++k) xwork[k - 1] = tsi2().crntab(k, rcscol);
+  const int sumplots = t[options::sumplots];
+  if (sumplots == 1 || sumplots == 3) {
+    std::string caption = "rcs-aligned data with mean";
+    plots::crnplt3(caption, "years", "measurements", 5);
+  }
+  for (int k = 1; k <= a.l0; ++k) {
+    tsi2().crntab(k, rcsyr) = static_cast<float>(k);
+    tsi2().crntab(k, rcsnum) = static_cast<float>(w.depth[static_cast<std::size_t>(k - 1)]);
+    tsi2().crntab(k, sigcol) = w.sd[static_cast<std::size_t>(k - 1)];
+  }
+  // 12. bootstrap limits, 13. the chronology files (identifier: the data file's name)
+  if (t[options::bootstrap] == 1) bootstrap_block(chronkind(Chron::rcs));
+  r.chronid = (commands().datafile + "      ").substr(0, 6) + "  ";
+  write_chronology(chronkind(Chron::rcs), "rcs");
+  // 14.-15. the regional curve
+  std::fill(dw.coef.begin(), dw.coef.end(), 0.0f);
+  detrend::rcs_curve(column(rcscol), a.l0, detrend::rcs_shortest(a), dw.curve, w.w5, w.w6, w.sd, w.w8, w.depth,
+                     dw.coef, f);
+  for (int k = 1; k <= f.len; ++k) tsi2().crntab(k, crvcol) = dw.curve[static_cast<std::size_t>(k - 1)];
+  // 16.-18. the indices by cambial age
+  f.plotsw = t[options::det1plot];
+  detrend::rcs_indices(dw.curve, f.len, t[options::indexcalc], means, sds);
+  if (t[options::savefmt] > 0) save_series("_rcs_ind1", " rcs ", "ind");
+  // 19. back on their calendar years, with their plots
+  detrend::rcs_calendar(a, w.w5);
+  w.agerows = 0;
+  detrend::rcs_series_plots(a, dw.curve, means, sds, w.w5, w.w6, w.sd, w.w8, w.depth, dw.coef, f);
+  // 20. the statistics of the indices
+  detrend::sstat(std::span<const float>(s.xser_data(), static_cast<std::size_t>(kernel::maxlen) * kernel::maxser),
+                 r.serstats, std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * 10),
+                 s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout, t[options::printout]);
+}
+
 }  // namespace
 
 bool detrending_stage() {
@@ -48,10 +128,18 @@ bool detrending_stage() {
   Commands& c = commands();
   auto& s = series::store();
   t.ipass = 0;
-  // (regional curve standardization takes the place of the passes once it is built)
-  if (r.snap.det1 == 0 || r.snap.det1 == regional) return false;
+  if (r.snap.det1 == 0) return false;
   kernel::uwrite(series::luout, stage);
   DetWork& w = detwork();
+  if (r.snap.det1 == regional) {
+    c.hdrlines = r.hdrcopy;
+    rcs(w);
+    // the calendar sample depth again
+    ChronWork& cw = chronwork();
+    for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, 1));
+    if (r.snap.savefmt > 0) save_series("_rcs_ind2", " rcs ", "ind");
+    return true;
+  }
   t.ipass = 1;
   for (;;) {
     const int pass = t.ipass;

@@ -22,10 +22,8 @@ void process_stages() {
     signal_block(3);  // rbar and running rbar of the indices
     std_chronology_stage(sigstats().allrbar);
   }
-  // The autoregressive road takes indices, or with det1 0 the series as read;
-  // with regional curve standardization (det1 -2, not on the road yet) the
-  // store still holds measurements, and no residuals are made from them.
-  if (run().snap.det1 != -2 && autoregressive_stages()) {
+  // The autoregressive road takes indices, or with det1 0 the series as read.
+  if (autoregressive_stages()) {
     residual_chronology_stage(sigstats().allrbar);
     kvl_chronology_stage();
   }
