@@ -162,12 +162,12 @@ void default_block(int n, int years) {
   options::table()[options::rbarwin] = 50;
   options::table()[options::rbarlap] = 25;
   t0 = std::chrono::steady_clock::now();
-  const kernel::MatView<const float> xv{s.x.data(), years, n};
-  const kernel::MatView<const int> dv{s.iyr.data(), n + 2, 10};
-  const signals::Rbarsum rb = signals::rbarsum(xv, dv, n);
-  std::vector<float> segtab(static_cast<std::size_t>(years) * signals::segcols);
+  const signals::Rbarsum rb = signals::rbarsum(kernel::MatView<const float>{s.x.data(), years, n},
+                                                 kernel::MatView<const int>{s.iyr.data(), n + 2, 10}, n);
+  std::vector<float> segtab(static_cast<std::size_t>(kernel::maxlen) * signals::segcols);  // maxlen rows
   int nseg = 0;
-  signals::runrtab(xv, dv, years, n, segtab.data(), nseg);
+  signals::runrtab(kernel::MatView<const float>{s.x.data(), years, n}, kernel::MatView<const int>{s.iyr.data(), n + 2, 10},
+                   years, n, segtab.data(), nseg);
   const double block = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("plain all-pairs pass %d x %d: %.3f s (mean r %.3f); rbar + running rbar (%d windows): %.3f s = %.2f "
               "passes\n",

@@ -80,7 +80,7 @@ bool autoregressive_stages() {
                        st.detail_data(), std::span<const int>(a.sel.data(), static_cast<std::size_t>(st.nseries)),
                        m.vinfl);
   kernel::uwrite(series::luout, serhead);
-  autoregression::armod(kernel::MatView<float>{&tsi2().crntab(1, 1), Tsi2::rows, Tsi2::cols}, a.w[0], a.w[1],
+  autoregression::armod(tsi2().view(), a.w[0], a.w[1],
                         a.w[2], a.w[3], a.w[4], a.w[5], kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser},
                         m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, 12});
   if (r.snap.savefmt > 0) save_series("_res", "  res", "res");

@@ -8,6 +8,7 @@
 
 #include "kernel/matview.h"
 #include "kernel/consts.h"
+#include "kernel/lazyalloc.h"
 #include "signal/runr.h"
 
 namespace driver {
@@ -17,12 +18,13 @@ struct Sigstats {
   // the all-series rbar of the last level that computed it (robsum's rbar)
   float allrbar = 0;
   // running rbar tables of the four levels (raw, trn, ind, res), each
-  // 5000 rows by 7 columns, column by column; rows 1..nseg are valid
-  std::array<std::vector<float>, 4> tabs{
-      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
-      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
-      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f),
-      std::vector<float>(static_cast<std::size_t>(kernel::maxlen) * signals::segcols, 0.0f)};
+  // 5000 rows by 7 columns, column by column; rows 1..nseg are valid (the
+  // tables read zero where nothing was written, and cost only what is)
+  using Table = std::vector<float, kernel::LazyAlloc<float>>;
+  std::array<Table, 4> tabs{Table(static_cast<std::size_t>(kernel::maxlen) * signals::segcols),
+                            Table(static_cast<std::size_t>(kernel::maxlen) * signals::segcols),
+                            Table(static_cast<std::size_t>(kernel::maxlen) * signals::segcols),
+                            Table(static_cast<std::size_t>(kernel::maxlen) * signals::segcols)};
   // segments of the last running rbar; 0 at the start of every data file
   int nseg = 0;
   // segments of each level's own running rbar in this data file (0: none)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/consts.h"
+#include "kernel/lazyalloc.h"
 #include "kernel/matview.h"
 
 namespace series {
@@ -26,29 +27,48 @@ constexpr int detail_rows = maxser + 2;  // leading dimension of detail
 enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
 
 struct Tsi1 {
-  std::vector<float> cells = std::vector<float>(static_cast<std::size_t>(maxlen) * (maxser + 1), kernel::missing);
+  // The cells of the full capacity, made a column at a time: a column is
+  // filled with -9.99 when it is first handed out (column, xser(row, col),
+  // or the whole-table views for columns 1..nseries), so a data file costs
+  // the columns it uses.  Every column handed out reads -9.99 where
+  // nothing was written; a column never handed out is never read.
+  std::vector<float, kernel::LazyAlloc<float>> cells =
+      std::vector<float, kernel::LazyAlloc<float>>(static_cast<std::size_t>(maxlen) * (maxser + 1));
   std::array<int, detail_rows * 10> detail_cells{};
   std::vector<std::string> idents = std::vector<std::string>(maxser, std::string(8, ' '));
   int nseries = 0;
 
-  // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork)
-  kernel::MatView<float> xser() { return {cells.data(), maxlen, maxser + 1}; }
-  float& xser(int row, int col) { return xser()(row, col); }
+  Tsi1() { fill_xwork(); }
+
+  // xser(row, col): row 1..5000, col 1..1501 (1501 = xwork, made from the
+  // start).  The whole table, for routines that take the store and nseries:
+  // columns 1..nseries are made.
+  kernel::MatView<float> xser() {
+    make_through(nseries);
+    return {cells.data(), maxlen, maxser + 1};
+  }
+  float& xser(int row, int col) {
+    assert(row >= 1 && row <= maxlen);
+    return column(col)[row - 1];
+  }
   // Row 1 of column j, for routines that take a series as an array.
   float* column(int col) {
     assert(col >= 1 && col <= maxser + 1);
+    if (col <= maxser && col > used_) make_through(col);
     return cells.data() + static_cast<std::size_t>(col - 1) * maxlen;
   }
   float* xwork() { return column(maxser + 1); }
-  float* xser_data() { return cells.data(); }
+  float* xser_data() { return xser().p; }
 
   kernel::MatView<int> detail() { return {detail_cells.data(), detail_rows, 10}; }
   int& detail(int row, int col) { return detail()(row, col); }
   int* detail_data() { return detail_cells.data(); }
 
-  // Sets every cell of the 1500 series columns to -9.99 (xwork is left).
+  // Sets every cell of the 1500 series columns to -9.99 (xwork is left):
+  // the columns used since the last clearing are filled again.
   void clear_xser() {
-    std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(maxlen) * maxser, kernel::missing);
+    std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(maxlen) * used_, kernel::missing);
+    used_ = 0;
   }
   // The row of a year once the store is aligned: row 1 is the first year of
   // all series (ify of row nseries+1).
@@ -56,11 +76,27 @@ struct Tsi1 {
 
   // Fresh state: every cell -9.99, detail zero, identifiers blank, no series.
   void reset() {
-    std::fill(cells.begin(), cells.end(), kernel::missing);
+    clear_xser();
+    fill_xwork();
     detail_cells.fill(0);
     for (auto& s : idents) s.assign(8, ' ');
     nseries = 0;
   }
+
+ private:
+  // Columns 1..made_ hold -9.99 or what was written; columns used_+1..made_
+  // (used_ <= made_) were cleared and not handed out since.
+  int made_ = 0, used_ = 0;
+  void make_through(int col) {
+    col = std::clamp(col, 0, maxser);
+    if (col > made_) {
+      std::fill(cells.begin() + static_cast<std::ptrdiff_t>(maxlen) * made_,
+                cells.begin() + static_cast<std::ptrdiff_t>(maxlen) * col, kernel::missing);
+      made_ = col;
+    }
+    used_ = std::max(used_, col);
+  }
+  void fill_xwork() { std::fill_n(cells.data() + static_cast<std::size_t>(maxser) * maxlen, maxlen, kernel::missing); }
 };
 
 // The one store of the run.

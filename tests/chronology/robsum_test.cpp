@@ -22,6 +22,7 @@
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -75,16 +76,13 @@ Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int pr
   driver::commands().rdcode = rdcode;
   TempDir d;
   EXPECT_TRUE(kernel::uopen(series::luout, d.file("out"), kernel::Open::fresh));
-  std::FILE* con = std::fopen(d.file("console").c_str(), "w");
-  kernel::set_console(nullptr, con);
+  testing_support::ConsoleScript con;
   Out o;
   std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
   chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, maxmean, rbar, kind, o.se, o.lo, o.hi);
-  kernel::set_console(nullptr, nullptr);
-  std::fclose(con);
   kernel::uclose(series::luout);
   o.report = read_file(d.file("out"));
-  o.console = read_file(d.file("console"));
+  o.console = con.text();
   return o;
 }
 
@@ -454,6 +452,7 @@ namespace {
 struct WgtRun {
   Out out;
   std::map<std::string, std::string> files;
+  std::string console;
 };
 
 // typed: the console lines the plot of the weights reads.
@@ -475,19 +474,10 @@ WgtRun run_weights(int savefmt, int sumplots = 0, char kind = 'n', const std::st
     t[options::sumplots] = sumplots;
     driver::commands().rdcode = "n ";
     EXPECT_TRUE(kernel::uopen(series::luout, "out", kernel::Open::fresh));
-    std::FILE* con = std::fopen("console", "w");
-    std::FILE* in = nullptr;
-    if (!typed.empty()) {
-      in = std::tmpfile();
-      std::fputs(typed.c_str(), in);
-      std::rewind(in);
-    }
-    kernel::set_console(in, con);
+    testing_support::ConsoleScript con(typed);
     std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
     chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, 1.5f, 0.3f, kind, o.se, o.lo, o.hi);
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(con);
-    if (in) std::fclose(in);
+    w.console = con.text();
     kernel::uclose(series::luout);
     return o;
   }();
@@ -548,7 +538,7 @@ TEST(Weights, NoFileWithoutAYearOfSixSeriesOrWhenNotAsked) {
   EXPECT_EQ(w.files.count("biwgts.dat"), 0u);
   load(eight());
   w = run_weights(0);  // no saving, no plots: no step at all
-  EXPECT_EQ(w.files.size(), 2u);  // the report and the console only
+  EXPECT_EQ(w.files.size(), 1u);  // the report only (the console is a scratch file elsewhere)
 }
 
 namespace {
@@ -588,7 +578,7 @@ TEST(Weights, PlotOfTheMedianAndHinges) {
   ASSERT_EQ(ls.size(), 3u);
   ASSERT_EQ(labs.size(), 1u);
   EXPECT_EQ(labs[0].text[2], "site.rwl residual data biweights (median & hinges)");
-  EXPECT_NE(w.files["console"].find("plot options menu"), std::string::npos);
+  EXPECT_NE(w.console.find("plot options menu"), std::string::npos);
   // the saved weights (a table: the year, then one column per series), by year
   ASSERT_TRUE(w.files.count("site.rwl_res_wgts"));
   std::map<int, std::vector<double>> by_year;

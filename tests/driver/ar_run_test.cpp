@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "autoregression/oracle.h"
-#include "options/defaults.h"
-#include "state/icommands.h"
-#include "options/logrecs.h"
-#include "options/wlf.h"
+#include "support/runlog.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -34,21 +31,10 @@ using Settings = std::vector<std::pair<options::Cell, int>>;
 
 // The command log of `name`: the defaults with det1 0 and the settings.
 std::string log_text(const std::string& name, const Settings& settings) {
-  options::Icommands t;
-  std::string mask;
-  options::defaults(t, mask);
-  t[options::det1] = 0;
-  for (const auto& [cell, v] : settings) t[cell] = v;
-  std::string padded = name;
-  padded.resize(40, ' ');
-  std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
-  }
-  return s;
+  return testing_support::log_text(name, [&](options::Icommands& t, std::string&) {
+    t[options::det1] = 0;
+    for (const auto& [cell, v] : settings) t[cell] = v;
+  });
 }
 
 struct Korvel {

@@ -8,6 +8,7 @@
 
 #include "support/testing.h"
 
+using testing_support::contains;
 using testing_support::data_path;
 using testing_support::read_file;
 using testing_support::read_lines;
@@ -17,8 +18,6 @@ using testing_support::write_file;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
 // A Tucson ring-width series (hundredths, 999 stop) of n years.
 void tucson_series(std::ostringstream& o, const std::string& id, int first, int n) {

@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "options/defaults.h"
-#include "state/icommands.h"
-#include "options/logrecs.h"
-#include "options/wlf.h"
+#include "driver/runfiles.h"
 #include "support/testing.h"
 
+using testing_support::contains;
 using testing_support::data_path;
 using testing_support::read_file;
 using testing_support::read_lines;
@@ -37,21 +35,7 @@ struct Ser {
   int last() const { return first + static_cast<int>(v.size()) - 1; }
 };
 
-bool int_field(const std::string& f, long& out) {
-  std::string t;
-  for (char c : f)
-    if (c != ' ') t += c;
-  if (t.empty()) {
-    out = 0;
-    return true;
-  }
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size()) return false;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
-  out = std::stol(t);
-  return true;
-}
+using runfiles::int_field;
 
 int place(int year) { return ((year % 10) + 10) % 10; }
 
@@ -142,22 +126,8 @@ double biweight(const std::vector<double>& x) {
 
 // The command log of `name` with the default options and `meanchron`.
 std::string log_text(const std::string& name, int meanchron, int bootstrap = 0, int bootspl = 0) {
-  options::Icommands t;
-  std::string mask;
-  options::defaults(t, mask);
-  t[options::meanchron] = meanchron;
-  t[options::bootstrap] = bootstrap;
-  t[options::bootspl] = bootspl;
-  std::string padded = name;
-  padded.resize(40, ' ');
-  std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
-  }
-  return s;
+  return testing_support::log_text(name, {{options::meanchron, meanchron}, {options::bootstrap, bootstrap},
+                                          {options::bootspl, bootspl}});
 }
 
 struct Row {
@@ -353,8 +323,6 @@ INSTANTIATE_TEST_SUITE_P(SharedData, RawChronology,
 }  // namespace
 
 namespace {
-
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
 // The lines of a chronology or error file that belong to raw chronologies:
 // each block of three header lines labelled "  raw" and the records after it.

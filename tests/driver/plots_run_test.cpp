@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "options/defaults.h"
-#include "state/icommands.h"
-#include "options/logrecs.h"
-#include "options/wlf.h"
+#include "support/runlog.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -30,20 +27,9 @@ namespace {
 
 // The command log of a data file: the defaults with the given cells changed.
 std::string log_text(const std::string& name, const std::map<const options::Cell*, int>& set) {
-  options::Icommands t;
-  std::string mask;
-  options::defaults(t, mask);
-  for (const auto& [cell, v] : set) t[*cell] = v;
-  std::string padded = name;
-  padded.resize(40, ' ');
-  std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
-  }
-  return s;
+  return testing_support::log_text(name, [&](options::Icommands& t, std::string&) {
+    for (const auto& [cell, v] : set) t[*cell] = v;
+  });
 }
 
 // The raw road (no detrending, no autoregression): the plots of the later

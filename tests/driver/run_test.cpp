@@ -1,12 +1,16 @@
-// Whole runs of the real program over one and two data files: the report
-// heading and option summary, the log and detail files, the run chronology
-// files, a batch rerun, and the error ends.
+// Whole runs of the real program over one and two data files: the log and
+// detail files, the run chronology files, batch reruns and what the program
+// does with odd names and files.  The default run of the example site, its
+// batch rerun and the error ends of a missing data file, a missing log file
+// and an output named like an input are whole-transcript cases of
+// tests/cases.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "support/testing.h"
 
+using testing_support::contains;
 using testing_support::data_path;
 using testing_support::read_file;
 using testing_support::read_lines;
@@ -37,38 +41,7 @@ void copy_data(const TempDir& d, const std::string& name, const std::string& as)
   fs::copy_file(data_path(name), d.path / as);
 }
 
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
-
 }  // namespace
-
-TEST(Run, OneDataFileWithDefaults) {
-  TempDir d;
-  copy_data(d, "co021.rwl", "co021.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\n");
-  auto r = run_korvel(d.path, interactive(1));
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "\n |====== as quimby would say, \"this is the end.\" ======|\n\n hit return to quit\n"));
-  for (const char* f : runfiles) EXPECT_FALSE(fs::exists(d.path / f)) << f;  // one data file: removed
-  for (const char* s : {"_out", "_tabs", "_crns", "_errs", "_log", "_detail"})
-    EXPECT_TRUE(fs::exists(d.file(std::string("co021.rwl") + s))) << s;
-  const std::string out = read_file(d.file("co021.rwl_out"));
-  EXPECT_TRUE(contains(out, "\n |==============================================================================|\n"
-                            "\n overall run title: the run title"));
-  EXPECT_TRUE(contains(out, "\n file names file processed:       files.txt"));
-  EXPECT_TRUE(contains(out, "\n data file processed:             co021.rwl"));
-  EXPECT_TRUE(contains(out, "\n log file processed:              co021.rwl_log"));
-  EXPECT_TRUE(contains(out, "\n                       opt          plt\n"
-                            " tree-ring data type    1                !"));
-  EXPECT_TRUE(contains(out, "\n first detrending       1      0     0   !1st-"));
-  EXPECT_TRUE(contains(out, "\n mean chronology        2   0    0   0   !"));
-  EXPECT_TRUE(contains(out, "\n site-tree-core mask       SSSTTCC       !"));
-  EXPECT_TRUE(contains(out, "\n running rbar              50   25   0   !"));
-  // the detail file: legend, header, one record per series (35 series)
-  auto det = read_lines(d.file("co021.rwl_detail"));
-  ASSERT_GE(det.size(), 8u);
-  EXPECT_EQ(det[7], " num  ident      ify   ily   yfp   itn   idt   ips   isb   icu   ics   cpa");
-  EXPECT_EQ(det.size(), 8u + 35u);  // one record per series
-}
 
 TEST(Run, TwoDataFilesKeepTheRunFilesAndABatchRerunMatches) {
   TempDir d;
@@ -100,43 +73,6 @@ TEST(Run, TwoDataFilesKeepTheRunFilesAndABatchRerunMatches) {
   out2.erase(at, extra.size());
   EXPECT_EQ(out2, out1);
   EXPECT_EQ(read_file(d.file("co021.rwl_detail")), det1);
-}
-
-TEST(Run, MissingDataFileEndsTheRunWithAnError) {
-  TempDir d;
-  write_file(d.file("files.txt"), "absent.rwl\n");
-  write_file(d.file("absent.rwl_log"), "");  // so that only the data file is missing
-  auto r = run_korvel(d.path, batch_answers());
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(contains(r.out, "\n data file not found:  absent.rwl                              \n"
-                              "\n check file names in:  files.txt"));
-  EXPECT_TRUE(fs::exists(d.file("absent.rwl_out")));  // the four new files stay
-  EXPECT_TRUE(contains(r.out, "this is the end."));
-}
-
-TEST(Run, MissingLogFileRemovesTheNewFilesAndEndsWithAnError) {
-  TempDir d;
-  copy_data(d, "co021.rwl", "co021.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\n");
-  auto r = run_korvel(d.path, batch_answers());
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(contains(r.out, "*** log file not found:  co021.rwl_log"));
-  EXPECT_TRUE(contains(r.out, "*** re-run program in interactive mode"));
-  for (const char* s : {"_out", "_tabs", "_crns", "_errs"})
-    EXPECT_FALSE(fs::exists(d.file(std::string("co021.rwl") + s))) << s;
-  EXPECT_TRUE(fs::exists(d.file("co021.rwl")));
-}
-
-TEST(Run, OutputNamesNeverOverwriteAnInput) {
-  TempDir d;
-  copy_data(d, "co021.rwl", "co021.rwl");
-  copy_data(d, "co021.rwl", "co021.rwl_out");  // a data file named like the first one's report
-  write_file(d.file("files.txt"), "co021.rwl\nco021.rwl_out\n");
-  const std::string before = read_file(d.file("co021.rwl_out"));
-  auto r = run_korvel(d.path, interactive(2));
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(contains(r.out, "would overwrite an input"));
-  EXPECT_EQ(read_file(d.file("co021.rwl_out")), before);
 }
 
 TEST(Run, LongDataFileNameIsNeverDeleted) {

@@ -12,31 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "options/defaults.h"
-#include "options/logrecs.h"
-#include "options/wlf.h"
-#include "state/icommands.h"
+#include "support/runlog.h"
 #include "support/testing.h"
 
 namespace runfiles {
 
 // The command log of `name`: the default options with `set` applied.
-inline std::string log_text(const std::string& name, const std::vector<std::pair<options::Cell, int>>& set) {
-  options::Icommands t;
-  std::string mask;
-  options::defaults(t, mask);
-  for (const auto& [cell, v] : set) t[cell] = v;
-  std::string padded = name;
-  padded.resize(40, ' ');
-  std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
-  }
-  return s;
-}
+using testing_support::log_text;
 
 // A series file in the TAB-separated column format (`savefmt` 6): series
 // identifier (trimmed) -> year -> value; "-9.9900" cells are left out.

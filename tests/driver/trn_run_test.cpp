@@ -21,6 +21,7 @@
 #include "state/icommands.h"
 #include "support/testing.h"
 
+using testing_support::contains;
 using testing_support::data_path;
 using testing_support::read_file;
 using testing_support::read_lines;
@@ -30,8 +31,6 @@ using testing_support::write_file;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
 std::vector<std::string> split(const std::string& line, char sep) {
   std::vector<std::string> f;

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "options/defaults.h"
-#include "options/logrecs.h"
-#include "options/wlf.h"
-#include "state/icommands.h"
+#include "support/runlog.h"
 #include "support/testing.h"
 
 namespace runtest {
@@ -75,22 +72,6 @@ inline double corr(const Series& x, const Series& y, int a, int b) {
 }
 
 // The command log file of data file `name`: the defaults, changed by `edit`.
-inline std::string log_text(const std::string& name,
-                            const std::function<void(options::Icommands&, std::string&)>& edit) {
-  options::Icommands t;
-  std::string mask;
-  options::defaults(t, mask);
-  edit(t, mask);
-  std::string padded = name;
-  padded.resize(40, ' ');
-  std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
-  }
-  return s;
-}
+using testing_support::log_text;
 
 }  // namespace runtest

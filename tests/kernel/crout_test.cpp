@@ -12,6 +12,7 @@
 #include "kernel/crout.h"
 #include "kernel/units.h"
 #include "kernel/test_matrix.h"
+#include "support/console_script.h"
 
 namespace {
 
@@ -19,29 +20,7 @@ using kernel::tol_sngl;
 
 using Mat = testing_support::TestMat;
 
-// The console on scratch files: typed input from a string, output collected.
-struct ConsoleCapture {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  explicit ConsoleCapture(const std::string& typed) {
-    std::fputs(typed.c_str(), in);
-    std::rewind(in);
-    kernel::set_console(in, out);
-  }
-  ~ConsoleCapture() {
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(in);
-    std::fclose(out);
-  }
-  std::string text() {
-    kernel::uflush(kernel::console_out);
-    std::fflush(out);
-    std::rewind(out);
-    std::string s;
-    for (int c; (c = std::fgetc(out)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
-};
+using ConsoleCapture = testing_support::ConsoleScript;
 
 // Determinant by Gaussian elimination with ordinary partial pivoting in long
 // double: an independent check of crout's.

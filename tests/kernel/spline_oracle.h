@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/units.h"
+#include "support/console_script.h"
 
 namespace spline_oracle {
 
@@ -86,28 +87,6 @@ inline std::vector<double> dense_spline(const std::vector<float>& y, const std::
   return f;
 }
 
-// Sends the console to temporary files while it lives: `input` is what the
-// user types, text() what was written.
-struct Console {
-  std::FILE* in;
-  std::FILE* out;
-  explicit Console(const std::string& input = "") : in(std::tmpfile()), out(std::tmpfile()) {
-    std::fputs(input.c_str(), in);
-    std::rewind(in);
-    kernel::set_console(in, out);
-  }
-  ~Console() {
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(in);
-    std::fclose(out);
-  }
-  std::string text() {
-    std::fflush(out);
-    std::rewind(out);
-    std::string s;
-    for (int c; (c = std::fgetc(out)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
-};
+using Console = testing_support::ConsoleScript;
 
 }  // namespace spline_oracle

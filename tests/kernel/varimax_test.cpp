@@ -10,6 +10,7 @@
 #include "kernel/consts.h"
 #include "kernel/units.h"
 #include "kernel/varimax.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -179,14 +180,13 @@ TEST(Varimax, ZeroRowStaysZero) {
 // still turning by more than 1e-4 radians after 29 sweeps.
 TEST(VarimaxDeathTest, NoConvergenceIsFatalWithCode66) {
   testing_support::TempDir dir;
-  const std::string in = dir.file("in"), out = dir.file("out");
-  testing_support::write_file(in, "\n");
+  const std::string out = dir.file("out");
   Rot r(45, 9, 45);
   fill_sines(r, 1.7);
   r.A(1, 1) = std::numeric_limits<float>::infinity();
   EXPECT_EXIT(
       {
-        kernel::set_console(std::fopen(in.c_str(), "r"), std::fopen(out.c_str(), "w"));
+        testing_support::ConsoleScript con("\n", out);
         r.run();
       },
       [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "");

@@ -9,6 +9,7 @@
 #include "kernel/units.h"
 #include "options/batch.h"
 #include "state/logunits.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace batchio {
@@ -33,18 +34,9 @@ std::string echo_head(const std::string& header_line) {
 }
 
 std::string console_of(const std::function<void()>& f) {
-  std::FILE* out = std::tmpfile();
-  kernel::set_console(nullptr, out);
+  testing_support::ConsoleScript console;
   f();
-  kernel::uflush(kernel::console_out);
-  kernel::set_console(nullptr, nullptr);
-  std::fflush(out);
-  std::rewind(out);
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  std::fclose(out);
-  return text;
+  return console.text();
 }
 
 std::string log_of(const options::Icommands& t, const std::string& mask) {

@@ -10,6 +10,7 @@
 #include "options/mlf.h"
 #include "options/script.h"
 #include "state/logunits.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 using namespace options;
@@ -173,9 +174,7 @@ TEST_F(Mlf, RefusalMessageNamesBothFiles) {
   driver::commands().samecmds = "y";
   EXPECT_EXIT(
       {
-        std::FILE* in = std::tmpfile();
-        std::FILE* out = std::fopen("console.txt", "w");
-        kernel::set_console(in, out);
+        testing_support::ConsoleScript con("", "console.txt");
         mlf();
       },
       ::testing::ExitedWithCode(1), "");

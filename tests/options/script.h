@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/units.h"
+#include "support/console_script.h"
 
 namespace dialogue_test {
 
@@ -16,30 +17,13 @@ struct Transcript {
   std::string rest;  // the typed lines that were not read
 };
 
-inline std::string slurp(std::FILE* f) {
-  std::string s;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  return s;
-}
-
 // Runs f with `input` on the console.
 inline Transcript scripted(const std::string& input, const std::function<void()>& f) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fputs(input.c_str(), in);
-  std::rewind(in);
-  kernel::set_console(in, out);
+  testing_support::ConsoleScript console(input);
   f();
-  kernel::uflush(kernel::console_out);
-  kernel::set_console(nullptr, nullptr);
   Transcript t;
-  t.rest = slurp(in);
-  std::rewind(out);
-  t.out = slurp(out);
-  std::fclose(in);
-  std::fclose(out);
+  t.out = console.text();
+  t.rest = console.rest();
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/units.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -177,9 +178,7 @@ std::string cdf_console(const std::string& text, int& status) {
   const std::string out = dir.file("console");
   EXPECT_EXIT(
       {
-        std::FILE* in = std::fopen("/dev/null", "r");
-        std::FILE* o = std::fopen(out.c_str(), "w");
-        kernel::set_console(in, o);
+        testing_support::ConsoleScript con("", out);
         int ncall = 0;
         for (;;) {
           Block b;

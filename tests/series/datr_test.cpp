@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kernel/units.h"
 #include "series/compact.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -23,8 +25,8 @@ struct Got {
 };
 
 std::vector<Got> read_all(const std::string& path, const std::string& console = "") {
-  std::FILE* out = console.empty() ? nullptr : std::fopen(console.c_str(), "w");
-  if (out) kernel::set_console(nullptr, out);
+  std::optional<testing_support::ConsoleScript> con;
+  if (!console.empty()) con.emplace("", console);
   EXPECT_TRUE(kernel::uopen(unit, path, kernel::Open::old));
   std::vector<Got> all;
   for (int k = 0; k < 100; ++k) {
@@ -34,10 +36,6 @@ std::vector<Got> read_all(const std::string& path, const std::string& console = 
     all.push_back(g);
   }
   kernel::uclose(unit);
-  if (out) {
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(out);
-  }
   return all;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/units.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -113,7 +114,7 @@ std::string console_of_fault(const std::string& text) {
   const std::string out = dir.file("console");
   EXPECT_EXIT(
       {
-        kernel::set_console(std::fopen("/dev/null", "r"), std::fopen(out.c_str(), "w"));
+        testing_support::ConsoleScript con("", out);
         read_all(dir.file("in"));
         std::exit(0);
       },

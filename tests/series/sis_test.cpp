@@ -14,6 +14,7 @@
 #include "series/rinfrn.h"
 #include "state/store.h"
 #include "series/trrw.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -57,18 +58,14 @@ std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::
   options::table().reset();
   options::table()[options::savefmt] = savefmt;
   EXPECT_TRUE(kernel::uopen(series::luaux, dir.file("save"), kernel::Open::fresh));
-  std::FILE* con = std::fopen(dir.file("console").c_str(), "w");
-  kernel::set_console(nullptr, con);
+  testing_support::ConsoleScript con;
   auto& s = series::store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
   series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},
               s.idents, iw1.data(), iw2.data(), tag);
-  kernel::uflush(kernel::console_out);
-  kernel::set_console(nullptr, nullptr);
-  std::fclose(con);
   kernel::uclose(series::luaux);
-  if (console) *console = read_file(dir.file("console"));
+  if (console) *console = con.text();
   return read_file(dir.file("save"));
 }
 

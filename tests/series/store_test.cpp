@@ -2,6 +2,7 @@
 // reading: preparing it, aligning it, completing the header lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -42,6 +44,46 @@ TEST(Store, ShapesAndLeadingDimensions) {
   st.clear_xser();
   EXPECT_EQ(st.xser(17, 3), -9.99f);
   EXPECT_EQ(st.xwork()[0], 1.25f);  // xwork is not a series column
+}
+
+// The store and the year table are made where they are used: a cell that no
+// data file wrote reads -9.99 through every way in, and clearing leaves no
+// value behind, whichever way it was written.
+TEST(Store, UntouchedAndClearedCellsReadMissing) {
+  auto& st = store();
+  st.reset();
+  auto all_missing = [](const float* x) { return std::count(x, x + 5000, -9.99f) == 5000; };
+  for (int j : {1, 2, 749, 1500, 1501}) EXPECT_TRUE(all_missing(st.column(j))) << j;
+  EXPECT_EQ(st.xser(4999, 1499), -9.99f);
+  st.nseries = 6;
+  {
+    const auto v = st.xser();
+    for (int j = 1; j <= 6; ++j) EXPECT_TRUE(all_missing(&v(1, j))) << j;
+  }
+  // written through a column, a cell, the whole-table views and xwork
+  st.column(2)[10] = 1.5f;
+  st.xser(5000, 900) = 2.5f;
+  st.xser()(1, 6) = 3.5f;
+  st.xser_data()[4 * 5000 + 7] = 4.5f;  // column 5, row 8
+  st.xwork()[3] = 5.5f;
+  st.clear_xser();
+  st.nseries = 0;
+  for (int j : {2, 5, 6, 900}) EXPECT_TRUE(all_missing(st.column(j))) << j;
+  EXPECT_EQ(st.xwork()[3], 5.5f);  // xwork is left by the clearing
+  st.xser(1, 1200) = 6.5f;
+  st.reset();
+  EXPECT_TRUE(all_missing(st.column(1200)));
+  EXPECT_TRUE(all_missing(st.xwork()));
+
+  auto& tab = driver::tsi2();
+  tab.reset();
+  for (int c = 1; c <= 16; ++c) EXPECT_TRUE(all_missing(&tab.crntab(1, c))) << c;
+  tab.crntab(5000, 3) = 1.0f;
+  tab.view()(17, 16) = 2.0f;
+  EXPECT_EQ(tab.crntab(17, 16), 2.0f);
+  tab.reset();
+  const auto v = tab.view();
+  for (int c = 1; c <= 16; ++c) EXPECT_TRUE(all_missing(&v(1, c))) << c;
 }
 
 TEST(Store, UnitTableAndSmootherConstants) {
@@ -175,13 +217,14 @@ int load(const std::string& name) {
 }
 
 TEST(AlignStore, SmallerSecondFileLeavesNoTrace) {
-  kernel::set_console(nullptr, std::tmpfile());
   auto& st = store();
-  st.reset();
-  ASSERT_EQ(load("ausl050.rwl"), 217);
-  EXPECT_EQ(st.idents[216], "CML96D  ");  // the last series of the file
-  ASSERT_EQ(load("ca533.rwl"), 34);
-  kernel::set_console(nullptr, nullptr);
+  {
+    testing_support::ConsoleScript quiet;
+    st.reset();
+    ASSERT_EQ(load("ausl050.rwl"), 217);
+    EXPECT_EQ(st.idents[216], "CML96D  ");  // the last series of the file
+    ASSERT_EQ(load("ca533.rwl"), 34);
+  }
   int traces = 0;
   for (int j = 35; j <= 1500; ++j) {
     ASSERT_EQ(st.idents[static_cast<std::size_t>(j - 1)], "        ") << j;

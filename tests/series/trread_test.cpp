@@ -14,6 +14,7 @@
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -152,8 +153,7 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   }
   EXPECT_TRUE(kernel::uopen(series::ludata, data, kernel::Open::old));
   EXPECT_TRUE(kernel::uopen(series::luout, dir.file("report"), kernel::Open::fresh));
-  std::FILE* con = std::fopen(dir.file("console").c_str(), "w");
-  kernel::set_console(std::fopen("/dev/null", "r"), con);
+  testing_support::ConsoleScript con("", dir.file("console"));  // a file: a death test's parent reads it
   ReadRun r;
   std::vector<float> work(5000);
   std::vector<int> mask(5000);
@@ -161,11 +161,8 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   r.nser = s.nseries;
   kernel::uclose(series::ludata);
   kernel::uclose(series::luout);
-  kernel::uflush(kernel::console_out);
-  kernel::set_console(nullptr, nullptr);
-  std::fclose(con);
   r.report = read_file(dir.file("report"));
-  r.console = read_file(dir.file("console"));
+  r.console = con.text();
   return r;
 }
 

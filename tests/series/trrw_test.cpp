@@ -11,6 +11,7 @@
 #include "kernel/consts.h"
 #include "kernel/units.h"
 #include "series/trrw.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace {
@@ -26,24 +27,7 @@ std::string pad(std::string s, std::size_t n) {
   return s;
 }
 
-// Captures what the console shows while it lives.
-struct ConsoleCapture {
-  std::FILE* f = std::tmpfile();
-  ConsoleCapture() { kernel::set_console(nullptr, f); }
-  std::string text() {
-    kernel::uflush(kernel::console_out);
-    std::fflush(f);
-    std::fseek(f, 0, SEEK_SET);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-    return s;
-  }
-  ~ConsoleCapture() {
-    kernel::uflush(kernel::console_out);
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(f);
-  }
-};
+using ConsoleCapture = testing_support::ConsoleScript;
 
 // Writes series on one unit and returns the file's text.
 struct Writer {

@@ -79,6 +79,7 @@ inline double corr(Table& t, int i, int j, int a, int b) {
 
 #include "kernel/units.h"
 #include "state/logunits.h"
+#include "support/console_script.h"
 #include "support/testing.h"
 
 namespace sigtest {
@@ -86,19 +87,13 @@ namespace sigtest {
 // Catches the report (unit luout) and the console of a call.
 struct Capture {
   testing_support::TempDir dir;
-  std::FILE* con = nullptr;
+  testing_support::ConsoleScript con;
   std::string report, console;
-  Capture() {
-    kernel::uopen(series::luout, dir.file("rep_out"), kernel::Open::fresh);
-    con = std::fopen(dir.file("console").c_str(), "w");
-    kernel::set_console(nullptr, con);
-  }
+  Capture() { kernel::uopen(series::luout, dir.file("rep_out"), kernel::Open::fresh); }
   void finish() {
     kernel::uclose(series::luout);
-    kernel::set_console(nullptr, nullptr);
-    std::fclose(con);
     report = testing_support::read_file(dir.file("rep_out"));
-    console = testing_support::read_file(dir.file("console"));
+    console = con.text();
   }
 };
 

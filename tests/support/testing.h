@@ -26,6 +26,10 @@ std::string read_file(const std::string& path);
 // True when no word of the text is a printed NaN or infinity ("nan", "-nan",
 // "inf", "+inf", "infinity", in any case); words such as "information" pass.
 bool finite_text(const std::string& text);
+// Whether `needle` stands anywhere in `hay`.
+inline bool contains(const std::string& hay, const std::string& needle) {
+  return hay.find(needle) != std::string::npos;
+}
 // One Tucson ring-width series: values in hundredths from year `first`,
 // decade lines, the 999 stop.
 std::string tucson_series(const std::string& id, int first, const std::vector<int>& values);
