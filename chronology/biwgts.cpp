@@ -25,8 +25,6 @@ using kernel::Layout;
 namespace {
 
 constexpr int maxwgt = 1000;            // series a scratch record carries
-constexpr float fits_lo = -99.9999f;    // values an 8-column, 4-decimal field holds
-constexpr float fits_hi = 999.9999f;
 const char* const wgtsfile = "biwgts.dat";
 const char* const robfile = "rob.tmp";
 
@@ -38,8 +36,11 @@ struct WgtState {
 };
 WgtState state;
 
+// One year: the year, then the values of every series with nine significant
+// digits, so that the series read back are the series parked: the weights
+// (written when they are saved or plotted) must not change the chronologies.
 const Layout& record() {
-  static const Layout l("(i6,1000f8.4)");
+  static const Layout l("(i6,1000e17.9)");
   return l;
 }
 
@@ -55,7 +56,7 @@ void write_rows(int unit) {
 
 // Reads the records of `unit` (from its start) back into rows 1..nyrs.
 void read_rows(int unit) {
-  static const Layout in("(6x,1000f8.4)");
+  static const Layout in("(6x,1000e17.9)");
   auto& st = series::store();
   kernel::urewind(unit);
   for (int i = 1; i <= state.nyrs; ++i) {
@@ -82,23 +83,14 @@ void wgtstart(int first, int nyrs) {
   state.first = first;
   state.nyrs = nyrs;
   if (!state.on) return;
-  // The scratch records carry at most 1000 series and values that fit their
-  // fields; a store beyond that keeps its series untouched instead.
+  // The scratch records carry at most 1000 series; a store beyond that keeps
+  // its series untouched instead.
   auto& st = series::store();
   if (st.nseries > maxwgt) {
     kernel::uwrite(kernel::console_out, refused, {"more than 1000 series"});
     state.on = false;
     return;
   }
-  for (int j = 1; j <= st.nseries && state.on; ++j)
-    for (int i = 1; i <= nyrs; ++i) {
-      const float v = st.xser(i, j);
-      if (v < fits_lo || v > fits_hi) {
-        kernel::uwrite(kernel::console_out, refused, {"a value does not fit the scratch file"});
-        state.on = false;
-        break;
-      }
-    }
   if (state.on && !kernel::uopen(series::luaux, wgtsfile, kernel::Open::fresh))
     kernel::stop_after_pause(std::string(" *** cannot create ") + wgtsfile);
 }

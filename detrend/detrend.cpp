@@ -140,10 +140,13 @@ void listing_line(int i, const std::string& id, int opt, int asked, int width, i
 }
 
 // Scratch record of one series: identifier, first and last year, count,
-// then the values ten to a line.
+// then the values five to a line with nine significant digits, so that a
+// value read back is the value written: parking the store must not change
+// the chronologies (a fixed four-decimal record made the standard chronology
+// depend on whether the series or their plots were asked for).
 void put_series(int unit, const std::string& id, int first, int n, std::span<const float> v) {
   static const Layout head("(a8,3i6)");
-  static const Layout vals("(10f9.4)");
+  static const Layout vals("(5e17.9)");
   kernel::uwrite(unit, head, {id, first, first + n - 1, n});
   if (n > 0) kernel::uwrite(unit, vals, {v.first(static_cast<std::size_t>(n))});
 }
@@ -152,7 +155,7 @@ void put_series(int unit, const std::string& id, int first, int n, std::span<con
 // its own rows, the rows above its first year set to -9.99.
 void get_series(int unit) {
   static const Layout head("(a8,3i6)");
-  static const Layout vals("(10f9.4)");
+  static const Layout vals("(5e17.9)");
   auto& s = series::store();
   const int first_all = s.detail(s.nseries + 1, series::ify);
   kernel::urewind(unit);
