@@ -583,3 +583,27 @@ TEST(FirstDifferences, TwoPassesMoveTheFirstYearTwice) {
 }
 
 }  // namespace
+
+// Saving the series (and with them the curves and the biweight weights, whose
+// steps park the store in scratch files) leaves every chronology as it is:
+// the chronology tables and records of a run that saves nothing and of runs
+// that save in each format are the same, value for value.
+TEST(ParkedStore, SavingTheSeriesChangesNoChronology) {
+  std::map<int, std::string> tabs, crns;
+  for (int fmt : {0, 1, 5}) {
+    TempDir d;
+    const auto r = run_batch(d, {"co021.rwl"}, {{options::meanchron, 2}, {options::savefmt, fmt}});
+    ASSERT_EQ(r.status, 0) << r.out;
+    tabs[fmt] = read_file(d.file("co021.rwl_tabs"));
+    // the chronology records without the header lines, whose columns 81-85
+    // carry the label of the last series file written
+    std::string values;
+    for (const auto& l : read_lines(d.file("co021.rwl_crns")))
+      if (l.size() < 81 || l.find("itrdb line") == std::string::npos) values += l + "\n";
+    crns[fmt] = values;
+  }
+  for (int fmt : {1, 5}) {
+    EXPECT_EQ(tabs[fmt], tabs[0]) << "savefmt " << fmt;
+    EXPECT_EQ(crns[fmt], crns[0]) << "savefmt " << fmt;
+  }
+}
