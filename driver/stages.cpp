@@ -25,6 +25,7 @@ void process_stages() {
   // store still holds measurements, and no residuals are made from them.
   if (run().snap.det1 != -2 && autoregressive_stages()) {
     residual_chronology_stage(sigstats().allrbar);
+    endogenous_outlier_stage();
     kvl_chronology_stage();
   }
   write_year_table();  // closing heading and "_tabs"

@@ -1,0 +1,22 @@
+// scratchrec: the scratch records in which a stage parks series while the
+// store holds other values: one line "(a8,3i6)" with the identifier, first
+// year, last year and number of values, then the values "(10f9.4)", ten to a
+// line (so values come back rounded to four decimals).
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace series {
+
+// put_series: the record of one series (n values of v) on `unit`.
+void put_series(int unit, const std::string& id, int first, int n, std::span<const float> v);
+
+// get_series: rewinds `unit` and reads one record per series of the store
+//   back into its own rows (row 1 = the first year of all series), the rows
+//   above its first year set to -9.99; the identifiers are not changed.
+//   False at a record that cannot be read or does not fit the store (the
+//   caller ends the run its way).
+bool get_series(int unit);
+
+}  // namespace series
