@@ -72,7 +72,8 @@ using Settings = std::vector<std::pair<options::Cell, int>>;
 struct SiteRun {
   TempDir dir;
   testing_support::RunResult result;
-  SiteRun(const std::vector<std::pair<std::string, std::string>>& files, Settings set) {
+  SiteRun(const std::vector<std::pair<std::string, std::string>>& files, Settings set,
+          const std::string& plot_answers = "") {
     set.push_back({options::det1, 0});
     std::string list;
     for (const auto& [name, text] : files) {
@@ -81,7 +82,7 @@ struct SiteRun {
       list += name + "\n";
     }
     write_file(dir.file("files.txt"), list);
-    result = run_korvel(dir.path, "\nfiles.txt\ntitle\ny\n\n");
+    result = run_korvel(dir.path, "\nfiles.txt\ntitle\ny\n" + plot_answers + "\n");
   }
   std::string file(const std::string& name) const { return dir.file(name); }
 };
@@ -107,6 +108,20 @@ runfiles::Columns read_spaced(const std::string& path) {
     }
   }
   return out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t k = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++k;
+  return k;
+}
+
+// A saved plot page: one PostScript page with the title.
+void expect_page(const std::string& path, const std::string& title) {
+  ASSERT_TRUE(fs::exists(path)) << path;
+  const std::string ps = read_file(path);
+  EXPECT_EQ(count(ps, "%%Page:"), 1u) << path;
+  EXPECT_NE(ps.find(title), std::string::npos) << path;
 }
 
 std::string id(int i) {
@@ -208,6 +223,26 @@ TEST(AutoregressiveOutliersRun, OutlierFileNeverReplacesAnInput) {
   EXPECT_EQ(read_file(r.file("site_auto_outs")), other);
 }
 
+// The plots without a display: the first series' page saved, then "n" ends
+// the per-series pages; the pages of all outlier series and of the yearly
+// counts follow and are saved.  The files equal those of a run without plots.
+TEST(AutoregressiveOutliersRun, PlotsSavedAndNoMorePerSeriesPages) {
+  const std::string text = site(ar_shocks, 11);
+  SiteRun on({{"site", text}}, {{options::armethod, 3}, {options::arplot, 1}, {options::savefmt, 5}},
+             "s\nn\ns\nc\ns\nc\n");
+  ASSERT_EQ(on.result.status, 0) << on.result.out;
+  EXPECT_EQ(count(on.result.out, "plot options menu"), 6u);
+  expect_page(on.file("SER01_raw-ind.plts"), "with and without outliers");
+  EXPECT_FALSE(fs::exists(on.file("SER02_raw-ind.plts")));
+  expect_page(on.file("site_AR_OUTS.PLTS"), "autoregressive outliers");
+  expect_page(on.file("site_ar_out_sum.plts"), "number of autoregressive outliers");
+  EXPECT_FALSE(fs::exists(on.file("res.tmp")));
+  SiteRun off({{"site", text}}, {{options::armethod, 3}, {options::savefmt, 5}});
+  ASSERT_EQ(off.result.status, 0);
+  for (const char* f : {"site_tabs", "site_auto_outs", "site_res", "site_crns"})
+    EXPECT_EQ(read_file(on.file(f)), read_file(off.file(f))) << f;
+}
+
 // ---- endogenous outliers ----
 
 // Location and scale of the deviations as the mean chronology's method
@@ -290,6 +325,38 @@ TEST(EndogenousOutliersRun, CellsBeyondThreeAndAHalfScaleUnits) {
     EXPECT_GE(flagged, 6);
     EXPECT_GT(outs.at(id(6)).at(year_c), 1.5);  // the planted year
   }
+}
+
+// The plots of the stage: the first series with its impulse response saved,
+// "n" for no more series pages, then all outlier series and the yearly
+// counts.  Neither the plots nor the stage change what the later stages
+// write: the year table and chronologies equal those of a run without the
+// stage.
+TEST(EndogenousOutliersRun, PlotsAndTheLaterStagesUnchanged) {
+  const std::string text = site(ar_shocks, 21);
+  const Settings base = {{options::armethod, 1}, {options::savefmt, 5}, {options::bootstrap, 1}};
+  Settings with = base;
+  with.push_back({options::standdyn, 1});
+  with.push_back({options::standplot, 1});
+  SiteRun on({{"site", text}}, with, "s\nn\ns\nc\ns\nc\n");
+  ASSERT_EQ(on.result.status, 0) << on.result.out;
+  EXPECT_EQ(count(on.result.out, "plot options menu"), 6u);
+  expect_page(on.file("SER01_endog_outs.plts"), "with impulse response");
+  EXPECT_FALSE(fs::exists(on.file("SER02_endog_outs.plts")));
+  expect_page(on.file("site_ENDOG_OUTS.PLTS"), "endogenous outliers");
+  expect_page(on.file("site_endog_sum.plts"), "number of endogenous outliers");
+  SiteRun quiet({{"site", text}}, {{options::armethod, 1}, {options::savefmt, 5}, {options::bootstrap, 1},
+                                   {options::standdyn, 1}});
+  ASSERT_EQ(quiet.result.status, 0);
+  EXPECT_EQ(read_file(on.file("site_endo_outs")), read_file(quiet.file("site_endo_outs")));
+  SiteRun none({{"site", text}}, base);
+  ASSERT_EQ(none.result.status, 0);
+  EXPECT_FALSE(fs::exists(none.file("site_endo_outs")));
+  for (const char* f : {"site_tabs", "site_crns", "site_errs", "site_kvl_95%cl", "site_res"})
+    EXPECT_EQ(read_file(on.file(f)), read_file(none.file(f))) << f;
+  // nothing of the stage reaches the report (after the option summary)
+  auto stages = [](const std::string& report) { return report.substr(report.find(" |======================== raw data")); };
+  EXPECT_TRUE(stages(read_file(on.file("site_out"))) == stages(read_file(none.file("site_out"))));
 }
 
 // A quantile mean gives no scale: no series has an outlier, and nothing
