@@ -72,7 +72,8 @@ run_dis() {
     t1=$(date +%s.%N)
     echo "$label: $(echo "$t1 - $t0" | bc) s wall"
   fi
-  [ -s "$work/${name}_auto_outs" ] && [ -s "$work/${name}_endo_outs" ] || echo "$name: no outlier files"
+  # (the column formats hold at most 1000 series: beyond that the files stay empty)
+  [ -e "$work/${name}_auto_outs" ] && [ -e "$work/${name}_endo_outs" ] || echo "$name: no outlier files"
   (cd "$work" && mv "${name}_log.default" "${name}_log")
 }
 
