@@ -323,7 +323,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
       }
       static std::vector<float> work(kernel::maxlen);
       static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-      series::sis(s.xser_data(), work.data(), nser, s.detail_data(), s.idents, iw1.data(), iw2.data(), "crv");
+      series::sis(s.xser(), work.data(), nser, s.detail(), s.idents, iw1.data(), iw2.data(), "crv");
       kernel::uclose(series::luaux);
     }
     get_series(series::lutmp);

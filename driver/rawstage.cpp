@@ -37,11 +37,9 @@ void raw_data_stage() {
   auto& s = series::store();
   heading(series::luout, "raw data statistical analyses");
   for (auto& h : c.hdrlines) h.assign(85, ' ');
-  std::string id(8, ' ');
   RawWork& w = raw_work();
-  const int nread = series::trread(s.xser_data(), w.work.data(), w.mask.data(), s.nseries, s.detail_data(), id,
-                                   s.idents, r.datatitle, r.maxmean,
-                                   r.serstats.data(), r.ngaps);
+  const int nread = series::trread(s, w.work.data(), w.mask.data(), r.datatitle, r.maxmean,
+                                   {r.serstats.data(), series::maxser, 12}, r.ngaps);
   // records beyond the series of the data file have no series to keep
   std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });
   r.first = s.detail(s.nseries + 1, series::ify);

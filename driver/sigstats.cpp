@@ -103,16 +103,16 @@ void signal_block(int level) {
     }
   }
   if (s.nseries <= 1) return;
-  signals::rbar(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout,
-                g.allrbar);
+  const kernel::MatView<const float> xser{s.xser_data(), kernel::maxlen, kernel::maxser};
+  const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, 10};
+  signals::rbar(xser, detail, s.idents, s.nseries, series::luout, g.allrbar);
   if (r.snap.cpfirst != 0 && r.snap.cplast != 0) common_period(level);
   const int w = r.snap.rbarwin;
   if (w <= 0) return;
   const Levelinfo& li = levels[level - 1];
   if (r.nyrs > 2 * w) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
-    signals::runr(s.xser_data(), s.detail_data(), r.nyrs, s.nseries, g.tabs[static_cast<std::size_t>(level - 1)].data(),
-                  g.nseg, kernel::maxlen, kernel::maxser);
+    signals::runr(xser, detail, r.nyrs, s.nseries, g.tabs[static_cast<std::size_t>(level - 1)].data(), g.nseg);
     g.levelseg[static_cast<std::size_t>(level - 1)] = g.nseg;
     write_rbar_file(r.out(li.suffix), level);
   } else {

@@ -61,9 +61,130 @@ bool check_bound(Parser& ps, int v, int limit) {
   return true;
 }
 
+bool parse_list(Parser& ps, std::vector<Edit>& out, bool& prompt, bool& has_data);
+
+// parse_literal: a quoted text from its opening quote q at ps.p; a doubled
+//   quote stands for one.
+bool parse_literal(Parser& ps, std::vector<Edit>& out) {
+  const char q = ps.s[ps.p];
+  ++ps.p;
+  std::string text;
+  for (;;) {
+    if (ps.p >= ps.s.size()) return ps.fail("unterminated literal");
+    if (ps.s[ps.p] == q) {
+      if (ps.p + 1 < ps.s.size() && ps.s[ps.p + 1] == q) {
+        text += q;
+        ps.p += 2;
+        continue;
+      }
+      ++ps.p;
+      break;
+    }
+    text += ps.s[ps.p++];
+  }
+  Edit e = make_edit(Edit::Literal);
+  e.text = std::move(text);
+  out.push_back(std::move(e));
+  return true;
+}
+
+// parse_group: a group repeated rep times, from its '(' at ps.p to its ')'.
+bool parse_group(Parser& ps, int rep, std::vector<Edit>& out, bool& prompt, bool& has_data) {
+  if (++ps.depth > max_depth) return ps.fail("groups nested too deeply");
+  ++ps.p;
+  std::size_t open = out.size();
+  Edit e = make_edit(Edit::Open);
+  e.rep = rep;
+  out.push_back(e);
+  bool inner_data = false;
+  if (!parse_list(ps, out, prompt, inner_data)) return false;
+  --ps.depth;
+  Edit cl = make_edit(Edit::Close);
+  cl.jump = static_cast<int>(open);
+  out[open].jump = static_cast<int>(out.size());
+  out.push_back(cl);
+  has_data = has_data || inner_data;
+  return true;
+}
+
+// parse_edit: one edit descriptor (a, i, f/e/d/g, x, t) from its letter at
+//   ps.p, with the count rep before it (has_rep when one was written).
+bool parse_edit(Parser& ps, int rep, bool has_rep, std::vector<Edit>& out, bool& has_data) {
+  char k = static_cast<char>(std::tolower(static_cast<unsigned char>(ps.s[ps.p])));
+  ++ps.p;
+  ps.skip();
+  Edit e = make_edit(Edit::A);
+  e.rep = rep;
+  switch (k) {
+    case 'a': {
+      e.kind = Edit::A;
+      int w = 0;
+      if (ps.digit() && !ps.number(w)) return false;
+      if (!check_bound(ps, w, max_width)) return false;
+      e.w = w;
+      has_data = true;
+      break;
+    }
+    case 'i': {
+      e.kind = Edit::I;
+      if (!ps.number(e.w)) return ps.fail("i needs a width");
+      if (!check_bound(ps, e.w, max_width)) return false;
+      ps.skip();
+      if (ps.p < ps.s.size() && ps.s[ps.p] == '.') {  // iW.M: at least M digits
+        ++ps.p;
+        ps.skip();
+        if (!ps.number(e.d)) return ps.fail("i.m needs digits");
+      }
+      has_data = true;
+      break;
+    }
+    case 'f':
+    case 'e':
+    case 'd':
+    case 'g': {
+      e.kind = (k == 'f') ? Edit::F : Edit::E;
+      if (!ps.number(e.w)) return ps.fail("real edit needs a width");
+      if (!check_bound(ps, e.w, max_width)) return false;
+      ps.skip();
+      if (ps.p < ps.s.size() && ps.s[ps.p] == '.') {
+        ++ps.p;
+        ps.skip();
+        if (!ps.number(e.d)) return ps.fail("real edit needs decimals");
+      } else {
+        e.d = 0;
+      }
+      if (!check_bound(ps, e.d, max_width)) return false;
+      if (e.d >= 100) return ps.fail("too many decimals");
+      has_data = true;
+      break;
+    }
+    case 'x':
+      e.kind = Edit::X;
+      e.w = has_rep ? rep : 1;
+      e.rep = 1;
+      break;
+    case 't': {
+      e.kind = Edit::T;
+      ps.skip();
+      int sign = 0;  // tl / tr
+      if (ps.p < ps.s.size() && (ps.s[ps.p] == 'l' || ps.s[ps.p] == 'L')) { sign = -1; ++ps.p; }
+      else if (ps.p < ps.s.size() && (ps.s[ps.p] == 'r' || ps.s[ps.p] == 'R')) { sign = 1; ++ps.p; }
+      ps.skip();
+      if (!ps.number(e.w)) return ps.fail("t needs a column");
+      if (!check_bound(ps, e.w, max_width)) return false;
+      if (sign == 0 && e.w < 1) return ps.fail("t needs a column of 1 or more");
+      if (sign != 0) { e.kind = Edit::X; e.w *= sign; }
+      break;
+    }
+    default:
+      return ps.fail("unknown edit");
+  }
+  out.push_back(std::move(e));
+  return true;
+}
+
 // Parses items up to the matching ')' (or the end of a top-level list).
 bool parse_list(Parser& ps, std::vector<Edit>& out, bool& prompt, bool& has_data) {
-  bool expect_item = true;
   for (;;) {
     ps.skip();
     if (ps.p >= ps.s.size()) return ps.fail("missing ')'");
@@ -74,11 +195,9 @@ bool parse_list(Parser& ps, std::vector<Edit>& out, bool& prompt, bool& has_data
     }
     if (c == ',') {
       ++ps.p;
-      expect_item = true;
       continue;
     }
     if (static_cast<int>(out.size()) > max_items) return ps.fail("too many items");
-    (void)expect_item;
     if (c == '/') {
       out.push_back(make_edit(Edit::Slash));
       ++ps.p;
@@ -94,25 +213,7 @@ bool parse_list(Parser& ps, std::vector<Edit>& out, bool& prompt, bool& has_data
       continue;
     }
     if (c == '\'' || c == '"') {
-      char q = c;
-      ++ps.p;
-      std::string text;
-      for (;;) {
-        if (ps.p >= ps.s.size()) return ps.fail("unterminated literal");
-        if (ps.s[ps.p] == q) {
-          if (ps.p + 1 < ps.s.size() && ps.s[ps.p + 1] == q) {
-            text += q;
-            ps.p += 2;
-            continue;
-          }
-          ++ps.p;
-          break;
-        }
-        text += ps.s[ps.p++];
-      }
-      Edit e = make_edit(Edit::Literal);
-      e.text = std::move(text);
-      out.push_back(std::move(e));
+      if (!parse_literal(ps, out)) return false;
       continue;
     }
     int rep = 1;
@@ -125,93 +226,8 @@ bool parse_list(Parser& ps, std::vector<Edit>& out, bool& prompt, bool& has_data
       if (ps.p >= ps.s.size()) return ps.fail("layout ends after a count");
       c = ps.s[ps.p];
     }
-    if (c == '(') {
-      if (++ps.depth > max_depth) return ps.fail("groups nested too deeply");
-      ++ps.p;
-      std::size_t open = out.size();
-      Edit e = make_edit(Edit::Open);
-      e.rep = rep;
-      out.push_back(e);
-      bool inner_data = false;
-      if (!parse_list(ps, out, prompt, inner_data)) return false;
-      --ps.depth;
-      Edit cl = make_edit(Edit::Close);
-      cl.jump = static_cast<int>(open);
-      out[open].jump = static_cast<int>(out.size());
-      out.push_back(cl);
-      has_data = has_data || inner_data;
-      continue;
-    }
-    char k = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    ++ps.p;
-    ps.skip();
-    Edit e = make_edit(Edit::A);
-    e.rep = rep;
-    switch (k) {
-      case 'a': {
-        e.kind = Edit::A;
-        int w = 0;
-        if (ps.digit() && !ps.number(w)) return false;
-        if (!check_bound(ps, w, max_width)) return false;
-        e.w = w;
-        has_data = true;
-        break;
-      }
-      case 'i': {
-        e.kind = Edit::I;
-        if (!ps.number(e.w)) return ps.fail("i needs a width");
-        if (!check_bound(ps, e.w, max_width)) return false;
-        ps.skip();
-        if (ps.p < ps.s.size() && ps.s[ps.p] == '.') {  // iW.M: at least M digits
-          ++ps.p;
-          ps.skip();
-          if (!ps.number(e.d)) return ps.fail("i.m needs digits");
-        }
-        has_data = true;
-        break;
-      }
-      case 'f':
-      case 'e':
-      case 'd':
-      case 'g': {
-        e.kind = (k == 'f') ? Edit::F : Edit::E;
-        if (!ps.number(e.w)) return ps.fail("real edit needs a width");
-        if (!check_bound(ps, e.w, max_width)) return false;
-        ps.skip();
-        if (ps.p < ps.s.size() && ps.s[ps.p] == '.') {
-          ++ps.p;
-          ps.skip();
-          if (!ps.number(e.d)) return ps.fail("real edit needs decimals");
-        } else if (k != 'f' || true) {
-          e.d = 0;
-        }
-        if (!check_bound(ps, e.d, max_width)) return false;
-        if (e.d >= 100) return ps.fail("too many decimals");
-        has_data = true;
-        break;
-      }
-      case 'x':
-        e.kind = Edit::X;
-        e.w = has_rep ? rep : 1;
-        e.rep = 1;
-        break;
-      case 't': {
-        e.kind = Edit::T;
-        ps.skip();
-        int sign = 0;  // tl / tr
-        if (ps.p < ps.s.size() && (ps.s[ps.p] == 'l' || ps.s[ps.p] == 'L')) { sign = -1; ++ps.p; }
-        else if (ps.p < ps.s.size() && (ps.s[ps.p] == 'r' || ps.s[ps.p] == 'R')) { sign = 1; ++ps.p; }
-        ps.skip();
-        if (!ps.number(e.w)) return ps.fail("t needs a column");
-        if (!check_bound(ps, e.w, max_width)) return false;
-        if (sign == 0 && e.w < 1) return ps.fail("t needs a column of 1 or more");
-        if (sign != 0) { e.kind = Edit::X; e.w *= sign; }
-        break;
-      }
-      default:
-        return ps.fail("unknown edit");
-    }
-    out.push_back(std::move(e));
+    const bool ok = c == '(' ? parse_group(ps, rep, out, prompt, has_data) : parse_edit(ps, rep, has_rep, out, has_data);
+    if (!ok) return false;
   }
 }
 

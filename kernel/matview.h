@@ -17,6 +17,8 @@ struct MatView {
     assert(i >= 1 && i <= ld && j >= 1 && j <= cols);
     return p[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ld)];
   }
+  // A view that writes may be read through a read-only one.
+  operator MatView<const T>() const { return {p, ld, cols}; }
 };
 
 template <class T>

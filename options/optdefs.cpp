@@ -15,6 +15,36 @@ bool r12(int v) { return v >= 1 && v <= 2; }  // ratios or differences
 
 using Page = std::vector<std::vector<std::string_view>>;
 
+bool positive(int v) { return v > 0; }
+bool ar_outliers(int v) { return v == 2 || v == 3; }  // the methods that find outliers
+
+// The plot questions that follow the main questions.
+void add_plot_questions(std::vector<Optdef>& d) {
+  struct Plotq {
+    int k;
+    std::string_view question;
+    Cell cell;
+    bool (*when)(int);
+  };
+  static const std::string_view curves = "(/ 1x,'plot data with curve fits? y/<n>',t45,'==> ',$)";
+  const Plotq plots[] = {
+      {2, "(/ 1x,'plot the in-filled data? y/<n>',t45,'==> ',$)", gapplot, nullptr},
+      {3, "(/ 1x,'plot the transformed data? y/<n>',t45,'==> ',$)", transplot, positive},
+      {4, curves, det1plot, nullptr},
+      {5, curves, det2plot, nullptr},
+      {9, "(/ 1x,'plot the autoregressive outliers? y/<n>',t45,'==> ',$)", arplot, ar_outliers},
+      {10, "(/ 1x,'plot pooled ar modelling results? y/<n>',t45,'==> ',$)", poolplot, nullptr},
+      {16, "(/ 1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)", rbarplot, nullptr},
+      {20, "(/ 1x,'plot the stand dynamics analyses? y/<n>',t45,'==> ',$)", standplot, positive},
+  };
+  for (const Plotq& p : plots) {
+    Optdef& o = d[static_cast<std::size_t>(p.k - 1)];
+    o.plotq = p.question;
+    o.plotcell = p.cell;
+    o.plotwhen = p.when;
+  }
+}
+
 std::vector<Optdef> build() {
   std::vector<Optdef> d;
   d.push_back({1, "(t2,' [1] tree-ring data type',t26,i5,t47,a)", "", {datatype}, {},
@@ -285,6 +315,7 @@ std::vector<Optdef> build() {
   d.push_back({23, "(t7,'std error threshold',t28,i3,t47,a)", "", {sethresh}, {},
       "(/1x,'enter standard error theshold for'/ 2x,'identifying probable release (range 0-5)', t45,'==> ',$)",
       false, 0, [](int v) { return sethresh_ok(v, 3); }, true, false, {}});
+  add_plot_questions(d);
   return d;
 }
 

@@ -24,6 +24,12 @@ struct Optdef {
   bool help;                       // 'h' shows the help page (else it is an unreadable answer)
   bool slash;                      // '/' stops the program (else it is an unreadable answer)
   std::vector<std::vector<std::string_view>> page;  // help page, block by block
+  // The y/<n> plot question that follows the main question (empty: none): its
+  // answer sets plotcell to 1 or 0.  Asked only for the values plotwhen
+  // accepts (null: for every value).
+  std::string_view plotq{};
+  Cell plotcell{0, 0};
+  bool (*plotwhen)(int) = nullptr;
 };
 
 // Option k (1-23); any other k gives option 1.

@@ -2,6 +2,7 @@
 #include "options/query.h"
 
 #include <optional>
+#include <vector>
 
 #include "state/commands.h"
 #include "kernel/console.h"
@@ -95,9 +96,16 @@ std::optional<int> window(int curve, bool first) {
   return par(qmed, median_width_ok);
 }
 
-const Layout& curveplot() {
-  static const Layout q("(/ 1x,'plot data with curve fits? y/<n>',t45,'==> ',$)");
-  return q;
+// plot_question: the plot question that follows option d's main answer v, if
+//   it has one for v.
+void plot_question(const Optdef& d, int v, Icommands& t) {
+  static std::vector<std::optional<Layout>> q(nlines + 1);  // parsed once, index k
+  if (d.plotq.empty() || (d.plotwhen && !d.plotwhen(v))) return;
+  auto& l = q[static_cast<std::size_t>(d.k)];
+  if (!l) l.emplace(d.plotq);
+  int sw = 0;
+  yesno(*l, sw);
+  t[d.plotcell] = sw;
 }
 
 // Options 4 and 5: the curve, its window, its plot switch.
@@ -105,7 +113,7 @@ void detrending(int n, Icommands& t) {
   static const Layout rcshead("(/ 1x,'rcs growth curve option (/ to exit, ', 'h for help):')");
   static const Layout sechead("(/ 1x,'second detrending option (/ to exit, ', 'h for help):')");
   const bool first = n == 4;
-  const Cell cv = first ? det1 : det2, par = first ? det1par : det2par, plot = first ? det1plot : det2plot;
+  const Cell cv = first ? det1 : det2, par = first ? det1par : det2par;
   if (!first) out(t[det1] == -2 ? rcshead : sechead);
   for (;;) {
     const int v = ask(optdef(n));
@@ -119,9 +127,7 @@ void detrending(int n, Icommands& t) {
     }
     break;
   }
-  int sw = 0;
-  yesno(curveplot(), sw);
-  t[plot] = sw;
+  plot_question(optdef(n), t[cv], t);
 }
 
 }  // namespace
@@ -145,20 +151,14 @@ bool readint(std::string& answer, int& v) {
 
 void query(int n, Icommands& t, std::string& mask) {
   static const Layout head("(/1x,'input control parameters from keyboard'/ 1x,'hit <ret> for any specified default <parameters>')");
-  static const Layout gapq("(/ 1x,'plot the in-filled data? y/<n>',t45,'==> ',$)");
-  static const Layout transq("(/ 1x,'plot the transformed data? y/<n>',t45,'==> ',$)");
   static const Layout idxhead("(/ 1x,'compute detrended tree rings (/ to exit, h for help):')");
   static const Layout idxdiff("( 1x,'indices or ratios (rt/gt)',t38,' 1'/ 1x,'residuals or differences (rt-gt)',t38,'<2>', t45,'==> ',$)");
   static const Layout idxratio(optdef(8).question);
-  static const Layout arq("(/ 1x,'plot the autoregressive outliers? y/<n>',t45,'==> ',$)");
-  static const Layout poolq("(/ 1x,'plot pooled ar modelling results? y/<n>',t45,'==> ',$)");
   static const Layout bootq("(/ 1x,'compute bootstrap confidence limits?'/ 1x,'be advised that no mean chronology'/ 1x,'variance stabilization is allowed if'/ 1x,'bootstrop limits are computed . . so'/ 1x,'compute bootstrap confidence limits? y/<n>',t45,'==> ',$)");
   static const Layout bootplq("(/ 1x,'plot the bootstrap results? y/<n>',t45,'==> ',$)");
   static const Layout nostab("(/ 1x,'bootstrap limits will be calculated.'/ 1x,'no variance stabilization is allowed.')");
   static const Layout lastq("(1x,'last year (<ret> for none)',t45,'==> ',$)");
   static const Layout lapq("(1x,'enter the running rbar window overlap', t45,'==> ',$)");
-  static const Layout rbarq("(/ 1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)");
-  static const Layout standq("(/ 1x,'plot the stand dynamics analyses? y/<n>',t45,'==> ',$)");
   static const Layout maskq(optdef(15).question);
 
   if (n < 1 || n > noptions) n = 1;
@@ -168,17 +168,13 @@ void query(int n, Icommands& t, std::string& mask) {
   switch (n) {
     case 2:
       t[missflag] = ask(d);
-      yesno(gapq, sw);
-      t[gapplot] = sw;
+      plot_question(d, t[missflag], t);
       break;
     case 3: {
       const int v = ask(d);
       t[transform] = v;
       t[indexcalc] = v == 0 ? 1 : 2;  // differences for transformed data
-      if (v > 0) {
-        yesno(transq, sw);
-        t[transplot] = sw;
-      }
+      plot_question(d, v, t);
       break;
     }
     case 4:
@@ -194,16 +190,12 @@ void query(int n, Icommands& t, std::string& mask) {
     case 9: {
       const int v = ask(d);
       t[armethod] = v;
-      if (v == 2 || v == 3) {
-        yesno(arq, sw);
-        t[arplot] = sw;
-      }
+      plot_question(d, v, t);
       break;
     }
     case 10:
       t[poolorder] = ask(d);
-      yesno(poolq, sw);
-      t[poolplot] = sw;
+      plot_question(d, t[poolorder], t);
       break;
     case 12: {
       t[meanchron] = t[bootplot] = t[bootstrap] = t[bootspl] = 0;
@@ -252,16 +244,12 @@ void query(int n, Icommands& t, std::string& mask) {
     case 16:
       t[rbarwin] = ask(d);
       t[rbarlap] = ask(lapq, d, 0, 16);
-      yesno(rbarq, sw);
-      t[rbarplot] = sw;
+      plot_question(d, t[rbarwin], t);
       break;
     case 20: {
       const int v = ask(d);
       t[standdyn] = v;
-      if (v > 0) {
-        yesno(standq, sw);
-        t[standplot] = sw;
-      }
+      plot_question(d, v, t);
       if (v >= 2) {
         t[rmwindow] = ask(optdef(21));
         t[pgcthresh] = ask(optdef(22));

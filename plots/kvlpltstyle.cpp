@@ -1,7 +1,9 @@
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kernel/console.h"
 #include "kernel/layout.h"
@@ -89,6 +91,23 @@ const Layout& to() {
   return l;
 }
 
+// The settings that differ only in their question, the value they set and
+// how the answer is read (free form, or the first four columns).
+struct Setting {
+  const char* question;
+  int& (*field)(Style&);
+  bool free;
+};
+
+const std::array<Setting, 6> settings = {{
+    {"(13x,'select new frame color [0-15] : ',$)", [](Style& s) -> int& { return s.framecol; }, true},
+    {"(/13x,'select new text color: [0-15] : ',$)", [](Style& s) -> int& { return s.textcol; }, true},
+    {"(13x,'select new line color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[0]; }, false},
+    {"(13x,'select new curve color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[1]; }, false},
+    {"(/13x,'select new line style: [0-8] : ',$)", [](Style& s) -> int& { return s.lsty[0]; }, false},
+    {"(/13x,'select new curve width: [0-8]  : ',$)", [](Style& s) -> int& { return s.lsty[1]; }, false},
+}};
+
 }  // namespace
 
 float answer_real(const std::function<void()>& ask) { return free_real(ask); }
@@ -140,34 +159,14 @@ void kvlpltstyle(Style& st, int option) {
       }
       break;
     }
-    case 2: {
-      static const Layout q("(13x,'select new frame color [0-15] : ',$)");
-      st.framecol = free_int([&] { show(q); });
-      break;
-    }
-    case 3: {
-      static const Layout q("(/13x,'select new text color: [0-15] : ',$)");
-      st.textcol = free_int([&] { show(q); });
-      break;
-    }
-    case 4: {
-      static const Layout q("(13x,'select new line color: [0-15] : ',$)");
-      st.col[0] = i4([&] { show(q); });
-      break;
-    }
-    case 5: {
-      static const Layout q("(13x,'select new curve color: [0-15] : ',$)");
-      st.col[1] = i4([&] { show(q); });
-      break;
-    }
-    case 6: {
-      static const Layout q("(/13x,'select new line style: [0-8] : ',$)");
-      st.lsty[0] = i4([&] { show(q); });
-      break;
-    }
-    case 7: {
-      static const Layout q("(/13x,'select new curve width: [0-8]  : ',$)");
-      st.lsty[1] = i4([&] { show(q); });
+    case 2: case 3: case 4: case 5: case 6: case 7: {
+      const Setting& set = settings[static_cast<std::size_t>(option - 2)];
+      static std::vector<Layout> q;  // parsed once, in the order of settings
+      if (q.empty())
+        for (const Setting& s : settings) q.emplace_back(s.question);
+      const Layout& l = q[static_cast<std::size_t>(option - 2)];
+      const Ask ask = [&] { show(l); };
+      set.field(st) = set.free ? free_int(ask) : i4(ask);
       break;
     }
     case 8: case 10: case 12: {
@@ -193,16 +192,12 @@ void kvlpltstyle(Style& st, int option) {
       t = free_real([] { show(to()); });
       break;
     }
-    case 20: {
-      static const Layout q("(/13x,'change symbol [0-126, 32 = no symbol]: ',i4)");
-      show(q, {st.sym[0]});
-      st.sym[0] = free_int([] { show(to()); });
-      break;
-    }
-    case 21: {
-      static const Layout q("(/13x,'change symbol color from: ',i4)");
-      show(q, {st.symcol[0]});
-      st.symcol[0] = free_int([] { show(to()); });
+    case 20: case 21: {
+      static const Layout sym("(/13x,'change symbol [0-126, 32 = no symbol]: ',i4)");
+      static const Layout col("(/13x,'change symbol color from: ',i4)");
+      int& t = option == 20 ? st.sym[0] : st.symcol[0];
+      show(option == 20 ? sym : col, {t});
+      t = free_int([] { show(to()); });
       break;
     }
     default: break;

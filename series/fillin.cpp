@@ -125,56 +125,52 @@ bool ask_cutoff(int& cutoff) {
   halt();
 }
 
-}  // namespace
+// The series store and the work rows that every step of fillin shares.
+struct Fill {
+  kernel::MatView<float> X;    // the store, row 1 = the first year of all series
+  kernel::MatView<int> IYR;    // the detail table
+  int* iw;
+  float *w1, *w2, *w3;
+  int nser, maxlen;
+  int fy, N;                   // first year and span of all series
+  int trans;
+  const std::string& pltflag;
+  std::vector<std::string>& ids;
+};
 
-Gapplot gapplot_hook = &noplot;
-
-void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* iyr, std::vector<std::string>& ids,
-            int maxlen, int maxser) {
-  const int ld = maxser + 2;  // leading dimension of detail
-  const kernel::MatView<float> X{x, maxlen, maxser};
-  const kernel::MatView<int> IYR{iyr, ld, 10};
-
+[[noreturn]] void too_big(std::string_view what, int n, int cap) {
   static const kernel::Layout toobig("(/1x,'*** sbr fillin: ',a,i6,' > ',i6,' max ***')");
-  if (nser < 1) return;
-  if (nser > maxser || nser > kernel::maxser) {
-    kernel::uwrite(kernel::console_out, toobig, {"number of series", nser, std::min(maxser, kernel::maxser)});
-    halt();
-  }
-  const int fy = IYR(nser + 1, 1);
-  const int N = IYR(nser + 1, 2) - fy + 1;
-  const int cap = std::min(maxlen, kernel::maxlen);
-  if (N > cap) {
-    kernel::uwrite(kernel::console_out, toobig, {"span of all series", N, cap});
-    halt();
-  }
-  for (int k = 1; k <= nser; ++k) {
-    const int n = IYR(k, 2) - IYR(k, 1) + 1;
-    if (n > cap || IYR(k, 1) < fy || IYR(k, 2) > fy + N - 1) {
-      kernel::uwrite(kernel::console_out, toobig, {"years of a series", n, cap});
-      halt();
-    }
-  }
+  kernel::uwrite(kernel::console_out, toobig, {what, n, cap});
+  halt();
+}
 
-  const int trans = options::table()[options::transform];
-  const std::string& pltflag = driver::commands().pltflag;
-  int plotsw = options::table()[options::gapplot];
+// check_years: stops when the span of all series or the years of one do not
+//   fit the store or the work rows.
+void check_years(const Fill& f) {
+  const int cap = std::min(f.maxlen, kernel::maxlen);
+  if (f.N > cap) too_big("span of all series", f.N, cap);
+  for (int k = 1; k <= f.nser; ++k) {
+    const int n = f.IYR(k, 2) - f.IYR(k, 1) + 1;
+    if (n > cap || f.IYR(k, 1) < f.fy || f.IYR(k, 2) > f.fy + f.N - 1) too_big("years of a series", n, cap);
+  }
+}
 
-  // Step 0: the scratch file of the curves, made afresh.
-  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::fresh)) curves_fault("cannot make the");
-
-  // Step 1: the curve of each series, passing over its gaps.
-  for (int k = 1; k <= nser; ++k) {
-    const int first = IYR(k, 1);
-    const int n = IYR(k, 2) - first + 1;
+// series_curves: the curve of each series, passing over its gaps, written to
+//   the scratch file in series order.
+void series_curves(Fill& f, int& plotsw) {
+  int* iw = f.iw;
+  float *w1 = f.w1, *w2 = f.w2, *w3 = f.w3;
+  for (int k = 1; k <= f.nser; ++k) {
+    const int first = f.IYR(k, 1);
+    const int n = f.IYR(k, 2) - first + 1;
     if (n <= 0) continue;  // a series without years has no curve and nothing to fill
-    const int r0 = first - fy;
+    const int r0 = first - f.fy;
     int nmiss = 0;
     for (int i = 0; i < n; ++i) {
-      float& v = X(r0 + i + 1, k);
+      float& v = f.X(r0 + i + 1, k);
       iw[i] = 1;
       w3[i] = sd_value;
-      if (is_missing(v, trans)) {
+      if (is_missing(v, f.trans)) {
         iw[i] = 0;
         w3[i] = sd_gap;
         v = kernel::missing;
@@ -190,25 +186,30 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
       g = h + 1;
     }
     int cutoff = cutoff_default;
-    gapcurve(maxlen, n, w1, w3, w2, cutoff);
+    gapcurve(f.maxlen, n, w1, w3, w2, cutoff);
     if (interactive() && nmiss > 0) {
-      const std::string pid = plot_ident(ids[k - 1]);
+      const std::string pid = plot_ident(f.ids[k - 1]);
       for (;;) {
-        gapplot_hook(w1, w2, n, first, pid, plot_cap, plot_xlab, plot_ylab, pltflag, nmiss, missyr.data(), plotsw);
+        gapplot_hook(w1, w2, n, first, pid, plot_cap, plot_xlab, plot_ylab, f.pltflag, nmiss, missyr.data(), plotsw);
         if (!ask_cutoff(cutoff)) break;
         for (int i = 0; i < n; ++i) w3[i] = std::sqrt(w3[i]);
-        gapcurve(maxlen, n, w1, w3, w2, cutoff);
+        gapcurve(f.maxlen, n, w1, w3, w2, cutoff);
       }
     }
-    datw(ids[k - 1], w2, iw, n, first, luaux, "20y", maxlen);
+    datw(f.ids[k - 1], w2, iw, n, first, luaux, "20y", f.maxlen);
   }
-  kernel::uclose(luaux);
+}
 
-  // Step 2: the provisional site chronology, a biweight mean of every row.
+// site_chronology: the provisional site chronology, a biweight mean of every
+//   row, as indices of its own curve, stabilized into w1(1..N).
+void site_chronology(Fill& f) {
+  int* iw = f.iw;
+  float *w1 = f.w1, *w2 = f.w2, *w3 = f.w3;
+  const int N = f.N;
   for (int t = 1; t <= N; ++t) {
     int cnt = 0;
-    for (int k = 1; k <= nser; ++k) {
-      const float v = X(t, k);
+    for (int k = 1; k <= f.nser; ++k) {
+      const float v = f.X(t, k);
       if (v != kernel::missing) rowvals[cnt++] = v;
     }
     if (cnt == 0) {
@@ -224,7 +225,7 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
     iw[t - 1] = cnt;
     w3[t - 1] = w1[t - 1] == kernel::missing ? sd_gap : sd_value;
   }
-  gapcurve(maxlen, N, w1, w3, w2, N / 3);
+  gapcurve(f.maxlen, N, w1, w3, w2, N / 3);
   for (int t = 0; t < N; ++t) {
     // A year without a value, or with a curve of 0 (no index), counts as empty.
     if (w1[t] == kernel::missing || w2[t] == 0.0f) {
@@ -238,20 +239,23 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
   const auto uN = static_cast<std::size_t>(N);
   kernel::stabit(std::span<float>(w2, uN), std::span<float>(w3, uN), std::span<float>(w1, uN),
                  std::span<const int>(iw, uN), N, stiff);
-  // w1 now holds the stabilized chronology C.
+}
 
-  // Step 3: the fill, series by series with its curve read back.
-  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::old)) curves_fault("cannot open the");
+// fill_series: the fill, series by series with its curve read back from the
+//   scratch file; the site chronology is in w1.
+void fill_series(Fill& f, int& plotsw) {
+  int* iw = f.iw;
+  float *w1 = f.w1, *w2 = f.w2, *w3 = f.w3;
   int ncall = 0;
   std::string id(8, ' ');
   std::string title(80, ' ');
-  for (int k = 1; k <= nser; ++k) {
-    const int first = IYR(k, 1);
-    const int n = IYR(k, 2) - first + 1;
+  for (int k = 1; k <= f.nser; ++k) {
+    const int first = f.IYR(k, 1);
+    const int n = f.IYR(k, 2) - first + 1;
     if (n <= 0) continue;
-    const int r0 = first - fy;
+    const int r0 = first - f.fy;
     int nread = 0, fread = 0;
-    cdf(id, w2, fread, nread, ncall, luaux, maxlen, title);
+    cdf(id, w2, fread, nread, ncall, luaux, f.maxlen, title);
     // The curve must cover the series, or the fill would use stale values.
     if (nread != n) curves_fault("wrong series length read back from the");
 
@@ -264,7 +268,7 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
     int nmiss = 0, nuse = 0, npres = 0;
     float vmin = 0.0f;
     for (int i = 0; i < n; ++i) {
-      const float v = X(r0 + i + 1, k);
+      const float v = f.X(r0 + i + 1, k);
       iw[i] = 0;
       w3[i] = 0.0f;
       if (v < 0.0f) {
@@ -297,18 +301,56 @@ void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* 
         // In an extreme year of the site the index can fall below 0 (and a
         // curve can dip below 0 at a series' end): a fill that would read as
         // missing again takes the narrowest ring measured in the series.
-        if (!std::isfinite(v) || is_missing(v, trans)) v = vmin;
-        X(r0 + i + 1, k) = v;
+        if (!std::isfinite(v) || is_missing(v, f.trans)) v = vmin;
+        f.X(r0 + i + 1, k) = v;
       }
     }
     // Present values are left as read: dividing and multiplying by the curve
     // would only add rounding.
     if (interactive() && plotsw == 0) plotsw = 1;
     if (plotsw == 1)
-      gapplot_hook(&X(r0 + 1, k), w2, n, first, plot_ident(ids[k - 1]), plot_cap, plot_xlab, plot_ylab, pltflag,
-                   nmiss, missyr.data(), plotsw);
+      gapplot_hook(&f.X(r0 + 1, k), w2, n, first, plot_ident(f.ids[k - 1]), plot_cap, plot_xlab, plot_ylab,
+                   f.pltflag, nmiss, missyr.data(), plotsw);
   }
+}
 
+}  // namespace
+
+Gapplot gapplot_hook = &noplot;
+
+void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* iyr, std::vector<std::string>& ids,
+            int maxlen, int maxser) {
+  if (nser < 1) return;
+  if (nser > maxser || nser > kernel::maxser) too_big("number of series", nser, std::min(maxser, kernel::maxser));
+  const int ld = maxser + 2;  // leading dimension of detail
+  const kernel::MatView<int> IYR{iyr, ld, 10};
+  const int fy = IYR(nser + 1, 1);
+  Fill f{kernel::MatView<float>{x, maxlen, maxser},
+         IYR,
+         iw,
+         w1,
+         w2,
+         w3,
+         nser,
+         maxlen,
+         fy,
+         IYR(nser + 1, 2) - fy + 1,
+         options::table()[options::transform],
+         driver::commands().pltflag,
+         ids};
+  check_years(f);
+  int plotsw = options::table()[options::gapplot];
+
+  // Step 0: the scratch file of the curves, made afresh.
+  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::fresh)) curves_fault("cannot make the");
+  // Step 1: the curve of each series, passing over its gaps.
+  series_curves(f, plotsw);
+  kernel::uclose(luaux);
+  // Step 2: the provisional site chronology; w1 then holds the stabilized chronology C.
+  site_chronology(f);
+  // Step 3: the fill, series by series with its curve read back.
+  if (!kernel::uopen(luaux, "curves.dat", kernel::Open::old)) curves_fault("cannot open the");
+  fill_series(f, plotsw);
   // Step 4: the scratch file goes.
   kernel::uclose(luaux, true);
 }

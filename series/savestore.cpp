@@ -27,7 +27,7 @@ void save_store(const std::string& name, int savefmt, std::array<std::string, 3>
   }
   static std::vector<float> work(kernel::maxlen);
   static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-  sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), tag);
+  sis(s.xser(), work.data(), s.nseries, s.detail(), s.idents, iw1.data(), iw2.data(), tag);
   kernel::uclose(luaux);
 }
 

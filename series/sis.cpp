@@ -22,17 +22,14 @@ constexpr std::string_view sas_missing = "   .    ";  // the missing mark of the
 
 }  // namespace
 
-void sis(const float* x, float* work, int nser, const int* iyr, const std::vector<std::string>& ids, int* iw1,
-         int* iw2, std::string_view tag) {
+void sis(const kernel::MatView<const float>& xser, float* work, int nser, const kernel::MatView<const int>& det,
+         const std::vector<std::string>& ids, int* iw1, int* iw2, std::string_view tag) {
   static const kernel::Layout toomany("(/1x,'*** too many series to store in ','column mode ***')");
   static const kernel::Layout head5("('  year',1000(1x,a8))");
   static const kernel::Layout head67("(' year',1000(a,a8))");
   static const kernel::Layout yearline("(i6,1000(a,f8.4))");
 
   const int savefmt = options::table()[options::savefmt];
-  const int rows = maxser + 2;  // leading dimension of iyr
-  const kernel::MatView<const int> det{iyr, rows, 10};
-  const kernel::MatView<const float> xser{x, maxlen, maxser};
   const int f0 = det(nser + 1, ify);
   // the value of series i for year y, -9.99 for a year the store does not hold
   auto value = [&](int y, int i) {

@@ -32,10 +32,25 @@ constexpr int con = kernel::console_out;
 
 bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ') == std::string::npos; }
 
+// stats_table: the statistics of each series read, 20 to a heading.
+void stats_table(const std::vector<std::string>& ids, const kernel::MatView<int>& det,
+                 const kernel::MatView<float>& stat, int nser) {
+  static const Layout stathead("(/t2,'|------------------ statistics of ','raw tree-ring measurements ------------------|')");
+  static const Layout statcols("(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')");
+  static const Layout statrow("(t2,i5,3x,a7,i6,2i7,2f8.3,3f7.3,f8.3)");
+  uwrite(luout, stathead);
+  for (int i = 1; i <= nser; ++i) {
+    if (i == 1 || i % 20 == 0) uwrite(luout, statcols);
+    uwrite(luout, statrow,
+           {i, std::string_view(ids[i - 1]).substr(0, 7), det(i, ify), det(i, ily), det(i, ily) - det(i, ify) + 1,
+            stat(i, 2), stat(i, 3), stat(i, 4), stat(i, 5), stat(i, 6), stat(i, 7)});
+  }
+}
+
 }  // namespace
 
-int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
-            std::string& datatitle, float& maxmean, float* serstats, int& ngaps) {
+int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxmean,
+           const kernel::MatView<float>& stat, int& ngaps) {
   static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
   static const Layout hdrhead("(/2x,'data header lines:')");
   static const Layout hdrline("(2x,a)");
@@ -48,9 +63,6 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
   static const Layout zeroline("(t2,'      *** when data are transformed, ','zeros are also treated as missing ***')");
   static const Layout gapcols("(/t2,'       series      ident      ','results of scans for gaps or missing values')");
   static const Layout nogaps("(/28x,'--- no gaps in data found ---')");
-  static const Layout stathead("(/t2,'|------------------ statistics of ','raw tree-ring measurements ------------------|')");
-  static const Layout statcols("(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')");
-  static const Layout statrow("(t2,i5,3x,a7,i6,2i7,2f8.3,3f7.3,f8.3)");
   static const Layout conspan("(/1x,i6,' series from',i7,' to',i7,i8,' years')");
   static const Layout outspan("(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')");
   static const Layout sumhead("(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)");
@@ -59,14 +71,15 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
   auto& cmd = driver::commands();
   const auto& opt = options::table();
   const int trflag = opt[options::transform];
-  const int rows = maxser + 2;  // leading dimension of iyr
-  const kernel::MatView<int> det{iyr, rows, 10};
-  const kernel::MatView<float> stat{serstats, maxser, 12};
+  const kernel::MatView<int> det = st.detail();
+  int& nser = st.nseries;
+  std::vector<std::string>& ids = st.idents;
+  std::string id(8, ' ');
   std::string code = cmd.rdcode.substr(0, 2);
   for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
 
-  std::fill(x, x + static_cast<std::size_t>(maxlen) * maxser, kernel::missing);
+  st.clear_xser();
   nser = 0;
   ngaps = 0;
   int fy = 9999, ly = -9999, ncall = 0, nread = 0;
@@ -133,7 +146,7 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
     int nmiss = 0;
     mia(work, ids[nser - 1], nser, mask, n, nmiss, first, trflag, luout);
     if (nmiss > 0) ++ngaps;
-    std::copy(work, work + n, x + static_cast<std::size_t>(nser - 1) * maxlen);
+    std::copy(work, work + n, st.column(nser));
 
     float ave, adev, sdev, var, skew, kurt, sens, ac1;
     kernel::moment1(std::span<const float>(work, n), std::span<const int>(mask, n), n, ave, adev, sdev, var, skew,
@@ -153,15 +166,7 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
   det(nser + 1, ily) = ly;
   const int span = ly - fy + 1;
 
-  if (opt[options::printout] >= 2) {
-    uwrite(luout, stathead);
-    for (int i = 1; i <= nser; ++i) {
-      if (i == 1 || i % 20 == 0) uwrite(luout, statcols);
-      uwrite(luout, statrow,
-             {i, std::string_view(ids[i - 1]).substr(0, 7), det(i, ify), det(i, ily), det(i, ily) - det(i, ify) + 1,
-              stat(i, 2), stat(i, 3), stat(i, 4), stat(i, 5), stat(i, 6), stat(i, 7)});
-    }
-  }
+  if (opt[options::printout] >= 2) stats_table(ids, det, stat, nser);
   uwrite(con, conspan, {nser, fy, ly, span});
   uwrite(luout, outspan, {nser, fy, ly, span});
   if (nser == 1) {
@@ -174,7 +179,7 @@ int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& i
     uwrite(con, spanlong, {span, maxlen});
     halt("");
   }
-  sersum(std::span<float>(serstats, static_cast<std::size_t>(maxser) * 12), nser, maxser,
+  sersum(std::span<float>(stat.p, static_cast<std::size_t>(stat.ld) * 12), nser, stat.ld,
          std::span<float>(work, static_cast<std::size_t>(nser)), luout);
   maxmean = stat(8, 2);
   return nread;

@@ -4,27 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "kernel/matview.h"
+#include "state/store.h"
+
 namespace series {
 
 // trread: reads the data file open on ludata, in the format of the read code
 //   (rdcode "mr", "ir", "cr" or "cd", either case), series by series into
-//   x (xser, maxlen rows by maxser columns; each series from row 1 of its
-//   column), scans each for missing values and computes its statistics; in
-//   batch mode keeps only the series whose icu in iyr (detail) is 1.
+//   the store's xser (each series from row 1 of its column), scans each for
+//   missing values and computes its statistics; in batch mode keeps only the series whose icu in the store's detail is 1.
 //   Writes the report sections on luout: the header lines, the gaps, the
 //   series statistics (printout >= 2) and their summary, and the progress line
 //   on the console.
-// in: work (maxlen reals), mask (maxlen integers) scratch; id scratch (8).
-// out: nser; iyr rows 1..nser and row nser+1 (first and last year of all);
-//   ids; datatitle (85); maxmean, the largest series mean; serstats (maxser
-//   rows by 12, columns 1-7: valid values, mean, sdev, skew, kurt, sens,
+// in: work (maxlen reals), mask (maxlen integers) scratch.
+// out: in the store nseries, detail rows 1..nseries and row nseries+1 (first
+//   and last year of all) and idents; datatitle (85); maxmean, the largest
+//   series mean; serstats (maxser rows by 12, columns 1-7: valid values, mean, sdev, skew, kurt, sens,
 //   ac(1); with two or more series rows 1-8 hold the summary); ngaps, the
 //   series with at least one missing value.
 // returns: the number of series in the data file, those switched off in
 //   batch mode (icu not 1) included.
 // Stops the program (message, pause) on a series longer than maxlen, more
 // than maxser series, a span longer than maxlen and a file without series.
-int trread(float* x, float* work, int* mask, int& nser, int* iyr, std::string& id, std::vector<std::string>& ids,
-            std::string& datatitle, float& maxmean, float* serstats, int& ngaps);
+int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxmean,
+           const kernel::MatView<float>& serstats, int& ngaps);
 
 }  // namespace series

@@ -12,7 +12,10 @@ namespace signals {
 
 using kernel::Layout;
 
-Rbarsum rbarsum(const float* x, const int* iyr, int nser, int maxlen, int maxser) {
+Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser) {
+  const float* x = xv.p;
+  const int* iyr = iyrv.p;
+  const int maxlen = xv.ld, maxser = xv.cols;
   const int ld = maxser + 2;
   auto ify = [&](int i) { return iyr[i - 1]; };
   auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
@@ -45,8 +48,8 @@ Rbarsum rbarsum(const float* x, const int* iyr, int nser, int maxlen, int maxser
   return s;
 }
 
-void rbar(const float* x, const int* iyr, const std::vector<std::string>& ids, int nser, int maxlen,
-          int maxser, int unit, float& rbar) {
+void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, const std::vector<std::string>& ids, int nser,
+          int unit, float& rbar) {
   static const Layout con("(/1x,'all possible series rbar: ',f7.4,2x,'+/-', f9.4,' 1sd')");
   static const Layout con0("(/1x,'all possible series rbar: none, no pair of series shares more than 20 years')");
   static const Layout title(
@@ -59,7 +62,7 @@ void rbar(const float* x, const int* iyr, const std::vector<std::string>& ids, i
   static const Layout flat("(t4,i7,' pairs left out: a series is constant over their common years')");
   static const Layout rpc("(/t8,'percent of all possible correlations used ', '(n>20 years): ',t68,f6.2)");
   static const Layout rpy("(t8,'percent of all possible tree-ring years ', 'used in rbar: ',t68,f6.2)");
-  const Rbarsum s = rbarsum(x, iyr, nser, maxlen, maxser);
+  const Rbarsum s = rbarsum(xv, iyrv, nser);
   const Corsum& c = s.sum;
   rbar = s.stats.mean;
   const int con_out = kernel::console_out;

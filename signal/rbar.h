@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/matview.h"
 #include "signal/corsum.h"
 
 namespace signals {
@@ -22,15 +23,15 @@ struct Rbarsum {
   float py = 0;        // percent of all possible pair-years used
 };
 
-// rbarsum: the statistics of the pairs of series 1..nser of x (leading
-//   dimension maxlen) with spans in iyr (leading dimension maxser + 2; row
-//   nser + 1 holds the span of all series).  Pairs in the order i ascending,
+// rbarsum: the statistics of the pairs of series 1..nser of x (maxlen rows
+//   by maxser columns) with spans in iyr (maxser + 2 rows; row nser + 1 holds
+//   the span of all series).  Pairs in the order i ascending,
 //   then j ascending.
-Rbarsum rbarsum(const float* x, const int* iyr, int nser, int maxlen, int maxser);
+Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser);
 
 // rbar: rbarsum, then three console lines and the report section on unit.
 // out: rbar, the mean correlation (-99 when no pair shares 21 years).
-void rbar(const float* x, const int* iyr, const std::vector<std::string>& ids, int nser, int maxlen,
-          int maxser, int unit, float& rbar);
+void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, const std::vector<std::string>& ids, int nser,
+          int unit, float& rbar);
 
 }  // namespace signals

@@ -64,8 +64,11 @@ float pairr(float sxy, float sxx, float syy) {
 
 }  // namespace
 
-void rrbar(const float* x, const int* iyr, int nser, int wstart, int& ncorr, float& rbar, float& sd, float& se,
-           int maxlen, int maxser) {
+void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser, int wstart, int& ncorr, float& rbar, float& sd,
+           float& se) {
+  const float* x = xv.p;
+  const int* iyr = iyrv.p;
+  const int maxlen = xv.ld, maxser = xv.cols;
   const int w = options::table()[options::rbarwin];
   const int ld = maxser + 2;
   auto ify = [&](int i) { return iyr[i - 1]; };
@@ -138,7 +141,10 @@ float eps(float rbar, float nss) {
   return std::isfinite(e) ? e : kernel::undefined;
 }
 
-bool runrtab(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser) {
+bool runrtab(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg) {
+  const float* x = xv.p;
+  const int* iyr = iyrv.p;
+  const int maxlen = xv.ld, maxser = xv.cols;
   const int w = options::table()[options::rbarwin];
   const int o = options::table()[options::rbarlap];
   const int step = w - o;
@@ -156,7 +162,7 @@ bool runrtab(const float* x, const int* iyr, int nyrs, int nser, float* segtab, 
     if (e > y1) continue;
     int ncorr = 0;
     float rb = 0, sd = 0, se = 0;
-    rrbar(x, iyr, nser, s, ncorr, rb, sd, se, maxlen, maxser);
+    rrbar(xv, iyrv, nser, s, ncorr, rb, sd, se);
     if (rb == kernel::undefined_rbar) continue;
     int present = 0;
     for (int i = 1; i <= nser; ++i) {
@@ -177,7 +183,8 @@ bool runrtab(const float* x, const int* iyr, int nyrs, int nser, float* segtab, 
   return true;
 }
 
-void runr(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser) {
+void runr(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg) {
+  const int maxlen = xv.ld;
   static const Layout win("(1x,'window length: ',t22,i5, /1x,'window overlap: ',t22,i5)");
   static const Layout nostep("(/1x,'*** window overlap not smaller than the window length: ',"
                              "'no running rbar ***')");
@@ -194,7 +201,7 @@ void runr(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int
   const int o = options::table()[options::rbarlap];
   const int con = kernel::console_out, rep = series::luout;
   kernel::uwrite(con, win, {w, o});
-  const bool stepok = runrtab(x, iyr, nyrs, nser, segtab, nseg, maxlen, maxser);
+  const bool stepok = runrtab(xv, iyrv, nyrs, nser, segtab, nseg);
   if (!stepok) kernel::uwrite(con, nostep);
   kernel::uwrite(con, done, {nseg});
   kernel::uwrite(rep, head);

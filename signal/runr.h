@@ -3,29 +3,31 @@
 // the options table).
 #pragma once
 
+#include "kernel/matview.h"
+
 namespace signals {
 
 constexpr int segcols = 7;   // columns of a running rbar table
 constexpr int segprint = 50; // more segments than this go to the file only
 
 // rrbar: the rbar of the window of rbarwin years from wstart, over the pairs
-//   of series 1..nser that both cover every year of it (x leading dimension
-//   maxlen, iyr leading dimension maxser + 2, row nser + 1 the span of all).
+//   of series 1..nser that both cover every year of it (x maxlen rows by
+//   maxser columns, iyr maxser + 2 rows, row nser + 1 the span of all).
 // out: ncorr pairs used; rbar their mean correlation, sd the standard
 //   deviation and se the standard error of it (sd = se = 0 for one pair;
 //   rbar = sd = se = -99.9 when no pair covers the window).
-void rrbar(const float* x, const int* iyr, int nser, int wstart, int& ncorr, float& rbar, float& sd, float& se,
-           int maxlen, int maxser);
+void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser, int wstart, int& ncorr, float& rbar, float& sd,
+           float& se);
 
 // runrtab: the windows and their statistics, without output.  segtab is
 //   REAL(maxlen, 7), column by column: 1 mid-year, 2 correlations, 3 rbar,
 //   4 sdev, 5 serr, 6 EPS, 7 nss (mean number of series present per year).
 // out: nseg rows filled.  false (nseg = 0) when the window step
 //   rbarwin - rbarlap is not positive.
-bool runrtab(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser);
+bool runrtab(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg);
 
 // runr: runrtab with its console lines and its report section on luout.
-void runr(const float* x, const int* iyr, int nyrs, int nser, float* segtab, int& nseg, int maxlen, int maxser);
+void runr(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg);
 
 // eps: the expressed population signal of rbar among nss series,
 //   nss rbar / (1 + (nss - 1) rbar); -99 where that divides by zero.

@@ -479,13 +479,12 @@ TEST_F(FillinTest, RealDataChe419) {
     driver::prepare_store();
     ASSERT_TRUE(kernel::uopen(series::ludata, testing_support::data_path("che419.rwl"), kernel::Open::old));
     ASSERT_TRUE(kernel::uopen(series::luout, dir.file("che419_out"), kernel::Open::fresh));
-    std::string id(8, ' '), title(85, ' ');
+    std::string title(85, ' ');
     float maxmean = 0;
     int ngaps = 0;
     std::vector<float> serstats(static_cast<std::size_t>(kernel::maxser) * 12);
     auto& st = store();
-    series::trread(st.xser_data(), w1.data(), iw.data(), st.nseries, st.detail_data(), id, st.idents,
-                   title, maxmean, serstats.data(), ngaps);
+    series::trread(st, w1.data(), iw.data(), title, maxmean, {serstats.data(), series::maxser, 12}, ngaps);
     kernel::uclose(series::ludata);
     kernel::uclose(series::luout);
     driver::align_store();

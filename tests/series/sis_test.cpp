@@ -62,7 +62,8 @@ std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::
   auto& s = series::store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
-  series::sis(s.xser_data(), work.data(), s.nseries, s.detail_data(), s.idents, iw1.data(), iw2.data(), tag);
+  series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},
+              s.idents, iw1.data(), iw2.data(), tag);
   kernel::uflush(kernel::console_out);
   kernel::set_console(nullptr, nullptr);
   std::fclose(con);

@@ -157,8 +157,7 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   ReadRun r;
   std::vector<float> work(5000);
   std::vector<int> mask(5000);
-  std::string id(8, ' ');
-  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, r.datatitle, r.maxmean, r.stats.data(), r.ngaps);
+  series::trread(s, work.data(), mask.data(), r.datatitle, r.maxmean, {r.stats.data(), series::maxser, 12}, r.ngaps);
   r.nser = s.nseries;
   kernel::uclose(series::ludata);
   kernel::uclose(series::luout);

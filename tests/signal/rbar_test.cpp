@@ -70,7 +70,7 @@ TEST(Rbar, ThreeSeriesGiveTheMeanOfTheirPairCorrelations) {
   const double mean = (r12 + r13 + r23) / 3;
   const double sd = std::sqrt(((r12 - mean) * (r12 - mean) + (r13 - mean) * (r13 - mean) + (r23 - mean) * (r23 - mean)) / 2);
 
-  const signals::Rbarsum s = signals::rbarsum(t.x.data(), t.iyr.data(), t.nser, t.maxlen, t.maxser);
+  const signals::Rbarsum s = signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser);
   EXPECT_EQ(s.sum.n, 3);
   EXPECT_NEAR(s.stats.mean, mean, tol_r);
   EXPECT_NEAR(s.stats.sd, sd, tol_r);
@@ -83,7 +83,7 @@ TEST(Rbar, ThreeSeriesGiveTheMeanOfTheirPairCorrelations) {
 
   Capture cap;
   float rb = 0;
-  signals::rbar(t.x.data(), t.iyr.data(), t.ids, t.nser, t.maxlen, t.maxser, series::luout, rb);
+  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NEAR(rb, mean, tol_r);
 
@@ -117,7 +117,7 @@ TEST(Rbar, PairsNeedMoreThanTwentyCommonYears) {
     Table t(200, 4, 1900);
     t.add("A", 1900, 1949, tree(1, 0.7));
     t.add("B", 1950 - c.common, 1999 - c.common + 50, tree(2, 0.9));
-    const signals::Rbarsum s = signals::rbarsum(t.x.data(), t.iyr.data(), t.nser, t.maxlen, t.maxser);
+    const signals::Rbarsum s = signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser);
     EXPECT_EQ(s.sum.n, c.n) << c.common;
     EXPECT_EQ(s.years, c.n == 1 ? c.common : 0) << c.common;
     if (c.n == 1) {
@@ -135,7 +135,7 @@ TEST(Rbar, OnePairOfThreeGivesAThirdOfThePairs) {
   t.add("A", 1900, 1949, tree(1, 0.7));
   t.add("B", 1920, 1969, tree(2, 0.9));  // 30 years with A
   t.add("C", 1960, 2009, tree(3, 0.5));  // none with A, 10 with B
-  const signals::Rbarsum s = signals::rbarsum(t.x.data(), t.iyr.data(), t.nser, t.maxlen, t.maxser);
+  const signals::Rbarsum s = signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser);
   EXPECT_EQ(s.sum.n, 1);
   EXPECT_EQ(sigtest::fixed(s.pc, 6, 2), " 33.33");
   EXPECT_EQ(s.pairyrs, 3 * 110);
@@ -148,7 +148,7 @@ TEST(Rbar, NoPairWritesItsNoteAndReturnsTheUndefinedMark) {
   t.add("B", 1930, 1979, tree(2, 0.9));  // exactly 20 common years
   Capture cap;
   float rb = 0.5f;
-  signals::rbar(t.x.data(), t.iyr.data(), t.ids, t.nser, t.maxlen, t.maxser, series::luout, rb);
+  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_EQ(rb, kernel::undefined);
   const std::string row = "      0" + fixed(-99, 9, 3) + fixed(-99, 10, 3) + fixed(-99, 11, 3) + fixed(-99, 9, 3) +
@@ -174,7 +174,7 @@ TEST(Rbar, EqualCorrelationsNameTheFirstPair) {
   // (1,2) and (3,4) share the highest correlation; the first is named
   Capture cap;
   float rb = 0;
-  signals::rbar(t.x.data(), t.iyr.data(), t.ids, t.nser, t.maxlen, t.maxser, series::luout, rb);
+  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NE(cap.report.find("maximum correlation: " + fixed(corr(t, 1, 2, 1900, 1960), 6, 3) +
                             "   series  " + pair("A", "B", 61) + " years"),
@@ -254,7 +254,7 @@ TEST(Rbar, ConstantSeriesPairsAreLeftOut) {
   t.add("FLAT", 1900, 1960, [](int) { return 0.1; });
   Capture cap;
   float rb = 0;
-  signals::rbar(t.x.data(), t.iyr.data(), t.ids, t.nser, t.maxlen, t.maxser, series::luout, rb);
+  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NEAR(rb, corr(t, 1, 2, 1900, 1960), tol_r);
   EXPECT_NE(cap.report.find("      2 pairs left out: a series is constant over their common years"), std::string::npos)
@@ -276,7 +276,8 @@ TEST(Rbar, PercentagesHoldAtFullCapacity) {
   }
   st.detail(st.nseries + 1, series::ify) = y0;
   st.detail(st.nseries + 1, series::ily) = y0 + 4999;
-  const signals::Rbarsum s = signals::rbarsum(st.xser_data(), st.detail_data(), st.nseries, series::maxlen, series::maxser);
+  const signals::Rbarsum s = signals::rbarsum({st.xser_data(), series::maxlen, series::maxser},
+                                                    {st.detail_data(), series::detail_rows, 10}, st.nseries);
   EXPECT_EQ(s.sum.n, 1);
   EXPECT_EQ(s.years, 5000);
   EXPECT_EQ(s.pairyrs, 5'621'250'000LL);  // 1500 * 1499 / 2 pairs x 5000 years

@@ -43,7 +43,7 @@ struct Seg {
 Seg table_of(Table& t) {
   Seg s(t);
   const int nyrs = t.ily(t.nser + 1) - t.ify(t.nser + 1) + 1;
-  EXPECT_TRUE(signals::runrtab(t.x.data(), t.iyr.data(), nyrs, t.nser, s.tab.data(), s.n, t.maxlen, t.maxser));
+  EXPECT_TRUE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, nyrs, t.nser, s.tab.data(), s.n));
   return s;
 }
 
@@ -143,7 +143,7 @@ TEST(Runr, WindowsNoPairCoversLeaveNoRow) {
   EXPECT_EQ(s.at(3, 1), 1940.0f);
   int ncorr = -1;
   float rb = 0, sd = 0, se = 0;
-  signals::rrbar(t.x.data(), t.iyr.data(), t.nser, 1960, ncorr, rb, sd, se, t.maxlen, t.maxser);
+  signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, 1960, ncorr, rb, sd, se);
   EXPECT_EQ(ncorr, 0);
   EXPECT_EQ(rb, kernel::undefined_rbar);
   EXPECT_EQ(se, kernel::undefined_rbar);
@@ -169,10 +169,10 @@ TEST(Runr, OverlapNotBelowTheWindowGivesNoSegments) {
     Window win(50, o);
     Table t = pair_over(1853, 2000);
     Seg s(t);
-    EXPECT_FALSE(signals::runrtab(t.x.data(), t.iyr.data(), 148, t.nser, s.tab.data(), s.n, t.maxlen, t.maxser));
+    EXPECT_FALSE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, 148, t.nser, s.tab.data(), s.n));
     EXPECT_EQ(s.n, 0);
     Capture cap;
-    signals::runr(t.x.data(), t.iyr.data(), 148, t.nser, s.tab.data(), s.n, t.maxlen, t.maxser);
+    signals::runr({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, 148, t.nser, s.tab.data(), s.n);
     cap.finish();
     EXPECT_NE(cap.console.find("no running rbar ***\n segments calculated:    0\n"), std::string::npos) << cap.console;
     EXPECT_NE(cap.report.find("not smaller than the window length   50: no segments"), std::string::npos) << cap.report;
@@ -190,7 +190,7 @@ TEST(Runr, ReportPrintsBlocksOfTenUpToFiftySegments) {
     Table t = pair_over(1900, c.last);
     Seg s(t);
     Capture cap;
-    signals::runr(t.x.data(), t.iyr.data(), c.last - 1900 + 1, t.nser, s.tab.data(), s.n, t.maxlen, t.maxser);
+    signals::runr({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, c.last - 1900 + 1, t.nser, s.tab.data(), s.n);
     cap.finish();
     ASSERT_EQ(s.n, c.nseg);
     EXPECT_EQ(cap.console, " window length:         10\n window overlap:         5\n segments calculated:   " +
@@ -232,7 +232,7 @@ TEST(Rrbar, SameBitsAsPearsnPairByPair) {
   for (int start : {1800, 1822, 1827, 1840, 1900, 1977}) {
     int ncorr = 0;
     float rbar = 0, sd = 0, se = 0;
-    signals::rrbar(t.x.data(), t.iyr.data(), t.nser, start, ncorr, rbar, sd, se, t.maxlen, t.maxser);
+    signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, start, ncorr, rbar, sd, se);
     int n = 0;
     double sum = 0;
     for (int i = 1; i < t.nser; ++i)

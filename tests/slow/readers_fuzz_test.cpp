@@ -186,10 +186,10 @@ void read_whole(const Input& in, const std::string& path) {
   auto& s = series::store();
   static std::vector<float> work(5000), stats(1500 * 12);
   static std::vector<int> mask(5000);
-  std::string id(8, ' '), title(85, ' ');
+  std::string title(85, ' ');
   float maxmean = 0;
   int ngaps = 0;
-  series::trread(s.xser_data(), work.data(), mask.data(), s.nseries, s.detail_data(), id, s.idents, title, maxmean, stats.data(), ngaps);
+  series::trread(s, work.data(), mask.data(), title, maxmean, {stats.data(), series::maxser, 12}, ngaps);
   kernel::uclose(series::ludata);
 }
 
