@@ -4,6 +4,7 @@
 #include "driver/chronstage.h"
 #include "driver/detstage.h"
 #include "driver/rawstage.h"
+#include "driver/relstage.h"
 #include "driver/run.h"
 #include "driver/sigstats.h"
 #include "driver/trnstage.h"
@@ -13,6 +14,7 @@ namespace driver {
 void process_stages() {
   chronwork().residuals = false;
   raw_data_stage();   // read, align, save, fill the gaps
+  release_stage();    // growth releases, shown in their plots only
   signal_block(1);    // rbar and running rbar of the raw series
   transformation_stage();  // transformed series and their signal statistics (level 2)
   raw_chronology_stage(sigstats().allrbar);

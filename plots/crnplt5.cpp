@@ -28,12 +28,6 @@ struct Page {
   std::string title, xlab, ylab, savename;
 };
 
-// A text left-justified, without its trailing blanks (as the library draws it).
-std::string aligned(std::string s) {
-  lalign(s);
-  return trimmed(s);
-}
-
 void prepare(Page& pg, Style& st, const float* x, const float* trend, int n, int first, const std::string& id,
              const std::string& cap, const std::string& xlab, const std::string& ylab, int ngap, const int* gaps) {
   kvlpltstyle(st, 99);

@@ -21,11 +21,6 @@ struct Page {
   std::string title, xlab, ylab, savename;
 };
 
-std::string aligned(std::string s) {
-  lalign(s);
-  return trimmed(s);
-}
-
 const char* suffix(int which) {
   switch (which) {
     case 2: return "_STD_WGTS";

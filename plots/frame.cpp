@@ -158,6 +158,11 @@ std::string trimmed(const std::string& s) {
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 
+std::string aligned(std::string s) {
+  lalign(s);
+  return trimmed(s);
+}
+
 std::string file_safe(std::string s) {
   for (char& c : s)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) c = '_';

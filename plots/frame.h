@@ -68,6 +68,10 @@ void lalign(std::string& s);
 // trimmed: s without its trailing blanks.
 std::string trimmed(const std::string& s);
 
+// aligned: s left-justified by lalign, without its trailing blanks (as the
+//   library draws a title or label).
+std::string aligned(std::string s);
+
 // file_safe: an identifier from a data file as part of a file name: every
 //   character but letters, digits, '-', '_' and '.' becomes '_', and so does a
 //   leading point, so that the name stays in the working folder.

@@ -18,6 +18,7 @@
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "plots/crnplt5.h"
+#include "autoregression/nowacki.h"
 #include "state/store.h"
 
 namespace {
@@ -142,6 +143,16 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          std::vector<int> gaps{1850, 1851, 1852, 1900};
          plots::crnplt5(a[0].data(), a[1].data(), years, start, "GAL01   ", " in-filled growth trend", "years",
                         "measurements (y)", "2", 4, gaps.data(), sw);
+       }},
+      {"GAL01_nowacki.plts", "GAL01 running mean growth series", [&] {
+         // the widths with growth 60 % higher from the 90th year on, through release detection
+         std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
+         for (int i = 0; i < years; ++i)
+           x[static_cast<std::size_t>(i)] = a[0][static_cast<std::size_t>(i)] * (i >= 90 ? 1.6f : 1.0f);
+         int first = start, n = years;
+         options::table()[options::standdyn] = 3;
+         autoregression::nowacki(x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw);
+         options::table().reset();
        }},
   };
   const char* keep = std::getenv("KORVEL_GALLERY");
