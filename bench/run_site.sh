@@ -7,6 +7,9 @@
 # the series saved in columns (armethod 3, standdyn 1, savefmt 5: the store
 # is parked through text files twice), and the default runs with the
 # adaptive power transformation (option 3 set to 4).
+# The default curve of ausl050 goes negative for WLD50B: its run answers the
+# curve dialogue (RETURN at the pause and the plot menus, "y", option 6, then
+# "n" and RETURN after the refit).
 # Usage: bash bench/run_site.sh [build-dir]   (not part of the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +23,10 @@ awk -f bench/gensite.awk > "$work/gen1500.rwl"
 cp "$data/ausl050.rwl" "$work/"
 
 run() {
-  local name=$1 menu=${2:-} label=$1
+  local name=$1 menu=${2:-} curves=${3:-} label=$1
   [ -n "$menu" ] && label="$name transform 4"
   (cd "$work" && printf '%s\n' "$name" > files.txt &&
-   printf '\nfiles.txt\nbenchmark\n\n%s\n\n\n' "$menu" > answers.txt)
+   printf '\nfiles.txt\nbenchmark\n\n%s\n\n%s\n' "$menu" "$curves" > answers.txt)
   if [ -x /usr/bin/time ]; then
     (cd "$work" && /usr/bin/time -f "$label: %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
   else
@@ -80,7 +83,7 @@ run_dis() {
 run gen1500.rwl
 run_dis gen1500.rwl
 run_ar gen1500.rwl
-run ausl050.rwl
+run ausl050.rwl '' $'\n\ny\n6\n\nn\n\n'
 run_dis ausl050.rwl
 run_ar ausl050.rwl
 # option 3, the adaptive power (4), no plots of it

@@ -9,6 +9,8 @@
 
 #include "detrend/calind.h"
 #include "detrend/curveopts.h"
+#include "detrend/curvedlg.h"
+#include "detrend/negend.h"
 #include "detrend/sstat.h"
 #include "kernel/biwgt.h"
 #include "kernel/console.h"
@@ -162,7 +164,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
   auto& t = options::table();
   auto& s = series::store();
   const int pass = t.ipass;
-  const PassOptions o = copy_options(pass);
+  PassOptions o = copy_options(pass);  // the dialogue may switch off its interact and plot copies
   const int nser = s.nseries;
 
   // 1.-2. the scratch files when the curves are needed
@@ -184,22 +186,29 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
   kernel::uwrite(kernel::console_out, conline, {passname});
   if (o.printout > 1) listing_head(o);
 
+  const auto& cmd = driver::commands();
+  const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
   bool after_negative = false;  // the previous series ran into a negative curve
   for (int i = 1; i <= nser; ++i) {
     const std::string id = s.idents[static_cast<std::size_t>(i - 1)].substr(0, 8);
     if (after_negative) kernel::uwrite(kernel::console_out, conline, {std::string(passname) + " continued"});
     after_negative = false;
     // 2. the series as it stands before its first fit
-    int opt = o.option;
+    SeriesFit fit;
+    fit.opt = o.option;
+    fit.width = o.par;
     const int first0 = s.detail(i, series::ify);
     const int n0 = s.detail(i, series::ily) - first0 + 1;
     const int row0 = first0 - s.detail(nser + 1, series::ify) + 1;
     float* col = s.column(i);
     std::copy_n(col + (row0 - 1), n0, w1.begin());
     bool listed = false;
-    int negcode = 0;  // the option whose curve went negative (coef slot 7)
-    int width = o.par, n = n0, row = row0;
+    bool changed = false;  // the option of this fit was chosen in the dialogue
+    int negcode = 0;       // the option whose curve went negative (coef slot 7)
+    int n = n0, row = row0;
     for (;;) {
+      int& opt = fit.opt;
+      int& width = fit.width;
       // 3. the window in values
       if (takes_width(opt)) {
         if (n < width) width = n;
@@ -207,12 +216,14 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
         if (opt == medianflt && width % 2 == 0) width -= 1;
       }
       // 4. the fit
+      const int requested = opt;
       std::span<float> y(col + (row - 1), static_cast<std::size_t>(kernel::maxlen - row + 1));
       detrend1(y, curve, w2, w3, n, coef, opt, kernel::maxlen, kernel::maxser, width);
       // 5. alpha and start curve
       if (opt == supersmooth) coef[4] = static_cast<float>(width);
       if (opt == hugershoff || opt == genexp) std::copy_n(w3.begin(), n, w4.begin());
       else w4[0] = static_cast<float>(no_start_curve);
+      fit.negative = false;
       if (opt == firstdiff) {
         // 6. the differences start one year later
         s.detail(i, series::ify) += 1;
@@ -223,44 +234,65 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
         kernel::uwrite(kernel::console_out, negative2,
                        {s.detail(i, series::ify) + k - 1, curve[static_cast<std::size_t>(k - 1)]});
         after_negative = true;
-        if (opt == hmean) {
-          // the mean itself is not positive: nothing can replace it
-          kernel::uwrite(kernel::console_out, stopmsg);
-          sc.remove();
-          kernel::stop({}, 1);
+        if (batch) {
+          // nothing waits in batch mode: the mean line takes the curve's place
+          if (opt == hmean) {
+            // the mean itself is not positive: nothing can replace it
+            kernel::uwrite(kernel::console_out, stopmsg);
+            sc.remove();
+            kernel::stop({}, 1);
+          }
+          kernel::uwrite(kernel::console_out, refit);
+          negcode = opt;
+          opt = hmean;
+          width = 0;
+          changed = false;
+          std::copy_n(w1.begin(), n0, col + (row0 - 1));
+          n = n0;
+          continue;
         }
-        kernel::uwrite(kernel::console_out, refit);
-        negcode = opt;
-        opt = hmean;
-        width = 0;
-        std::copy_n(w1.begin(), n0, col + (row0 - 1));
-        n = n0;
-        continue;
+        fit.negative = fit.mustchange = fit.forced = true;
+        coef[6] = static_cast<float>(opt);
+        negative_pause();
       }
-      if (negcode != 0) coef[6] = static_cast<float>(negcode);
-      // 8. the listing
-      if (o.printout >= 2) {
-        if (o.printout == 4 || (!listed && (i == 1 || i % listing_every == 0))) kernel::uwrite(series::luout, listhead);
-        listed = true;
-        if (takes_width(opt) || is_spline(opt))
-          coef[6] = static_cast<float>(is_spline(opt) ? spline_cutoff(opt, n) : width);
-        listing_line(i, id, opt, o.option, width, n, coef);
+      if (!fit.negative) {
+        if (negcode != 0) coef[6] = static_cast<float>(negcode);
+        // 8. the listing
+        if (o.printout >= 2) {
+          if (o.printout == 4 || (!listed && (i == 1 || i % listing_every == 0)))
+            kernel::uwrite(series::luout, listhead);
+          listed = true;
+          if (takes_width(opt) || is_spline(opt))
+            coef[6] = static_cast<float>(is_spline(opt) ? spline_cutoff(opt, n) : width);
+          listing_line(i, id, opt, changed ? requested : o.option, width, n, coef);
+        }
+        // 9. indices in place
+        std::span<float> x(col + (row - 1), static_cast<std::size_t>(n));
+        if (opt == firstdiff) {
+          float mean = 0;
+          kernel::xmean(x, n, mean);
+          for (float& v : x) v = v - mean + 1.0f;
+        } else {
+          calind(x, curve, n, o.indexcalc);
+        }
+        // 10. block means of measurements, curve and indices
+        if (o.printout == 4)
+          plots::pltdec1_hook(w1.data(), curve.data(), x.data(), n, s.detail(i, series::ify), block_length(n),
+                              series::luout, 4, o.interact);
       }
-      // 9. indices in place
-      std::span<float> x(col + (row - 1), static_cast<std::size_t>(n));
-      if (opt == firstdiff) {
-        float mean = 0;
-        kernel::xmean(x, n, mean);
-        for (float& v : x) v = v - mean + 1.0f;
-      } else {
-        calind(x, curve, n, o.indexcalc);
-      }
-      // 10. block means of measurements, curve and indices
-      if (o.printout == 4)
-        plots::pltdec1_hook(w1.data(), curve.data(), x.data(), n, s.detail(i, series::ify), block_length(n),
-                            series::luout, 4, o.interact);
-      break;
+      // 11. the curve dialogue: accept, or refit with the option chosen
+      const CurvePlot plot{w1.data(), curve.data(), w3.data(), col + (row - 1), w4.data(), n,
+                           s.detail(i, series::ify), id};
+      if (!curvedlg(o.interact, o.plot, fit, plot, w2, coef, pass, o.det2, o.option, sc.open)) break;
+      // the series as it was before its first fit in this pass
+      std::copy_n(w1.begin(), n0, col + (row0 - 1));
+      s.detail(i, series::ify) = first0;
+      n = n0;
+      row = row0;
+      negcode = 0;
+      changed = true;
     }
+    const int opt = fit.opt;
     // 12. curve and indices to the scratch files
     if (o.curves) {
       series::put_series(series::luaux, id, s.detail(i, series::ify), n, curve);

@@ -13,10 +13,14 @@ namespace detrend {
 //   lists the fits in the report (`printout` >= 2), records the option fitted
 //   in idt, keeps the curves ("_crv1"/"_crv2" with `savefmt` > 0, their mean
 //   in xwork and their plot with `sumplots` 1 or 3) and ends with sstat.
-//   A curve with a value of 0 or below is never turned into indices: it is
-//   refitted with option 6 (horizontal line through the mean); a series whose
-//   mean is not positive ends the run ("*** negative growth curve value ***",
-//   non-zero status).  First differences move the series' first year up one;
+//   After each fit the curve dialogue (curvedlg) may show the series and let
+//   the user refit it with another option and width.
+//   A curve with a value of 0 or below is never turned into indices: in an
+//   interactive run the dialogue is forced until the curve is replaced or
+//   the user ends the run; in batch mode nothing waits: the series is
+//   refitted with option 6 (horizontal line through the mean), and a series
+//   whose mean is not positive ends the run ("*** negative growth curve
+//   value ***", non-zero status).  First differences move the series' first year up one;
 //   when no series keeps a value in the data set's first year afterwards, the
 //   span row and every column of the store move up one row.
 // work: curve, w1, w2, w3, w4 (maxlen reals each), coef; serstats (maxser rows by 12) for sstat.

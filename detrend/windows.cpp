@@ -1,0 +1,72 @@
+// windows: the smoother width and alpha questions of the curve dialogues.
+#include "detrend/windows.h"
+
+#include <string>
+
+#include "detrend/curveopts.h"
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+#include "options/rdfree.h"
+
+namespace detrend {
+
+using kernel::Layout;
+
+namespace {
+
+constexpr int max_percent = 100;  // a per-cent answer below -100 counts as -100
+constexpr int max_alpha = 9;      // the stiffest bass alpha
+
+// One integer typed in free format; false for a line that holds none.
+bool read_integer(int& v) {
+  int vals[1] = {0};
+  const bool ok = options::rdfree(kernel::answer(), [](std::string&) { return false; }, vals) ==
+                  kernel::ReadStatus::ok;
+  v = vals[0];
+  return ok;
+}
+
+}  // namespace
+
+int ask_window(int opt, int n) {
+  static const Layout median("(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')");
+  static const Layout lowess("(/1x,'enter the new lowess window width'/1x,'fixed width: a positive integer >2')");
+  static const Layout rest(
+      "(1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/"
+      "1x,'between -1 and -100, inclusive',t45,'==> ',$)");
+  for (;;) {
+    kernel::uwrite(kernel::console_out, opt == medianflt ? median : lowess);
+    kernel::uwrite(kernel::console_out, rest, {n});
+    int v = 0;
+    if (!read_integer(v) || v == 0) continue;
+    int width = 0;
+    if (v < 0) {
+      if (v < -max_percent) v = -max_percent;
+      width = static_cast<int>(static_cast<float>(-v) / 100.0f * static_cast<float>(n));
+    } else {
+      width = v > n ? n : v;
+    }
+    // a per-cent width below 3 too: the smoothers cannot take it
+    if (width < min_window) continue;
+    if (opt == medianflt && width % 2 == 0) width -= 1;
+    return width;
+  }
+}
+
+int ask_alpha() {
+  static const Layout ask(
+      "(/1x,'a super smoother alpha = 9 is'/1x,'for a very stiff local fit. reduce'/"
+      "1x,'it between 0-8 to increase the local fit'/1x,'where alpha = 0 is the most flexible fit'/"
+      "1x,'so enter your alpha already!',t45,'==> ',$)");
+  static const Layout bad("(/1x,'wake up! bad alpha: ',i2)");
+  for (;;) {
+    kernel::uwrite(kernel::console_out, ask);
+    int v = 0;
+    if (!read_integer(v)) continue;
+    if (v >= 0 && v <= max_alpha) return v;
+    kernel::uwrite(kernel::console_out, bad, {v});
+  }
+}
+
+}  // namespace detrend

@@ -1,0 +1,26 @@
+// windows: the questions for a new smoother width, shared by the curve
+// dialogue of the detrending passes and the regional curve dialogue.
+#pragma once
+
+namespace detrend {
+
+// The smallest window of the median filter and the lowess smoother.
+constexpr int min_window = 3;
+
+// ask_window: asks the window of the median filter (opt medianflt) or of the
+//   lowess smoother (opt lowessflt) for a series (or curve) of n values and
+//   returns it in values.  The prompt names n ("and < the series length (",
+//   n in columns 27-30); a positive answer is a fixed width, capped at n; a
+//   negative one a per cent of n (below -100 taken as -100), trunc(|answer|/
+//   100 * n) formed in single precision.  An answer that is no integer, 0,
+//   or a width below 3 asks again from the first line.  A median window that
+//   comes out even is lowered by one.  End of input ends the run.
+int ask_window(int opt, int n);
+
+// ask_alpha: asks the bass alpha of the super smoother with its five lines
+//   and returns 0..9.  An answer that is no integer asks again; a number
+//   outside 0..9 shows "wake up! bad alpha: " with the number in columns
+//   22-23 and asks again.  End of input ends the run.
+int ask_alpha();
+
+}  // namespace detrend
