@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "autoregression/arouts.h"
 #include "autoregression/pool.h"
 #include "autoregression/robar.h"
 #include "state/commands.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int aicc_maxp = poolmax + 1;  // the AICc choice looks one order beyond 10
 constexpr int rsqrow = 11, orderrow = 12;
-constexpr int nabs = 13, ppct = 16;     // the outlier columns of the year table
 constexpr int group = 20;               // per-series tables repeat their header every 20 series
 
 // The eight statistics of a summary row, in row order: mean, standard
@@ -168,8 +168,7 @@ void armod(kernel::MatView<float> crntab, std::span<float> w1, std::span<float> 
   const std::string& bm = driver::commands().batchmode;
   const bool batch = !bm.empty() && (bm[0] == 'y' || bm[0] == 'Y');
   const int nser = st.nseries;
-  (void)w6;  // the outlier plots' vector
-  for (auto w : {w2, w3, w4, w5}) kernel::need_capacity(w.size(), kernel::maxlen, "armod", "work values");
+  for (auto w : {w2, w3, w4, w5, w6}) kernel::need_capacity(w.size(), kernel::maxlen, "armod", "work values");
   kernel::need_capacity(w1.size(), kernel::maxlen, "armod", "work values");
 
   kernel::uwrite(kernel::console_out, start);
@@ -177,10 +176,11 @@ void armod(kernel::MatView<float> crntab, std::span<float> w1, std::span<float> 
   const OrderRule rule = order_rule(serorder, p);
   int maxorder = kernel::end_marker;
 
-  // The outlier columns start from 0 in every year of the data set.
-  const int first = st.detail(nser + 1, series::ify), nyrs = st.detail(nser + 1, series::ily) - first + 1;
-  for (int j = 1; j <= nyrs; ++j)
-    for (int c = nabs; c <= ppct; ++c) crntab(j, c) = 0.0f;
+  // The outlier columns start from 0 in every year of the data set; the
+  // robust methods keep books on their outliers.
+  const int first = st.detail(nser + 1, series::ify);
+  const bool robust = method == 2 || method == 3;
+  outstart(crntab);
 
   std::array<float, aicc_maxp> phi{};
   for (int i = 1; i <= nser; ++i) {
@@ -195,12 +195,15 @@ void armod(kernel::MatView<float> crntab, std::span<float> w1, std::span<float> 
     int q = 0;
     float rsq = 0.0f;
     robar(x, n, w1, w2, w3, w4, w5, r.maxp, r.fixed, phi, q, rsq, static_cast<int>(w1.size()));
+    if (robust) outseries(i, crntab, w1, w2, w3, w4, w5, w6);
     for (int j = 1; j <= poolmax; ++j) arcoef(j, i) = j <= q ? phi[static_cast<std::size_t>(j - 1)] : 0.0f;
     arcoef(rsqrow, i) = rsq;
     arcoef(orderrow, i) = static_cast<float>(q);
     maxorder = std::max(maxorder, q);
     st.detail(i, series::ips) = serorder;
+    if (robust) outrecord(i, w3);
   }
+  outclose(crntab, w5, w6);
 
   if (printout > 1) coefficient_table(arcoef, nser);
   coefficient_summary(arcoef, nser, maxorder, method, serorder, w4);

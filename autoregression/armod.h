@@ -22,8 +22,10 @@ OrderRule order_rule(int v, int pooled);
 //   Report: the coefficient table (`printout` > 1) and its summary, the
 //   statistics of the residual indices (`printout` > 1) and their summary.
 // crntab: the year table (5000 x 16): columns 13-16 of the years of the data
-//   set are set to 0.  w1-w6: work vectors (w1 the filters' working array,
-//   its size the room they may use).  arcoef (12 x 1500): rows 1-10 each
+//   set are set to 0, and with the robust methods (armethod 2, 3) hold the
+//   yearly counts and fractions of the outliers (see arouts.h), whose series
+//   are plotted and saved as "_auto_outs".  w1-w6: work vectors (w1 the
+//   filters' working array, its size the room they may use).  arcoef (12 x 1500): rows 1-10 each
 //   series' coefficients (0 above its order), 11 its r-squared, 12 its order.
 //   p: the pooled order.  serstats (1500 x 12): columns 1-7 the number of
 //   years, mean, standard deviation, skewness, kurtosis, mean sensitivity and

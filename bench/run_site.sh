@@ -3,7 +3,10 @@
 # site of 1500 series of 600 years and on a real site with 217 series;
 # beside them a batch run of the autoregressive road with the robust cleaning
 # method and the orders chosen per series by AICc (no detrending: det1 0),
-# and the default runs with the adaptive power transformation (option 3 set to 4).
+# a batch run with the robust cleaning method, the endogenous outliers and
+# the series saved in columns (armethod 3, standdyn 1, savefmt 5: the store
+# is parked through text files twice), and the default runs with the
+# adaptive power transformation (option 3 set to 4).
 # First, when the benchmarks are built (-DKORVEL_BENCH=ON), bench_site times
 # the default run on the generated site beside one plain Pearson pass over
 # its pairs and prints the ratio.
@@ -57,11 +60,37 @@ run_ar() {
   grep -q "individual series autoregression analyses" "$work/${name}_out" || echo "$name: no autoregression in the report"
 }
 
+# batch run from the command log of the default run, changed to armethod 3,
+# savefmt 5 and standdyn 1 (lines 10, 19 and 21 of the log); the default log
+# is put back afterwards
+run_dis() {
+  local name=$1 label="$1 (armethod 3, standdyn 1, savefmt 5)"
+  (cd "$work" && printf '%s\n' "$name" > files.txt && cp "${name}_log" "${name}_log.default" &&
+   sed -i -e '10s/^.\{18\}/3            0     /' -e '19s/^.\{18\}/5                  /' \
+       -e '21s/^.\{18\}/1            0     /' "${name}_log" &&
+   printf '\nfiles.txt\nbenchmark\ny\n\n' > answers.txt)
+  if [ -x /usr/bin/time ]; then
+    (cd "$work" && /usr/bin/time -f "$label: %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
+  else
+    local t0 t1
+    t0=$(date +%s.%N)
+    (cd "$work" && "$bin" < answers.txt > /dev/null)
+    t1=$(date +%s.%N)
+    echo "$label: $(echo "$t1 - $t0" | bc) s wall"
+  fi
+  # (the column formats hold at most 1000 series: beyond that the files stay empty)
+  [ -e "$work/${name}_auto_outs" ] && [ -e "$work/${name}_endo_outs" ] || echo "$name: no outlier files"
+  (cd "$work" && mv "${name}_log.default" "${name}_log")
+}
+
 site=$(dirname "$bin")/bench/bench_site
 [ -x "$site" ] && "$site" "$bin" "$work/gen1500.rwl" 2
+
 run gen1500.rwl
+run_dis gen1500.rwl
 run_ar gen1500.rwl
 run ausl050.rwl '' $'\n\ny\n6\n\nn\n\n'
+run_dis ausl050.rwl
 run_ar ausl050.rwl
 # option 3, the adaptive power (4), no plots of it
 run gen1500.rwl $'3\n4\n'

@@ -19,6 +19,7 @@
 #include "kernel/units.h"
 #include "kernel/xmean.h"
 #include "plots/hooks.h"
+#include "series/scratchrec.h"
 #include "series/sis.h"
 #include "state/commands.h"
 #include "state/icommands.h"
@@ -139,41 +140,16 @@ void listing_line(int i, const std::string& id, int opt, int asked, int width, i
                  {i, id, opt, coef[0], coef[1], coef[2], coef[4], offset ? static_cast<int>(coef[5]) : 0});
 }
 
-// Scratch record of one series: identifier, first and last year, count,
-// then the values five to a line with nine significant digits, so that a
-// value read back is the value written: parking the store must not change
-// the chronologies (a fixed four-decimal record made the standard chronology
-// depend on whether the series or their plots were asked for).
-void put_series(int unit, const std::string& id, int first, int n, std::span<const float> v) {
-  static const Layout head("(a8,3i6)");
-  static const Layout vals("(5e17.9)");
-  kernel::uwrite(unit, head, {id, first, first + n - 1, n});
-  if (n > 0) kernel::uwrite(unit, vals, {v.first(static_cast<std::size_t>(n))});
-}
-
-// Reads the scratch records of every series back into the store, each on
-// its own rows, the rows above its first year set to -9.99.
+// Reads the scratch records of every series back into the store; a record
+// that cannot be read ends the run (the scratch files go first).  Curves and
+// indices are parked with nine significant digits: parking the store must not
+// change the chronologies (four decimals made the standard chronology depend
+// on whether the series or their plots were asked for).
 void get_series(int unit) {
-  static const Layout head("(a8,3i6)");
-  static const Layout vals("(5e17.9)");
-  auto& s = series::store();
-  const int first_all = s.detail(s.nseries + 1, series::ify);
-  kernel::urewind(unit);
-  for (int i = 1; i <= s.nseries; ++i) {
-    std::string id(8, ' ');
-    int first = 0, last = 0, n = 0;
-    bool ok = kernel::uread(unit, head, {id, first, last, n}) == kernel::ReadStatus::ok;
-    const int r0 = first - first_all + 1;
-    ok = ok && n >= 0 && r0 >= 1 && r0 - 1 + n <= kernel::maxlen;
-    if (ok && n > 0)
-      ok = kernel::uread(unit, vals, {std::span<float>(s.column(i) + (r0 - 1), static_cast<std::size_t>(n))}) ==
-           kernel::ReadStatus::ok;
-    if (!ok) {
-      scratch().remove();
-      kernel::stop_after_pause(" *** detrend: cannot read back the scratch file of series " + std::to_string(i));
-    }
-    for (int r = 1; r < r0; ++r) s.xser(r, i) = kernel::missing;
-  }
+  if (series::get_series(unit, series::Digits::exact)) return;
+  const std::string name = kernel::uname(unit);
+  scratch().remove();
+  kernel::stop_after_pause(" *** detrend: cannot read back the scratch file " + name);
 }
 
 }  // namespace
@@ -322,8 +298,9 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
     const int opt = fit.opt;
     // 12. curve and indices to the scratch files
     if (o.curves) {
-      put_series(series::luaux, id, s.detail(i, series::ify), n, curve);
-      put_series(series::lutmp, id, s.detail(i, series::ify), n, std::span<const float>(col + (row - 1), static_cast<std::size_t>(n)));
+      series::put_series(series::luaux, id, s.detail(i, series::ify), n, curve, series::Digits::exact);
+      series::put_series(series::lutmp, id, s.detail(i, series::ify), n,
+                         std::span<const float>(col + (row - 1), static_cast<std::size_t>(n)), series::Digits::exact);
     }
     // 13. the option fitted
     s.detail(i, series::idt) = opt;

@@ -33,6 +33,18 @@ bool autoregressive_stages();
 //   pooled order, and the tables of the re-whitened chronology.
 void residual_chronology_stage(float rbar);
 
+// endogenous_outlier_stage: when `armethod` > 0, `meanchron` not 0 and
+//   `standdyn` > 0: every residual series replaced by its outlier series,
+//   1.0 except the years whose deviation 1 + (residual - chronology in
+//   xwork) lies more than 3.5 scale units (biwgt by `meanchron`) from the
+//   series' location, which keep the deviation (a scale of 0: no outlier).
+//   With the plot switch (a copy of `standplot`) each series with the
+//   impulse response of its outliers through the pooled model; with
+//   `standplot` > 0 all outlier series and the yearly counts and fractions;
+//   saved as "_endo_outs" (label " eout", tag "out") when `savefmt` > 0.
+//   Nothing goes to the report or the console.
+void endogenous_outlier_stage();
+
 // kvl_chronology_stage: the re-whitened residual chronology through the
 //   pooled model, its statistics, its limits from the residual ones (factor
 //   1 + sqrt(v - 1)), counts from the year table's `num`, errors the

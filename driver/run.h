@@ -7,6 +7,7 @@
 
 #include "kernel/consts.h"
 #include "kernel/matview.h"
+#include "series/outname.h"
 
 namespace driver {
 
@@ -29,7 +30,6 @@ struct Run {
   std::string base;                             // trimmed data file name: base of every output name
   std::string suffix;                           // the suffix last put behind the base name (log, detail)
   std::string chronid = std::string(8, ' ');    // identifier of the chronology records
-  std::vector<std::string> inputs;              // every name of the list (never overwritten)
   Snapshot snap;
 
   // Settled by the raw data stage for the later stages of the data file.
@@ -89,14 +89,10 @@ void save_series(const std::string& suffix, const std::string& label, const std:
 void fill_gaps();                     // gap filling of every series in the store
 [[noreturn]] void end_run();          // close, keep or remove run files, goodbye
 
-// True when `name` is the name of an input of this run (a data file of the
-// list, the file names file, a command log): such a name is never written.
-bool is_input_name(const std::string& name);
-// Refuses (message, error end of the run) an output name that equals an
-// input; for files that a routine of a lower layer opens itself.
-void check_output(const std::string& name);
-// Makes an output file of the data file fresh on `unit`; refuses (message,
-// error end of the run) a name that equals an input.
-void make_output(int unit, const std::string& name);
+// The output-name check of the series layer: no output replaces an input of
+// the run (see series/outname.h).
+using series::check_output;
+using series::is_input_name;
+using series::make_output;
 
 }  // namespace driver

@@ -58,6 +58,10 @@ int runmain() {
   plot_data_folder();
   plots::install_gapplot();  // gap filling draws through the plot library
   plots::input_name = &is_input_name;  // a plot is never saved over an input
+  series::refusal_end = [](int status) {  // a refused output name ends the run the driver's way
+    run().status = status;
+    end_run();
+  };
   Commands& c = commands();
   c.pooldiag = "n";
   c.stcmask = "        ";

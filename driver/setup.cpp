@@ -77,33 +77,6 @@ void set_codes() {
 
 }  // namespace
 
-bool is_input_name(const std::string& name) {
-  const Run& r = run();
-  std::string n = trimmed(name);
-  if (n.empty()) return false;
-  if (n == trimmed(r.listname)) return true;
-  if (std::find(r.inputs.begin(), r.inputs.end(), n) != r.inputs.end()) return true;
-  for (const auto& in : r.inputs)
-    if (n == in + "_log") return true;
-  return false;
-}
-
-void check_output(const std::string& name) {
-  static const Layout refuse("(/' *** output file would overwrite an input of this run: ',a/"
-                             "' *** rename the data file; run stopped.')");
-  if (is_input_name(name)) {
-    kernel::uwrite(kernel::console_out, refuse, {name40(name)});
-    run().status = 5;
-    end_run();
-  }
-}
-
-void make_output(int unit, const std::string& name) {
-  check_output(name);
-  if (!kernel::uopen(unit, name, kernel::Open::fresh))
-    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
-}
-
 bool setup_data_file() {
   static const Layout empty("(a)");
   static const Layout at25("(t25,a)");

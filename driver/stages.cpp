@@ -25,6 +25,7 @@ void process_stages() {
   // The autoregressive road takes indices, or with det1 0 the series as read.
   if (autoregressive_stages()) {
     residual_chronology_stage(sigstats().allrbar);
+    endogenous_outlier_stage();
     kvl_chronology_stage();
   }
   write_year_table();  // closing heading and "_tabs"

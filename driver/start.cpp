@@ -151,14 +151,14 @@ bool type_names() {
 // Collects every name of the file names file (the inputs that no output may
 // overwrite) and rewinds it.
 void collect_inputs() {
-  Run& r = run();
-  r.inputs.clear();
+  auto& inputs = series::input_names().data;
+  inputs.clear();
   kernel::urewind(series::lulist);
   std::string line;
   while (kernel::uread_line(series::lulist, line, 40) == kernel::ReadStatus::ok) {
     std::string t = line;
     while (!t.empty() && t.back() == ' ') t.pop_back();
-    if (!t.empty()) r.inputs.push_back(t);
+    if (!t.empty()) inputs.push_back(t);
   }
   kernel::urewind(series::lulist);
 }
@@ -226,6 +226,7 @@ Start start_dialogue() {
         if (letter_answer(a, 'h')) { options::helpm(3); step = countline; break; }
         r.title = a;
         r.listname = c.datafile;
+        series::input_names().list = c.datafile;
         step = batchmode;
         break;
       }

@@ -60,6 +60,7 @@ std::vector<std::string> run_armod(Tables& t, int method, int serorder, int prin
   o[options::armethod] = method;
   o[options::serorder] = serorder;
   o[options::printout] = printout;
+  driver::commands().datafile = dir.file("site");  // the robust methods' files go to the test's folder
   EXPECT_TRUE(kernel::uopen(series::luout, dir.file("out"), kernel::Open::fresh));
   kernel::set_console(nullptr, std::fopen(dir.file("console").c_str(), "w"));
   armod(kernel::MatView<float>{t.crntab.data(), 5000, 16}, t.w[0], t.w[1], t.w[2], t.w[3], t.w[4], t.w[5],

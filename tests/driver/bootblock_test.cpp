@@ -47,7 +47,7 @@ void setup(const TempDir& d, int first, int n, const std::vector<float>& chron, 
            const std::vector<float>& hi) {
   driver::Run& r = driver::run();
   r.base = d.file("site");
-  r.inputs.clear();
+  series::input_names().data.clear();
   r.first = first;
   r.nyrs = n;
   r.snap.bootspl = 20;

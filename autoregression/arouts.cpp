@@ -1,0 +1,175 @@
+// outstart, outseries, outrecord, outclose: the outlier books of the robust
+// autoregressive models.
+#include "autoregression/arouts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/console.h"
+#include "kernel/consts.h"
+#include "kernel/units.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "series/outname.h"
+#include "series/savestore.h"
+#include "series/scratchrec.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/logunits.h"
+#include "state/store.h"
+
+namespace autoregression {
+
+namespace {
+
+constexpr int numcol = 1, nabs = 13, pabs = 14, npct = 15, ppct = 16;  // year-table columns
+constexpr float has_outliers = 0.1f;  // an outlier series departs this far from 1.0 somewhere
+constexpr float counted = 0.2f;       // a year departs this far from the series' mean of o
+constexpr float no_curve = -999.0f;   // a6(1) of the series plot: no third curve
+constexpr int plotroom = 5000;        // capacity handed to the plots
+const char* const resfile = "res.tmp";
+
+struct OutState {
+  bool robust = false;
+  int plotsw = 0;        // the per-series plot switch, a copy of arplot
+  std::string outfile;   // data file name + "_auto_outs"
+  std::vector<int> depth = std::vector<int>(kernel::maxlen, 0);  // plot argument, not drawn
+};
+OutState& state() {
+  static OutState s;
+  return s;
+}
+
+std::string trimmed(const std::string& s) {
+  const std::size_t n = s.find_last_not_of(' ');
+  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+int first_year() {
+  auto& st = series::store();
+  return st.detail(st.nseries + 1, series::ify);
+}
+
+int years() {
+  auto& st = series::store();
+  return st.detail(st.nseries + 1, series::ily) - first_year() + 1;
+}
+
+// Reads the scratch records of `unit` back into the store, then deletes the file.
+void restore(int unit) {
+  if (!series::get_series(unit)) {
+    const std::string name = kernel::uname(unit);
+    kernel::uclose(series::luaux, true);
+    kernel::uclose(series::lutmp, true);
+    kernel::stop_after_pause(" *** armod: cannot read back the scratch file " + name);
+  }
+  kernel::uclose(unit, true);
+}
+
+}  // namespace
+
+void outstart(kernel::MatView<float> crntab) {
+  OutState& s = state();
+  const auto& opt = options::table();
+  const int nyrs = years();
+  for (int j = 1; j <= nyrs; ++j)
+    for (int c = nabs; c <= ppct; ++c) crntab(j, c) = 0.0f;
+  const int method = opt[options::armethod];
+  s.robust = method == 2 || method == 3;
+  if (!s.robust) return;
+  s.plotsw = opt[options::arplot];
+  // the whole name: cut to 40 characters it could be the data file's own
+  s.outfile = trimmed(driver::commands().datafile) + "_auto_outs";
+  series::make_output(series::luaux, s.outfile);
+  series::make_output(series::lutmp, resfile);
+}
+
+void outseries(int i, kernel::MatView<float> crntab, std::span<float> w1, std::span<float> w2, std::span<float> o,
+               std::span<float> w4, std::span<float> w5, std::span<float> w6) {
+  OutState& s = state();
+  auto& st = series::store();
+  const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
+  const auto len = static_cast<std::size_t>(n);
+  // 1. detection
+  const bool any = std::any_of(o.begin(), o.begin() + n, [](float v) { return std::fabs(v - 1.0f) > has_outliers; });
+  std::fill_n(w4.begin(), len, 1.0f);
+  if (!any) std::fill_n(o.begin(), len, 1.0f);
+  // 2. the series plot
+  if (s.plotsw > 0) {
+    std::string name = st.idents[static_cast<std::size_t>(i - 1)];
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    name.resize(8, ' ');
+    w6[0] = no_curve;
+    const std::array<float, 7> fit{};
+    int method = 0;
+    plots::crnplt1(w1.data(), w2.data(), w5.data(), o.data(), w4.data(), w6.data(), s.depth.data(), n, f, 1, name,
+                   " with and without outliers", " autoregressive outliers", "years", "indices (y)", "years",
+                   "outliers (z)", 1, driver::commands().pltflag, s.plotsw, plotroom, fit.data(), method);
+  }
+  // 3. yearly counts, from the series' own mean of o
+  float sum = 0.0f;
+  for (std::size_t t = 0; t < len; ++t) sum += o[t];
+  const float m = sum / static_cast<float>(n);
+  const int d = f - first_year();
+  for (int t = 1; t <= n; ++t) {
+    float& v = o[static_cast<std::size_t>(t - 1)];
+    const float e = v - m;
+    if (e < -counted) crntab(d + t, nabs) -= 1.0f;
+    else if (e > counted) crntab(d + t, pabs) += 1.0f;
+    else v = 1.0f;
+  }
+}
+
+void outrecord(int i, std::span<const float> o) {
+  auto& st = series::store();
+  const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
+  const std::string& id = st.idents[static_cast<std::size_t>(i - 1)];
+  series::put_series(series::luaux, id, f, n, o);
+  series::put_series(series::lutmp, id, f, n,
+                     std::span<const float>(&st.xser(f - first_year() + 1, i), static_cast<std::size_t>(n)));
+}
+
+void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<float> w6) {
+  OutState& s = state();
+  if (!s.robust) return;
+  auto& st = series::store();
+  const auto& opt = options::table();
+  driver::Commands& c = driver::commands();
+  const bool plots = opt[options::arplot] > 0 || opt[options::sumplots] > 0;
+  const int savefmt = opt[options::savefmt];
+  // 1.-3. the outlier series into the store
+  restore(series::luaux);
+  // 4.-5. all outlier series, no mean line
+  st.xwork()[0] = kernel::missing;
+  if (plots) {
+    std::string caption = "autoregressive outliers";
+    plots::crnplt3(caption, "years", "index units", 12);
+  }
+  // 6. the save file
+  if (savefmt > 0) series::save_store(s.outfile, savefmt, c.hdrlines, " aout", "out");
+  // 7. the residuals back
+  restore(series::lutmp);
+  // 8. yearly fractions; a year without sample depth keeps 0
+  const int nyrs = years();
+  for (int j = 1; j <= nyrs; ++j) {
+    const float num = crntab(j, numcol);
+    if (num <= 0.0f) continue;
+    if (crntab(j, nabs) != 0.0f) crntab(j, npct) = crntab(j, nabs) / num;
+    if (crntab(j, pabs) > 0.0f) crntab(j, ppct) = crntab(j, pabs) / num;
+  }
+  // 9. the yearly numbers and fractions
+  if (plots) {
+    int plotsw = opt[options::sumplots];  // a second copy: "n" ends only this plot
+    const std::array<float, 7> fit{};
+    int method = 0;
+    plots::crnplt1(&crntab(1, nabs), &crntab(1, pabs), w5.data(), &crntab(1, npct), &crntab(1, ppct), w6.data(),
+                   s.depth.data(), nyrs, first_year(), 1, c.datafile, " number of autoregressive outliers",
+                   " fraction of autoregressive outliers", "years", "number (y)", "years", "fraction (z)", 7,
+                   c.pltflag, plotsw, plotroom, fit.data(), method);
+  }
+}
+
+}  // namespace autoregression

@@ -1,0 +1,58 @@
+// is_input_name, check_output, make_output: no output replaces an input.
+#include "series/outname.h"
+
+#include <algorithm>
+
+#include "kernel/console.h"
+#include "kernel/layout.h"
+#include "kernel/units.h"
+
+namespace series {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const std::size_t n = s.find_last_not_of(' ');
+  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+[[noreturn]] void default_end(int status) { kernel::stop({}, status); }
+
+constexpr int refused_status = 5;
+
+}  // namespace
+
+InputNames& input_names() {
+  static InputNames n;
+  return n;
+}
+
+RefusalEnd refusal_end = &default_end;
+
+bool is_input_name(const std::string& name) {
+  const InputNames& in = input_names();
+  const std::string n = trimmed(name);
+  if (n.empty()) return false;
+  if (n == trimmed(in.list)) return true;
+  if (std::find(in.data.begin(), in.data.end(), n) != in.data.end()) return true;
+  return std::any_of(in.data.begin(), in.data.end(), [&](const std::string& d) { return n == d + "_log"; });
+}
+
+void check_output(const std::string& name) {
+  static const kernel::Layout refuse("(/' *** output file would overwrite an input of this run: ',a/"
+                                     "' *** rename the data file; run stopped.')");
+  if (!is_input_name(name)) return;
+  // the 40-character name field of the message, never cut
+  const std::string shown = name.size() >= 40 ? name : name + std::string(40 - name.size(), ' ');
+  kernel::uwrite(kernel::console_out, refuse, {shown});
+  refusal_end(refused_status);
+  default_end(refused_status);
+}
+
+void make_output(int unit, const std::string& name) {
+  check_output(name);
+  if (!kernel::uopen(unit, name, kernel::Open::fresh))
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
+}
+
+}  // namespace series
