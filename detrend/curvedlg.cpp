@@ -54,13 +54,6 @@ std::vector<int>& depth() {
   return d;
 }
 
-void show_options() {
-  static const Layout head("(/1x,'you can change the current curve fit with any one of the following options:'/)");
-  static const Layout line("(a)");
-  kernel::uwrite(kernel::console_out, head);
-  for (std::string_view l : option_lines) kernel::uwrite(kernel::console_out, line, {std::string(l)});
-}
-
 // The codes a user may choose for a series of n values: the smoothers, 1-8
 // and the two spline families.
 bool accepted(int code, int n) {
@@ -127,14 +120,12 @@ bool curvedlg(int& interact, int& plot, SeriesFit& fit, const CurvePlot& p, std:
       const std::string c = kernel::answer();
       if (!c.empty() && (c[0] == 'n' || c[0] == 'N')) interact = plot = 0;
     } else if (a != ' ') {
-      show_options();
+      show_choices(option_lines, false);
       if (a == 'y' || a == 'Y') {
         kernel::uwrite(kernel::console_out, newopt);
-        int v[1] = {0};
-        const bool number =
-            options::rdfree(kernel::answer(), [](std::string&) { return false; }, v) == kernel::ReadStatus::ok;
-        if (number && accepted(v[0], p.n)) {
-          fit.opt = v[0];
+        int v = 0;
+        if (options::free_int(kernel::answer(), v) && accepted(v, p.n)) {
+          fit.opt = v;
           fit.width = 0;
           if (fit.opt == supersmooth)
             fit.width = passopt != supersmooth && fit.negative ? negative_alpha : ask_alpha();
@@ -142,7 +133,7 @@ bool curvedlg(int& interact, int& plot, SeriesFit& fit, const CurvePlot& p, std:
             fit.width = ask_window(fit.opt, p.n);
           return true;
         }
-        show_options();
+        show_choices(option_lines, false);
       }
     }
     // 7. a negative curve that was not replaced

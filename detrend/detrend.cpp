@@ -12,6 +12,7 @@
 #include "detrend/curvedlg.h"
 #include "detrend/negend.h"
 #include "detrend/sstat.h"
+#include "detrend/windows.h"
 #include "kernel/biwgt.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
@@ -92,16 +93,6 @@ int first_bad(std::span<const float> f, int n) {
 
 // Window width in values of the smoothers and per-cent splines.
 bool takes_width(int opt) { return opt == medianflt || opt == lowessflt || opt <= splinepct; }
-
-// Block length of the report's block-mean plot by the series length.
-int block_length(int n) {
-  if (n <= 200) return 5;
-  if (n <= 400) return 10;
-  if (n <= 800) return 20;
-  if (n <= 1600) return 40;
-  if (n <= 2000) return 50;
-  return 100;
-}
 
 void listing_head(const PassOptions& o) {
   static const Layout plain("(/1x,'|--------------- growth curve used for detrending tree-ring data --------------|')");

@@ -40,20 +40,12 @@ std::string trimmed(const std::string& s) {
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 
-// One integer in free form from a typed answer; false when it cannot be read.
-bool free_int(const std::string& line, int& v) {
-  int a[1] = {0};
-  if (options::rdfree(line, [](std::string&) { return false; }, a) != kernel::ReadStatus::ok) return false;
-  v = a[0];
-  return true;
-}
-
 // A typed integer answer, asked again (by `ask`) until it reads and `ok` holds.
 int ask_int(const std::function<void()>& ask, const std::function<bool(int)>& ok) {
   for (;;) {
     if (ask) ask();
     int v = 0;
-    if (free_int(kernel::answer(), v) && ok(v)) return v;
+    if (options::free_int(kernel::answer(), v) && ok(v)) return v;
   }
 }
 

@@ -71,22 +71,6 @@ constexpr std::array<std::string_view, 13> choices{{
     " <-9: cubic smoothing spline         pct n 50 pct variance cutoff",
 }};
 
-int block_length(int n) {
-  if (n <= 200) return 5;
-  if (n <= 400) return 10;
-  if (n <= 800) return 20;
-  if (n <= 1600) return 40;
-  if (n <= 2000) return 50;
-  return 100;
-}
-
-bool free_int(const std::string& line, int& v) {
-  int a[1] = {0};
-  if (options::rdfree(line, [](std::string&) { return false; }, a) != kernel::ReadStatus::ok) return false;
-  v = a[0];
-  return true;
-}
-
 bool batch_mode() {
   const std::string& b = driver::commands().batchmode;
   return b[0] == 'y' || b[0] == 'Y';
@@ -136,8 +120,6 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
   static const Layout lenq("(1x,'new length must be <',i4,' years'/1x,'please enter the new rcs curve length',t45,'==> ',$)");
   static const Layout truncated("(16x,'*** rcs curve and data truncated at age: ',i5,' ***')");
   static const Layout changeq("(/1x,'change curve fit? y/<n>/h',t45,'==> ',$)");
-  static const Layout listhead("(/1x,'you can change the current curve fit with any one of the following options:'/)");
-  static const Layout line("(2x,a)");
   static const Layout optq("(1x,'enter new option (h for help)',t45,'==> ',$)");
   const auto& t = options::table();
   const auto& c = driver::commands();
@@ -222,7 +204,7 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
       int v = 0;
       for (;;) {
         con(lenq, {l0});
-        if (free_int(kernel::answer(), v) && v >= std::max(1, shortest) && v <= l0) break;
+        if (options::free_int(kernel::answer(), v) && v >= std::max(1, shortest) && v <= l0) break;
       }
       f.len = v;
       kernel::uwrite(series::luout, truncated, {f.len});
@@ -239,8 +221,7 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
         if (a == ' ') a = 'n';
       }
       if (a == 'h' || a == 'H') {
-        con(listhead);
-        for (std::string_view l : choices) con(line, {l});
+        show_choices(choices, true);
         continue;
       }
       if (a == 'n' || a == 'N') {
@@ -251,9 +232,8 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
       if (a != 'y' && a != 'Y') continue;
       con(optq);
       int v = 0;
-      if (!free_int(kernel::answer(), v) || (v >= -9 && v <= -6) || v == -2 || v == -1 || v == 0 || v == 9) {
-        con(listhead);
-        for (std::string_view l : choices) con(line, {l});
+      if (!options::free_int(kernel::answer(), v) || (v >= -9 && v <= -6) || v == -2 || v == -1 || v == 0 || v == 9) {
+        show_choices(choices, true);
         continue;
       }
       f.option = v;

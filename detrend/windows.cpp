@@ -18,15 +18,6 @@ namespace {
 constexpr int max_percent = 100;  // a per-cent answer below -100 counts as -100
 constexpr int max_alpha = 9;      // the stiffest bass alpha
 
-// One integer typed in free format; false for a line that holds none.
-bool read_integer(int& v) {
-  int vals[1] = {0};
-  const bool ok = options::rdfree(kernel::answer(), [](std::string&) { return false; }, vals) ==
-                  kernel::ReadStatus::ok;
-  v = vals[0];
-  return ok;
-}
-
 }  // namespace
 
 int ask_window(int opt, int n) {
@@ -39,7 +30,7 @@ int ask_window(int opt, int n) {
     kernel::uwrite(kernel::console_out, opt == medianflt ? median : lowess);
     kernel::uwrite(kernel::console_out, rest, {n});
     int v = 0;
-    if (!read_integer(v) || v == 0) continue;
+    if (!options::free_int(kernel::answer(), v) || v == 0) continue;
     int width = 0;
     if (v < 0) {
       if (v < -max_percent) v = -max_percent;
@@ -63,10 +54,18 @@ int ask_alpha() {
   for (;;) {
     kernel::uwrite(kernel::console_out, ask);
     int v = 0;
-    if (!read_integer(v)) continue;
+    if (!options::free_int(kernel::answer(), v)) continue;
     if (v >= 0 && v <= max_alpha) return v;
     kernel::uwrite(kernel::console_out, bad, {v});
   }
+}
+
+void show_choices(std::span<const std::string_view> lines, bool indented) {
+  static const Layout head("(/1x,'you can change the current curve fit with any one of the following options:'/)");
+  static const Layout flush("(a)");
+  static const Layout indent("(2x,a)");
+  kernel::uwrite(kernel::console_out, head);
+  for (std::string_view l : lines) kernel::uwrite(kernel::console_out, indented ? indent : flush, {l});
 }
 
 }  // namespace detrend

@@ -1,6 +1,10 @@
-// windows: the questions for a new smoother width, shared by the curve
-// dialogue of the detrending passes and the regional curve dialogue.
+// windows: the questions for a new smoother width, the option list and the
+// block length of the block-mean plot, shared by the curve dialogue of the
+// detrending passes and the regional curve dialogue.
 #pragma once
+
+#include <span>
+#include <string_view>
 
 namespace detrend {
 
@@ -22,5 +26,21 @@ int ask_window(int opt, int n);
 //   outside 0..9 shows "wake up! bad alpha: " with the number in columns
 //   22-23 and asks again.  End of input ends the run.
 int ask_alpha();
+
+// show_choices: the heading "you can change the current curve fit with any
+//   one of the following options:" and the option list `lines` on the
+//   console, each line from column 1, or from column 3 when `indented`.
+void show_choices(std::span<const std::string_view> lines, bool indented);
+
+// block_length: the block length of the report's block-mean plot of a
+//   series (or regional curve) of n values.
+constexpr int block_length(int n) {
+  if (n <= 200) return 5;
+  if (n <= 400) return 10;
+  if (n <= 800) return 20;
+  if (n <= 1600) return 40;
+  if (n <= 2000) return 50;
+  return 100;
+}
 
 }  // namespace detrend

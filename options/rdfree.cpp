@@ -63,4 +63,11 @@ kernel::ReadStatus rdfree(std::string_view first, const std::function<bool(std::
   return kernel::ReadStatus::ok;
 }
 
+bool free_int(std::string_view line, int& v) {
+  int a[1] = {0};
+  if (rdfree(line, [](std::string&) { return false; }, a) != kernel::ReadStatus::ok) return false;
+  v = a[0];
+  return true;
+}
+
 }  // namespace options

@@ -25,4 +25,8 @@ namespace options {
 kernel::ReadStatus rdfree(std::string_view first, const std::function<bool(std::string&)>& next,
                           std::span<int> v);
 
+// free_int: one integer in free format from `line` alone (no further lines
+//   are read); false, with v left as it was, when the line holds none.
+bool free_int(std::string_view line, int& v);
+
 }  // namespace options

@@ -457,13 +457,8 @@ void panels(Page& pg, const Style& st, int& method) {
 }
 
 const Layout& box(bool depth) {
-  static const char* top =
-      "(//15x,'|************* plot options menu **************|'/"
-      "15x,'| replot             [0]  minor ticks y   [11] |'/"
-      "15x,'| background color   [1]  major ticks z   [12] |'/"
-      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
-      "15x,'| text color         [3]  max. x          [14] |'/"
-      "15x,'| line color         [4]  min. x          [15] |'/"
+  static const std::string top =
+      menu_top() +
       "15x,'| curve  color       [5]  max. y          [16] |'/"
       "15x,'| line style         [6]  min. y          [17] |'/"
       "15x,'| curve width        [7]  max. z          [18] |'/"
@@ -473,14 +468,9 @@ const Layout& box(bool depth) {
   static const char* z2 =
       "15x,'| sample depth plot       max z2          [22] |'/"
       "15x,'|                         min z2          [23] |'/";
-  static const char* bottom =
-      "15x,'|                                              |'/"
-      "15x,'|              reset options  [99]             |'/"
-      "15x,'|----------------------------------------------|'/"
-      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
-      "15x,'|______________________________________________|')";
-  static const Layout plain(std::string(top) + bottom);
-  static const Layout withz2(std::string(top) + z2 + bottom);
+  static const std::string bottom = menu_tail("              reset options  [99]             ");
+  static const Layout plain(top + bottom);
+  static const Layout withz2(top + z2 + bottom);
   return depth ? withz2 : plain;
 }
 

@@ -176,24 +176,14 @@ void page(const Page& pg, const Style& st) {
 }
 
 const Layout& box() {
-  static const Layout l(
-      "(//15x,'|************* plot options menu **************|'/"
-      "15x,'| replot             [0]  minor ticks y   [11] |'/"
-      "15x,'| background color   [1]  major ticks z   [12] |'/"
-      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
-      "15x,'| text color         [3]  max. x          [14] |'/"
-      "15x,'| line color         [4]  min. x          [15] |'/"
-      "15x,'| gap fill  color    [5]  max. y          [16] |'/"
-      "15x,'| line style         [6]  min. y          [17] |'/"
-      "15x,'| curve width        [7]  max. z          [18] |'/"
-      "15x,'| major ticks x      [8]  min. z          [19] |'/"
-      "15x,'| minor ticks x      [9]                  [  ] |'/"
-      "15x,'| major ticks y     [10]                  [  ] |'/"
-      "15x,'|                                              |'/"
-      "15x,'|           reset plot options  [99]           |'/"
-      "15x,'|----------------------------------------------|'/"
-      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
-      "15x,'|______________________________________________|')");
+  static const Layout l(menu_top() +
+                        "15x,'| gap fill  color    [5]  max. y          [16] |'/"
+                        "15x,'| line style         [6]  min. y          [17] |'/"
+                        "15x,'| curve width        [7]  max. z          [18] |'/"
+                        "15x,'| major ticks x      [8]  min. z          [19] |'/"
+                        "15x,'| minor ticks x      [9]                  [  ] |'/"
+                        "15x,'| major ticks y     [10]                  [  ] |'/" +
+                        menu_tail("           reset plot options  [99]           "));
   return l;
 }
 

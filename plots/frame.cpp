@@ -289,25 +289,32 @@ void page_dialogue(Style& st, const std::function<void()>& prepare, const std::f
   dialogue(st, prepare, [&](const std::string& file) { pass(st, file, 1, 1, panels); }, savename, spec);
 }
 
+std::string menu_top() {
+  return "(//15x,'|************* plot options menu **************|'/"
+         "15x,'| replot             [0]  minor ticks y   [11] |'/"
+         "15x,'| background color   [1]  major ticks z   [12] |'/"
+         "15x,'| frame color        [2]  minor ticks z   [13] |'/"
+         "15x,'| text color         [3]  max. x          [14] |'/"
+         "15x,'| line color         [4]  min. x          [15] |'/";
+}
+
+std::string menu_tail(const std::string& reset) {
+  return "15x,'|                                              |'/"
+         "15x,'|" + reset + "|'/"
+         "15x,'|----------------------------------------------|'/"
+         "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
+         "15x,'|______________________________________________|')";
+}
+
 kernel::Layout style17_box(const std::string& reset) {
-  return Layout(
-      "(//15x,'|************* plot options menu **************|'/"
-      "15x,'| replot             [0]  minor ticks y   [11] |'/"
-      "15x,'| background color   [1]  major ticks z   [12] |'/"
-      "15x,'| frame color        [2]  minor ticks z   [13] |'/"
-      "15x,'| text color         [3]  max. x          [14] |'/"
-      "15x,'| line color         [4]  min. x          [15] |'/"
-      "15x,'| fit  color         [5]  max. y          [16] |'/"
-      "15x,'| line style         [6]  min. y          [17] |'/"
-      "15x,'| curve width        [7]                  [  ] |'/"
-      "15x,'| major ticks x      [8]                  [  ] |'/"
-      "15x,'| minor ticks x      [9]                  [  ] |'/"
-      "15x,'| major ticks y     [10]                  [  ] |'/"
-      "15x,'|                                              |'/"
-      "15x,'|" + reset + "|'/"
-      "15x,'|----------------------------------------------|'/"
-      "15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |'/"
-      "15x,'|______________________________________________|')");
+  return Layout(menu_top() +
+                "15x,'| fit  color         [5]  max. y          [16] |'/"
+                "15x,'| line style         [6]  min. y          [17] |'/"
+                "15x,'| curve width        [7]                  [  ] |'/"
+                "15x,'| major ticks x      [8]                  [  ] |'/"
+                "15x,'| minor ticks x      [9]                  [  ] |'/"
+                "15x,'| major ticks y     [10]                  [  ] |'/" +
+                menu_tail(reset));
 }
 
 const kernel::Layout& bars7_box() {

@@ -136,6 +136,13 @@ void page_dialogue(Style& st, const std::function<void()>& prepare, const std::f
 kernel::Layout style17_box(const std::string& reset);
 const kernel::Layout& bars7_box();
 
+// The pieces of layout text the 46-column menu boxes share: the heading and
+// the first five option rows (up to "line color [4]" and "min. x [15]"), and
+// the end of the box: a blank row, the reset row with `reset` between the
+// bars, the rule, the save row and the bottom line.
+std::string menu_top();
+std::string menu_tail(const std::string& reset);
+
 // screen_pass: a drawing pass on the screen device, or, when no screen can be
 //   opened, nothing (one console note in the run).
 void screen_pass(Style& st, const std::function<void(const std::string&)>& draw);
