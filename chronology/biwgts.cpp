@@ -15,6 +15,7 @@
 #include "plots/crnplt7.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
+#include "series/outname.h"
 #include "series/sis.h"
 #include "state/store.h"
 
@@ -139,6 +140,7 @@ void wgtend(char kind, int nyrs) {
     const char* tag = kind == 's' ? "ind" : kind == 'r' ? "res" : kind == 'b' ? "rcs" : "raw";
     // the whole name: cut to 40 characters it could be the data file's own
     const std::string name = trimmed(cmd.datafile) + suffix;
+    series::check_output(name);
     if (!kernel::uopen(series::luaux, name, kernel::Open::fresh))
       kernel::stop_after_pause(" *** cannot create " + name);
     if (t[options::savefmt] <= 3) {

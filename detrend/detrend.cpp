@@ -20,6 +20,7 @@
 #include "kernel/units.h"
 #include "kernel/xmean.h"
 #include "plots/hooks.h"
+#include "series/outname.h"
 #include "series/scratchrec.h"
 #include "series/sis.h"
 #include "state/commands.h"
@@ -166,6 +167,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
   if (o.curves) {
     // the whole name: cut to 40 characters it could be the data file's own
     sc.curvefile = trimmed(driver::commands().datafile) + (pass == 1 ? "_crv1" : "_crv2");
+    series::check_output(sc.curvefile);
     if (!kernel::uopen(series::luaux, sc.curvefile, kernel::Open::fresh) ||
         !kernel::uopen(series::lutmp, "index.tmp", kernel::Open::fresh)) {
       kernel::uclose(series::luaux, true);

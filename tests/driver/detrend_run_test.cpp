@@ -607,3 +607,19 @@ TEST(ParkedStore, SavingTheSeriesChangesNoChronology) {
     EXPECT_EQ(crns[fmt], crns[0]) << "savefmt " << fmt;
   }
 }
+
+// The curve file of a pass and the weights file of the robust mean go through
+// the output-name check: a data file of the list under such a name is left as
+// it is, and the run ends with the refusal's message and an error status.
+TEST(OutputNames, CurveAndWeightsFilesNeverReplaceAnInput) {
+  for (const std::string other : {"co021.rwl_crv1", "co021.rwl_raw_wgts"}) {
+    TempDir d;
+    const std::string text = read_file(data_path("co021.rwl"));
+    write_file(d.file(other), text);
+    const auto r = run_batch(d, {"co021.rwl", other}, {{options::meanchron, 2}, {options::savefmt, 5}});
+    EXPECT_NE(r.status, 0) << other;
+    EXPECT_TRUE(testing_support::contains(r.out, "*** output file would overwrite an input of this run: " + other))
+        << r.out;
+    EXPECT_EQ(read_file(d.file(other)), text) << other;
+  }
+}
