@@ -25,11 +25,10 @@ trap 'rm -rf "$work"' EXIT
 awk -f bench/gensite.awk > "$work/gen1500.rwl"
 cp "$data/ausl050.rwl" "$work/"
 
-run() {
-  local name=$1 menu=${2:-} curves=${3:-} label=$1
-  [ -n "$menu" ] && label="$name transform 4"
-  (cd "$work" && printf '%s\n' "$name" > files.txt &&
-   printf '\nfiles.txt\nbenchmark\n\n%s\n\n%s\n' "$menu" "$curves" > answers.txt)
+# One run of the binary in the work folder on answers.txt: wall time and
+# peak memory under the label.
+timed() {
+  local label=$1
   if [ -x /usr/bin/time ]; then
     (cd "$work" && /usr/bin/time -f "$label: %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
   else
@@ -40,6 +39,14 @@ run() {
     echo "$label: $(echo "$t1 - $t0" | bc) s wall"
   fi
 }
+
+run() {
+  local name=$1 menu=${2:-} curves=${3:-} label=$1
+  [ -n "$menu" ] && label="$name transform 4"
+  (cd "$work" && printf '%s\n' "$name" > files.txt &&
+   printf '\nfiles.txt\nbenchmark\n\n%s\n\n%s\n' "$menu" "$curves" > answers.txt)
+  timed "$label"
+}
 # batch run from the command log of the default run, changed to det1 0,
 # armethod 3 and serorder -1 (lines 5, 10 and 12 of the log)
 run_ar() {
@@ -48,15 +55,7 @@ run_ar() {
    sed -i -e '5s/^.\{18\}/0      0     0     /' -e '10s/^.\{18\}/3            0     /' \
        -e '12s/^.\{18\}/-1                 /' "${name}_log" &&
    printf '\nfiles.txt\nbenchmark\ny\n\n' > answers.txt)
-  if [ -x /usr/bin/time ]; then
-    (cd "$work" && /usr/bin/time -f "$name (armethod 3, serorder -1): %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
-  else
-    local t0 t1
-    t0=$(date +%s.%N)
-    (cd "$work" && "$bin" < answers.txt > /dev/null)
-    t1=$(date +%s.%N)
-    echo "$name (armethod 3, serorder -1): $(echo "$t1 - $t0" | bc) s wall"
-  fi
+  timed "$name (armethod 3, serorder -1)"
   grep -q "individual series autoregression analyses" "$work/${name}_out" || echo "$name: no autoregression in the report"
 }
 
@@ -69,15 +68,7 @@ run_dis() {
    sed -i -e '10s/^.\{18\}/3            0     /' -e '19s/^.\{18\}/5                  /' \
        -e '21s/^.\{18\}/1            0     /' "${name}_log" &&
    printf '\nfiles.txt\nbenchmark\ny\n\n' > answers.txt)
-  if [ -x /usr/bin/time ]; then
-    (cd "$work" && /usr/bin/time -f "$label: %e s wall, %M KB peak" "$bin" < answers.txt > /dev/null)
-  else
-    local t0 t1
-    t0=$(date +%s.%N)
-    (cd "$work" && "$bin" < answers.txt > /dev/null)
-    t1=$(date +%s.%N)
-    echo "$label: $(echo "$t1 - $t0" | bc) s wall"
-  fi
+  timed "$label"
   # (the column formats hold at most 1000 series: beyond that the files stay empty)
   [ -e "$work/${name}_auto_outs" ] && [ -e "$work/${name}_endo_outs" ] || echo "$name: no outlier files"
   (cd "$work" && mv "${name}_log.default" "${name}_log")
