@@ -4,6 +4,7 @@
 #include "detrend/detrend.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "plots/hooks.h"
 #include "series/outname.h"
 #include "series/scratchrec.h"
+#include "series/trread.h"
 #include "series/sis.h"
 #include "state/commands.h"
 #include "state/icommands.h"
@@ -83,6 +85,20 @@ struct Scratch {
 Scratch& scratch() {
   static Scratch s;
   return s;
+}
+
+// The files of the data file that an end of the run inside the pass must not
+// leave behind: the scratch files, and the year table, chronology and error
+// files while nothing is written in them yet.
+void remove_debris() {
+  scratch().remove();
+  for (int unit : {series::lutabs, series::lucrns, series::luerrs}) {
+    if (!kernel::uisopen(unit)) continue;
+    kernel::uflush(unit);
+    std::error_code ec;
+    const bool empty = std::filesystem::file_size(kernel::uname(unit), ec) == 0 && !ec;
+    kernel::uclose(unit, empty);
+  }
 }
 
 // A fit that cannot be used: a value of 0 or below (or not a number).
@@ -160,10 +176,10 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
   auto& s = series::store();
   const int pass = t.ipass;
   PassOptions o = copy_options(pass);  // the dialogue may switch off its interact and plot copies
-  const int nser = s.nseries;
 
   // 1.-2. the scratch files when the curves are needed
   Scratch& sc = scratch();
+  kernel::at_stop(remove_debris);
   if (o.curves) {
     // the whole name: cut to 40 characters it could be the data file's own
     sc.curvefile = trimmed(driver::commands().datafile) + (pass == 1 ? "_crv1" : "_crv2");
@@ -185,7 +201,8 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
   const auto& cmd = driver::commands();
   const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
   bool after_negative = false;  // the previous series ran into a negative curve
-  for (int i = 1; i <= nser; ++i) {
+  for (int i = 1; i <= s.nseries; ++i) {
+    const int nser = s.nseries;
     const std::string id = s.idents[static_cast<std::size_t>(i - 1)].substr(0, 8);
     if (after_negative) kernel::uwrite(kernel::console_out, conline, {std::string(passname) + " continued"});
     after_negative = false;
@@ -202,6 +219,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
     bool changed = false;  // the option of this fit was chosen in the dialogue
     int negcode = 0;       // the option whose curve went negative (coef slot 7)
     int n = n0, row = row0;
+    bool dropped = false;  // the series is left out
     for (;;) {
       int& opt = fit.opt;
       int& width = fit.width;
@@ -233,10 +251,18 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
         if (batch) {
           // nothing waits in batch mode: the mean line takes the curve's place
           if (opt == hmean) {
-            // the mean itself is not positive: nothing can replace it
-            kernel::uwrite(kernel::console_out, stopmsg);
-            sc.remove();
-            kernel::stop({}, 1);
+            // the mean itself is not positive: nothing can replace it; the
+            // series is left out, unless it is the last one
+            if (nser == 1) {
+              kernel::uwrite(kernel::console_out, stopmsg);
+              sc.remove();
+              kernel::stop({}, 1);
+            }
+            series::left_out(id, "its growth curve is not positive, not even the mean line");
+            if (left_out_hook) left_out_hook(i);
+            s.remove(i);
+            dropped = true;
+            break;
           }
           kernel::uwrite(kernel::console_out, refit);
           negcode = opt;
@@ -288,6 +314,10 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
       negcode = 0;
       changed = true;
     }
+    if (dropped) {
+      --i;  // the next series now stands in this column
+      continue;
+    }
     const int opt = fit.opt;
     // 12. curve and indices to the scratch files
     if (o.curves) {
@@ -299,18 +329,24 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
     s.detail(i, series::idt) = opt;
   }
 
-  // End 1. re-base the store when no series keeps a value in the data set's
-  // first year (every series that started there was differenced)
+  // End 1. the span of the series left: first differences (and a series
+  // left out) may leave the data set's first years without a value; the span
+  // row and every column then move up to the new first year
+  const int nser = s.nseries;
   const int spanfirst = s.detail(nser + 1, series::ify);
-  bool kept = false;
-  for (int i = 1; i <= nser && !kept; ++i) kept = s.detail(i, series::ify) == spanfirst;
-  if (!kept && nser > 0) {
-    s.detail(nser + 1, series::ify) = spanfirst + 1;
-    const int nyrs = s.detail(nser + 1, series::ily) - spanfirst;  // the new number of years
+  int newfirst = s.detail(nser + 1, series::ily), newlast = spanfirst;
+  for (int i = 1; i <= nser; ++i) {
+    newfirst = std::min(newfirst, s.detail(i, series::ify));
+    newlast = std::max(newlast, s.detail(i, series::ily));
+  }
+  if (nser > 0) s.detail(nser + 1, series::ily) = newlast;
+  if (const int up = newfirst - spanfirst; up > 0 && nser > 0) {
+    s.detail(nser + 1, series::ify) = newfirst;
+    const int nyrs = s.detail(nser + 1, series::ily) - newfirst + 1;  // the new number of years
     for (int i = 1; i <= nser; ++i) {
       float* c = s.column(i);
-      std::copy(c + 1, c + 1 + nyrs, c);
-      c[nyrs] = kernel::missing;
+      std::copy(c + up, c + up + nyrs, c);
+      std::fill_n(c + nyrs, up, kernel::missing);
     }
   }
 
@@ -359,6 +395,8 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
     kernel::uclose(series::lutmp, true);
     sc.open = false;
   }
+
+  kernel::at_stop({});
 
   // 3. statistics of the indices
   sstat(std::span<const float>(s.xser_data(), static_cast<std::size_t>(kernel::maxlen) * kernel::maxser), serstats,

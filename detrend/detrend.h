@@ -19,10 +19,17 @@ namespace detrend {
 //   interactive run the dialogue is forced until the curve is replaced or
 //   the user ends the run; in batch mode nothing waits: the series is
 //   refitted with option 6 (horizontal line through the mean), and a series
-//   whose mean is not positive ends the run ("*** negative growth curve
-//   value ***", non-zero status).  First differences move the series' first year up one;
-//   when no series keeps a value in the data set's first year afterwards, the
-//   span row and every column of the store move up one row.
+//   whose mean is not positive is left out: named on the console and in the
+//   report, handed to left_out_hook and taken out of the store.  Only when it
+//   is the last series of the store does it end the run ("*** negative growth
+//   curve value ***", non-zero status).  First differences move the series'
+//   first year up one; when the series left no longer reach the first (last)
+//   years of the span, the span row follows them and every column of the
+//   store moves up to the new first year.
+// left_out_hook (when set): called with the store number of a series just
+//   before the pass takes it out of the store.
+inline void (*left_out_hook)(int i) = nullptr;
+
 // work: curve, w1, w2, w3, w4 (maxlen reals each), coef; serstats (maxser rows by 12) for sstat.
 void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, std::span<float> w3,
              std::span<float> w4, std::span<float, ncoef> coef, std::span<float> serstats);

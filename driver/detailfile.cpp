@@ -54,6 +54,23 @@ void write_detail_file() {
   kernel::uclose(series::ludet);
 }
 
+void keep_left_out(int i) {
+  Run& r = run();
+  auto& s = series::store();
+  // the place of store series i: the places of the switched-off records are passed over
+  int place = 0;
+  auto off = r.off.begin();
+  for (int k = 0; k < i;) {
+    ++place;
+    if (off != r.off.end() && off->place == place) ++off;
+    else ++k;
+  }
+  Run::OffRecord rec{place, s.idents[static_cast<std::size_t>(i - 1)], {}};
+  for (int c = 0; c < 10; ++c) rec.cells[static_cast<std::size_t>(c)] = s.detail(i, c + 1);
+  if (r.snap.det1 == -1) rec.cells[0] -= 1;  // as the store's series are written
+  r.off.insert(off, rec);
+}
+
 bool read_detail_file() {
   static const Layout opened("(/' batch detail file opened:  ',a)");
   static const Layout report("(1x,'batch detail file processed: ',t35,a/)");
@@ -97,6 +114,7 @@ bool read_detail_file() {
     }
     s.idents[row - 1] = id;
     for (int c = 0; c < 10; ++c) s.detail(row, c + 1) = v[c];
+    s.records = row;
     if (v[series::icu - 1] != 1) r.off.push_back({row, id, std::to_array(v)});
   }
   kernel::uclose(series::luaux);

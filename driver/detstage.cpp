@@ -148,11 +148,15 @@ bool detrending_stage() {
     detrend::detrend(w.curve, w.w1, w.w2, w.w3, w.w4, w.coef, r.serstats);
     // first differences: the data set lost its first year when the pass
     // re-based the store; the raw chronology column moves with it
+    // re-based the store (or a series left out took the first or last years
+    // with it); the raw chronology column moves with it
     if (const int moved = s.detail(s.nseries + 1, series::ify) - r.first; moved > 0) {
       r.first += moved;
       r.nyrs -= moved;
       for (int i = 1; i <= r.nyrs; ++i) tsi2().crntab(i, rawcol) = tsi2().crntab(i + moved, rawcol);
     }
+    r.last = s.detail(s.nseries + 1, series::ily);
+    r.nyrs = r.last - r.first + 1;
     if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
       plots::crnplt3_hook("tree ring indices", "years", "indices (y)", 3);

@@ -24,6 +24,7 @@ void prepare_store() {
     st.detail(row, series::cpa) = row;
   }
   for (auto& id : st.idents) kernel::blank(id);
+  st.records = 0;
 }
 
 void align_store() {

@@ -3,6 +3,7 @@
 // fills the gaps when the reader found any.
 #include "driver/rawstage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "driver/heading.h"
@@ -38,10 +39,14 @@ void raw_data_stage() {
   heading(series::luout, "raw data statistical analyses");
   for (auto& h : c.hdrlines) h.assign(85, ' ');
   RawWork& w = raw_work();
+  std::vector<series::Unusable> unusable;
   const int nread = series::trread(s, w.work.data(), w.mask.data(), r.datatitle, r.maxmean,
-                                   {r.serstats.data(), series::maxser, 12}, r.ngaps);
+                                   {r.serstats.data(), series::maxser, 12}, r.ngaps, &unusable);
   // records beyond the series of the data file have no series to keep
   std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });
+  // the series without a usable value keep their places in the detail file
+  for (const auto& u : unusable) r.off.push_back({u.place, u.ident, u.cells});
+  std::ranges::sort(r.off, {}, &Run::OffRecord::place);
   r.first = s.detail(s.nseries + 1, series::ify);
   r.last = s.detail(s.nseries + 1, series::ily);
   r.nyrs = r.last - r.first + 1;

@@ -81,6 +81,10 @@ bool setup_data_file();               // next name, files, log, detail; false: r
 void option_summary();                // the option block at the top of the report
 void write_detail_file();             // the batch detail file of the data file
 bool read_detail_file();              // batch mode: per-series settings (false: defaults used)
+// The record of store series i, which a stage is about to take out of the
+// store (no usable curve), kept in its place in the detail file as the
+// records of switched-off series are.
+void keep_left_out(int i);
 void process_stages();                // the stages of one data file
 // Saves the series of the store in the save format: fresh file base+suffix on
 // luaux, the three header lines with the kind label (ending in column 85) for

@@ -2,6 +2,7 @@
 #include "kernel/console.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "kernel/units.h"
 
@@ -31,7 +32,18 @@ void pause(std::string_view text) {
   (void)answer();
 }
 
+namespace {
+std::function<void()>& cleanup_at_stop() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+void at_stop(std::function<void()> cleanup) { cleanup_at_stop() = std::move(cleanup); }
+
 void stop(std::string_view message, int status) {
+  // taken out first: a cleanup that stops again does not run twice
+  if (auto f = std::exchange(cleanup_at_stop(), nullptr)) f();
   if (!message.empty()) say(message);
   uflush_all();
   std::exit(status);

@@ -1,6 +1,7 @@
 // console: the dialogue on standard input and output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ std::string answer();
 bool try_answer(std::string& line);
 // Writes text on a line of its own and waits for RETURN.
 void pause(std::string_view text = " hit return to continue");
+// A routine that the next stop() runs before anything else (the files a
+// stage must not leave behind when the run ends inside it); an empty one
+// clears it.  Only one is held: the stage that sets it clears it at its end.
+void at_stop(std::function<void()> cleanup);
 // Ends the program: writes the message (if any) and exits with `status`.
 [[noreturn]] void stop(std::string_view message = {}, int status = 1);
 // Ends after a message and a wait for RETURN (the usual fatal-error path).

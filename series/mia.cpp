@@ -21,12 +21,7 @@ std::array<int, 2 * maxgaps> gapyr;  // first and last year of each gap, in turn
 
 }  // namespace
 
-void mia(float* x, std::string_view id, int iser, int* mask, int n, int& nmiss, int first, int trflag,
-         int unit) {
-  static const kernel::Layout head("(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')");
-  static const kernel::Layout gaps("((13x,'/',4(i5,1x,i5,' /')))");
-  static const kernel::Layout rule("(7x,68('-'))");
-
+int mia_mark(float* x, int* mask, int n, int trflag) {
   // Runs of five or more equal positive values become missing.
   for (int i = 0; i < n - 1; ++i) {
     if (!(x[i] > 0.0f)) continue;
@@ -36,12 +31,25 @@ void mia(float* x, std::string_view id, int iser, int* mask, int n, int& nmiss, 
       for (int j = i; j <= i + k; ++j) x[j] = -x[j];
   }
 
-  nmiss = 0;
+  int nmiss = 0;
   for (int i = 0; i < n; ++i) {
     mask[i] = 1;
     const bool miss = (trflag == 0 && x[i] < 0.0f) || (trflag > 0 && x[i] <= 0.0f);
     if (!miss) continue;
     mask[i] = 0;
+    ++nmiss;
+  }
+  return nmiss;
+}
+
+void mia_list(const int* mask, int n, int first, std::string_view id, int iser, int unit) {
+  static const kernel::Layout head("(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')");
+  static const kernel::Layout gaps("((13x,'/',4(i5,1x,i5,' /')))");
+  static const kernel::Layout rule("(7x,68('-'))");
+
+  int nmiss = 0;
+  for (int i = 0; i < n; ++i) {
+    if (mask[i] != 0) continue;
     // n never exceeds maxlen here: the reader of the data file stops longer series first.
     if (nmiss < maxmiss) missyr[nmiss] = first + i;
     ++nmiss;
@@ -65,6 +73,12 @@ void mia(float* x, std::string_view id, int iser, int* mask, int n, int& nmiss, 
   kernel::uwrite(unit, head, {iser, ident, nmiss, ngap});
   kernel::uwrite(unit, gaps, {std::span<const int>(gapyr.data(), 2 * ngap)});
   kernel::uwrite(unit, rule);
+}
+
+void mia(float* x, std::string_view id, int iser, int* mask, int n, int& nmiss, int first, int trflag,
+         int unit) {
+  nmiss = mia_mark(x, mask, n, trflag);
+  mia_list(mask, n, first, id, iser, unit);
 }
 
 }  // namespace series

@@ -14,4 +14,11 @@ namespace series {
 void mia(float* x, std::string_view id, int iser, int* mask, int n, int& nmiss, int first, int trflag,
          int unit);
 
+// mia_mark: the scan of mia without the listing: the runs made negative in
+//   x, mask(1..n); returns nmiss.
+int mia_mark(float* x, int* mask, int n, int trflag);
+
+// mia_list: the listing of mia for the missing values that mask(1..n) marks.
+void mia_list(const int* mask, int n, int first, std::string_view id, int iser, int unit);
+
 }  // namespace series

@@ -32,6 +32,13 @@ constexpr int con = kernel::console_out;
 
 bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ') == std::string::npos; }
 
+// A series can be detrended and averaged only with a valid value above zero.
+bool usable(const float* x, const int* mask, int n) {
+  for (int i = 0; i < n; ++i)
+    if (mask[i] == 1 && x[i] > 0.0f) return true;
+  return false;
+}
+
 // stats_table: the statistics of each series read, 20 to a heading.
 void stats_table(const std::vector<std::string>& ids, const kernel::MatView<int>& det,
                  const kernel::MatView<float>& stat, int nser) {
@@ -49,8 +56,14 @@ void stats_table(const std::vector<std::string>& ids, const kernel::MatView<int>
 
 }  // namespace
 
+void left_out(const std::string& id, std::string_view why) {
+  static const Layout leftout("(1x,'*** series ',a8,' left out: ',a,' ***')");
+  uwrite(con, leftout, {id, why});
+  uwrite(luout, leftout, {id, why});
+}
+
 int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxmean,
-           const kernel::MatView<float>& stat, int& ngaps) {
+           const kernel::MatView<float>& stat, int& ngaps, std::vector<Unusable>* unusable) {
   static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
   static const Layout hdrhead("(/2x,'data header lines:')");
   static const Layout hdrline("(2x,a)");
@@ -121,12 +134,29 @@ int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxm
     if (batch && det(ncall, icu) != 1) continue;
 
     const int last = first + n - 1;
+    const int nmiss = mia_mark(work, mask, n, trflag);
+    if (n > 0 && !usable(work, mask, n)) {
+      // nothing to detrend or average: the series is passed over as a
+      // switched-off one is, and its record keeps its place (an empty
+      // compact block stays an empty series: it has nothing to fit)
+      const char* why = nmiss == n ? "every value is missing" : "no value is above zero";
+      left_out(id, why);
+      if (unusable) {
+        Unusable u{ncall, id, {}};
+        for (int c = ify; c <= cpa; ++c) u.cells[static_cast<std::size_t>(c - 1)] = det(ncall, c);
+        u.cells[ify - 1] = first;
+        u.cells[ily - 1] = last;
+        unusable->push_back(u);
+      }
+      continue;
+    }
     ++nser;
     if (batch) {
       // The years come from the data file: batch detail years that differ
       // would shift the series against the others, so they are reported and
-      // replaced; the settings of columns 3-10 follow the series.
-      if (det(ncall, ify) != first || det(ncall, ily) != last)
+      // replaced; the settings of columns 3-10 follow the series.  A series
+      // beyond the records of the detail file has nothing to differ from.
+      if (ncall <= st.records && (det(ncall, ify) != first || det(ncall, ily) != last))
         uwrite(con, yearsdiffer, {id, det(ncall, ify), det(ncall, ily), first, last});
       for (int c = yfp; c <= cpa; ++c) det(nser, c) = det(ncall, c);
     }
@@ -143,8 +173,7 @@ int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxm
     fy = std::min(fy, first);
     ly = std::max(ly, last);
 
-    int nmiss = 0;
-    mia(work, ids[nser - 1], nser, mask, n, nmiss, first, trflag, luout);
+    mia_list(mask, n, first, ids[nser - 1], nser, luout);
     if (nmiss > 0) ++ngaps;
     std::copy(work, work + n, st.column(nser));
 

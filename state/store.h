@@ -37,6 +37,9 @@ struct Tsi1 {
   std::array<int, detail_rows * 10> detail_cells{};
   std::vector<std::string> idents = std::vector<std::string>(maxser, std::string(8, ' '));
   int nseries = 0;
+  // Rows 1..records of detail were read from a batch detail file (before
+  // the data file is read); the other rows hold the defaults.
+  int records = 0;
 
   Tsi1() { fill_xwork(); }
 
@@ -81,6 +84,25 @@ struct Tsi1 {
     detail_cells.fill(0);
     for (auto& s : idents) s.assign(8, ' ');
     nseries = 0;
+    records = 0;
+  }
+
+  // Takes series i out of the store: the later series move down one column
+  // and one detail row (the row of all series with them), the last column
+  // reads -9.99.  The span row is left as it stood.
+  void remove(int i) {
+    assert(i >= 1 && i <= nseries);
+    float* c = column(i);
+    float* end = column(nseries) + maxlen;  // the columns follow each other
+    std::copy(c + maxlen, end, c);
+    std::fill(end - maxlen, end, kernel::missing);
+    auto d = detail();
+    for (int r = i; r <= nseries; ++r)
+      for (int k = 1; k <= 10; ++k) d(r, k) = d(r + 1, k);
+    for (int k = 1; k <= 10; ++k) d(nseries + 1, k) = 0;
+    idents.erase(idents.begin() + (i - 1));
+    idents.emplace_back(8, ' ');
+    --nseries;
   }
 
  private:

@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(SharedData, NegativeCurve,
                            return n.substr(0, n.find('.'));
                          });
 
-TEST(NegativeCurve, ASeriesWithoutPositiveMeanEndsTheRunKeepingEarlierFiles) {
+TEST(NegativeCurve, ASeriesWithoutPositiveMeanIsLeftOutAndTheRunGoesOn) {
   TempDir d;
   write_file(d.file("zero.rwl"), tucson("ZZ001", 1900, wiggle(60, 120, 37)) + tucson("ZZ002", 1910, std::vector<int>(40, 0)));
   fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
@@ -388,14 +388,20 @@ TEST(NegativeCurve, ASeriesWithoutPositiveMeanEndsTheRunKeepingEarlierFiles) {
   write_file(d.file("zero.rwl_log"), runfiles::log_text("zero.rwl", set));
   write_file(d.file("files.txt"), "co021.rwl\nzero.rwl\n");
   auto r = run_korvel(d.path, batch);
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("*** negative growth curve value ***"), std::string::npos) << r.out;
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" *** series ZZ002    left out: no value is above zero ***\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("negative"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(d.file("index.tmp")));
-  EXPECT_FALSE(fs::exists(d.file("zero.rwl_crv1")));
-  // the first data file's outputs and the run file with its chronology stay
-  EXPECT_FALSE(runfiles::read_records(d.file("co021.rwl_crns"), "std", "  std").empty());
+  // the series left is detrended by its mean: its indices are value / mean
+  const Columns raw = runfiles::read_columns(d.file("zero.rwl_raw")), ind = runfiles::read_columns(d.file("zero.rwl_ind1"));
+  ASSERT_EQ(ind.size(), 1u);
+  ASSERT_EQ(raw.size(), 1u);
+  const double m = mean_of(values(raw.at("ZZ001")));
+  for (const auto& [y, x] : ind.at("ZZ001")) EXPECT_NEAR(x, raw.at("ZZ001").at(y) / m, ratio_tol(raw.at("ZZ001").at(y), m)) << y;
+  // both data files reach the run chronology file
   EXPECT_FALSE(runfiles::read_records(d.file("crns.std"), "std", "  std").empty());
   EXPECT_TRUE(fs::exists(d.file("co021.rwl_ind1")));
+  EXPECT_FALSE(runfiles::read_records(d.file("zero.rwl_crns"), "std", "  std").empty());
 }
 
 // ---- stabilization, bootstrap limits and weights of the standard chronology ----

@@ -125,6 +125,7 @@ struct ReadRun {
   std::string datatitle = std::string(85, '#');
   std::vector<float> stats = std::vector<float>(1500 * 12, 0.0f);
   std::string report, console;
+  std::vector<series::Unusable> unusable;
   float st(int r, int c) const { return stats[(r - 1) + (c - 1) * 1500]; }
 };
 
@@ -157,7 +158,8 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   ReadRun r;
   std::vector<float> work(5000);
   std::vector<int> mask(5000);
-  series::trread(s, work.data(), mask.data(), r.datatitle, r.maxmean, {r.stats.data(), series::maxser, 12}, r.ngaps);
+  series::trread(s, work.data(), mask.data(), r.datatitle, r.maxmean, {r.stats.data(), series::maxser, 12}, r.ngaps,
+                 &r.unusable);
   r.nser = s.nseries;
   kernel::uclose(series::ludata);
   kernel::uclose(series::luout);
@@ -333,16 +335,63 @@ TEST(Trread, OneSeriesNoGapsAndTransform) {
   EXPECT_FLOAT_EQ(r.maxmean, 2.5f);
 }
 
-TEST(Trread, SeriesWithoutValidValuesHasUndefinedStatistics) {
+// Series without a usable value (no valid value above zero) are passed over:
+// one console line and one report line each, the later series take their
+// numbers, and each is handed back with its place and years for the detail file.
+struct UnusableCase {
+  const char* name;
+  std::vector<int> bad;  // values of the middle series, in hundredths
+  int transform;
+  const char* why;
+};
+
+class TrreadUnusable : public testing::TestWithParam<UnusableCase> {};
+
+TEST_P(TrreadUnusable, IsLeftOutAndNamed) {
+  const UnusableCase c = GetParam();
   TempDir dir;
-  write_file(dir.file("m.rwl"), tucson_rw({{"GOOD", 1901, {150, 120, 250, 350}}, {"NONE", 1903, {-50, -60, -70}}}));
-  const ReadRun r = run(dir, dir.file("m.rwl"), "mr");
+  write_file(dir.file("u.rwl"), tucson_rw({{"GOOD", 1901, {150, 120, 250, 350, 175, 180}},
+                                           {"BAD", 1903, c.bad},
+                                           {"NEXT", 1902, {140, -20, 260, 330}}}));
+  const ReadRun r = run(dir, dir.file("u.rwl"), "mr", 2, c.transform);
   ASSERT_EQ(r.nser, 2);
-  EXPECT_NE(r.report.find("     2   NONE     1903   1905      3 -99.000 -99.000-99.000-99.000-99.000 -99.000\n"),
-            std::string::npos)
-      << r.report;
+  EXPECT_EQ(series::store().idents[0], "GOOD    ");
+  EXPECT_EQ(series::store().idents[1], "NEXT    ");
+  const std::string line = std::string(" *** series BAD      left out: ") + c.why + " ***\n";
+  EXPECT_NE(r.console.find(line), std::string::npos) << r.console;
+  EXPECT_NE(r.report.find(line), std::string::npos) << r.report;
+  // the series after it is number 2 in the gap listing and in the span
+  EXPECT_NE(r.report.find("           2       NEXT           missing values found:"), std::string::npos) << r.report;
+  EXPECT_EQ(r.report.find("BAD      missing values"), std::string::npos);
+  EXPECT_EQ(series::store().detail(3, series::ify), 1901);
+  EXPECT_EQ(series::store().detail(3, series::ily), 1906);
+  ASSERT_EQ(r.unusable.size(), 1u);
+  EXPECT_EQ(r.unusable[0].place, 2);
+  EXPECT_EQ(r.unusable[0].ident, "BAD     ");
+  EXPECT_EQ(r.unusable[0].cells[0], 1903);
+  EXPECT_EQ(r.unusable[0].cells[1], 1903 + static_cast<int>(c.bad.size()) - 1);
+  EXPECT_EQ(r.unusable[0].cells[series::icu - 1], 1);
   EXPECT_EQ(r.report.find("nan"), std::string::npos);
-  EXPECT_EQ(r.report.find("NaN"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, TrreadUnusable,
+    testing::Values(UnusableCase{"Zeros", std::vector<int>(8, 0), 0, "no value is above zero"},
+                    UnusableCase{"ZerosTransformed", std::vector<int>(8, 0), 1, "every value is missing"},
+                    UnusableCase{"Constant", std::vector<int>(7, 125), 0, "every value is missing"},
+                    // two runs: the scan makes both missing, the zeros between stay valid
+                    UnusableCase{"RunsAndZeros", {80, 80, 80, 80, 80, 0, 0, 95, 95, 95, 95, 95}, 0,
+                                 "no value is above zero"},
+                    UnusableCase{"Negative", {-50, -60, -70}, 0, "every value is missing"}),
+    [](const testing::TestParamInfo<UnusableCase>& i) { return i.param.name; });
+
+TEST(Trread, FourEqualValuesAndOnePositiveValueAreUsable) {
+  TempDir dir;
+  write_file(dir.file("k.rwl"), tucson_rw({{"FOUR", 1901, {125, 125, 125, 125}}, {"ONE", 1901, {0, 0, -40, 3, 0}}}));
+  const ReadRun r = run(dir, dir.file("k.rwl"), "mr");
+  EXPECT_EQ(r.nser, 2);
+  EXPECT_TRUE(r.unusable.empty());
+  EXPECT_EQ(r.console.find("left out"), std::string::npos);
 }
 
 TEST(Trread, EmptyCompactBlockIsAnEmptySeries) {
@@ -373,6 +422,7 @@ TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
                            {1840, 1845, 17, 500, 6, 3, 1, 1, 0, 3}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 10; ++c) s.detail(r + 1, c + 1) = rows[r][c];
+  s.records = 3;
   const ReadRun r = run(dir, dir.file("b.rwl"), "mr", 2, 0, "Y", false);
   ASSERT_EQ(r.nser, 2);
   EXPECT_EQ(s.idents[0], "AAA01   ");
@@ -389,6 +439,31 @@ TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
             std::string::npos)
       << r.console;
   EXPECT_EQ(r.console.find("AAA01    ("), std::string::npos);
+}
+
+// Series beyond the records of the batch detail file (none at all on a first
+// batch run) keep the defaults: there are no years to differ from.
+TEST(Trread, BatchModeWithoutDetailRecordsReportsNoYears) {
+  TempDir dir;
+  write_file(dir.file("b.rwl"), tucson_rw(site));
+  auto& s = series::store();
+  for (int records : {0, 1}) {
+    s.reset();
+    for (int r = 1; r <= 1500; ++r) {
+      s.detail(r, series::icu) = s.detail(r, series::ics) = 1;
+      s.detail(r, series::cpa) = r;
+    }
+    s.detail(1, series::ify) = 1851;  // a record whose years differ
+    s.detail(1, series::ily) = 1854;
+    s.records = records;
+    const ReadRun r = run(dir, dir.file("b.rwl"), "mr", 2, 0, "Y", false);
+    ASSERT_EQ(r.nser, 3);
+    EXPECT_EQ(r.console.find("AAA02    ("), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("BBB01    ("), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find(" *** batch detail years of series AAA01    ( 1851 to 1854) differ") != std::string::npos,
+              records == 1)
+        << r.console;
+  }
 }
 
 // The gaps of each listed series of a report: series number -> first and last years.
@@ -484,6 +559,15 @@ std::string stop_console(const std::string& text, const char* code) {
       },
       testing::ExitedWithCode(1), "");
   return read_file(dir.file("console"));
+}
+
+TEST(TrreadDeathTest, FileOfUnusableSeriesOnlyStops) {
+  const std::string con = stop_console(tucson_rw({{"Z1", 1901, {0, 0, 0}}, {"Z2", 1901, {90, 90, 90, 90, 90}}}), "mr");
+  EXPECT_NE(con.find(" *** series Z1       left out: no value is above zero ***\n"
+                     " *** series Z2       left out: every value is missing ***\n"
+                     " *** nc .le. 0 after reading tree-ring data\n"),
+            std::string::npos)
+      << con;
 }
 
 TEST(TrreadDeathTest, CapacityStops) {
