@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/run.h"
+#include "state/store.h"
 #include "support/runlog.h"
 #include "support/testing.h"
 
@@ -144,6 +146,45 @@ TEST(NoUsableSeries, TheDataFileStops) {
   const auto r = run_korvel(d.path, batch);
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find(" *** nc .le. 0 after reading tree-ring data"), std::string::npos) << r.out;
+}
+
+// A series a detrending pass takes out keeps its record in its place among
+// the records of switched-off series (places count every series of the file).
+TEST(NoUsableSeries, ARecordLeftOutInAPassKeepsItsPlace) {
+  auto& s = series::store();
+  s.reset();
+  s.nseries = 3;
+  const char* ids[] = {"S1      ", "S3      ", "S5      "};
+  for (int i = 1; i <= 3; ++i) {
+    s.idents[static_cast<std::size_t>(i - 1)] = ids[i - 1];
+    for (int c = 1; c <= 10; ++c) s.detail(i, c) = 100 * i + c;
+  }
+  driver::Run& r = driver::run();
+  r.snap.det1 = 6;
+  r.off = {{2, "S2      ", {}}, {4, "S4      ", {}}};
+  driver::keep_left_out(2);  // S3: the third series of the file
+  s.remove(2);               // as the pass does
+  driver::keep_left_out(2);  // S5: the fifth
+  s.remove(2);
+  ASSERT_EQ(r.off.size(), 4u);
+  const int places[] = {2, 3, 4, 5};
+  const char* names[] = {"S2      ", "S3      ", "S4      ", "S5      "};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(r.off[k].place, places[k]);
+    EXPECT_EQ(r.off[k].ident, names[k]);
+  }
+  EXPECT_EQ(r.off[1].cells[0], 201);
+  EXPECT_EQ(r.off[3].cells[9], 310);
+  // after first differences the first year is written one less, as for the store's series
+  r.snap.det1 = -1;
+  r.off.clear();
+  driver::keep_left_out(1);
+  ASSERT_EQ(r.off.size(), 1u);
+  EXPECT_EQ(r.off[0].place, 1);
+  EXPECT_EQ(r.off[0].cells[0], 100);
+  r.off.clear();
+  r.snap = {};
+  s.reset();
 }
 
 // ---- the end of input inside a detrending pass ----
