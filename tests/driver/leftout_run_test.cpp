@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct Unusable {
   int value;  // every value of the series, in hundredths
   const char* why;
 };
+
+void PrintTo(const Unusable& c, std::ostream* os) { *os << c.name; }
 
 class LeftOut : public testing::TestWithParam<Unusable> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <cstdio>
 #include <string>
@@ -344,6 +345,8 @@ struct UnusableCase {
   int transform;
   const char* why;
 };
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
 class TrreadUnusable : public testing::TestWithParam<UnusableCase> {};
 
