@@ -15,6 +15,8 @@
 //                  inputs and these files, an input that is also expected must
 //                  read as expected, and every other input must be left
 //                  unchanged
+//   README         for people only: what the case pins and what was checked
+//                  by hand when it was recorded
 //   mask           optional: "<file> <pattern>" a line; what the pattern
 //                  (ECMAScript) matches in the named output ("console" for
 //                  standard output) is replaced by "<masked>" before the
