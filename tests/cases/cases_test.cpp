@@ -174,24 +174,25 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Case, ::testing::ValuesIn(case_names()), test_name);
 
-// A batch rerun starts from the command log and detail file that an
-// interactive case leaves, and its report is that case's report with the line
-// naming the detail file it read (and, for regional curves, the pith offsets
-// taken from the detail file instead of the pith offset file); its other
-// files are the same, bootstrap limits included.
+// A batch rerun starts from the command logs and detail files that an
+// interactive case leaves, and the report of each data file is that case's
+// report with the line naming the detail file it read (and, for regional
+// curves, the pith offsets taken from the detail file instead of the pith
+// offset file); its other files are the same, bootstrap limits included, and
+// the detail files it writes again are its inputs unchanged.
 struct Rerun {
   const char* run;
   const char* rerun;
-  std::vector<std::pair<std::string, std::string>> report;  // rerun's text -> run's text
+  std::vector<std::pair<std::string, std::string>> report;  // rerun's text -> run's text, besides the detail line
 };
+
+void PrintTo(const Rerun& r, std::ostream* os) { *os << r.run << " -> " << r.rerun; }
 
 std::string detail_line(const std::string& name) {
   std::string l = " batch detail file processed:     " + name + "_detail";
   l.resize(74, ' ');
   return l + "\n\n";
 }
-
-void PrintTo(const Rerun& r, std::ostream* os) { *os << r.run << " -> " << r.rerun; }
 
 class CaseRerun : public ::testing::TestWithParam<Rerun> {};
 
@@ -211,12 +212,14 @@ TEST_P(CaseRerun, RepeatsTheInteractiveRun) {
   }
   for (const auto& name : lines_of(rerun / "data")) {
     std::string out = read_file((rerun / "expect" / (name + "_out")).string());
-    for (const auto& [from, to] : c.report) {
+    auto replace = [&](const std::string& from, const std::string& to) {
       const auto at = out.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
+      ASSERT_NE(at, std::string::npos) << name << ": " << from;
       out.replace(at, from.size(), to);
-    }
-    EXPECT_EQ(out, read_file((run / (name + "_out")).string()));
+    };
+    replace(detail_line(name), "");
+    for (const auto& [from, to] : c.report) replace(from, to);
+    EXPECT_EQ(out, read_file((run / (name + "_out")).string())) << name;
   }
 }
 
@@ -224,11 +227,11 @@ std::string rerun_name(const ::testing::TestParamInfo<Rerun>& info) { return inf
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaseRerun,
-    ::testing::Values(Rerun{"default_co021", "batch_rerun_co021", {{detail_line("co021.rwl"), ""}}},
+    ::testing::Values(Rerun{"default_co021", "batch_rerun_co021", {}},
+                      Rerun{"two_files_same_commands", "two_files_batch_rerun", {}},
                       Rerun{"rcs_pith_file_arith_bootstrap",
                             "rcs_batch_rerun_pith_from_detail",
-                            {{detail_line("co021sub.rwl"), ""},
-                             {"                rcs pith offset data read in from batch detail file",
+                            {{"                rcs pith offset data read in from batch detail file",
                               "         rcs pith offset file processed:  pith.txt                      "}}}),
     rerun_name);
 
