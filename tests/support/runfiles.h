@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/oracles.h"
 #include "support/runlog.h"
 #include "support/testing.h"
 
@@ -129,42 +130,9 @@ inline std::map<int, std::pair<int, int>> read_records(const std::string& path, 
 
 // ---- the three means of a year ----
 
-inline double median(std::vector<double> x) {
-  std::sort(x.begin(), x.end());
-  return (x[(x.size() - 1) / 2] + x[x.size() / 2]) / 2;
-}
-
-inline double arithmetic(const std::vector<double>& x) {
-  double s = 0;
-  for (double v : x) s += v;
-  return s / static_cast<double>(x.size());
-}
-
-// Tukey's biweight, tuning 7.5, from the median in four passes; fewer than
-// six values or no spread (MAD below 1e-4): the median.  weights receives
-// (1-u^2)^2 of the last pass for each value (1 when the biweight does not
-// iterate, 0 beyond the cut-off).
-inline double biweight(const std::vector<double>& x, std::vector<double>* weights = nullptr) {
-  double m = median(x);
-  if (weights) weights->assign(x.size(), 1.0);
-  if (x.size() < 6) return m;
-  std::vector<double> dev;
-  for (double v : x) dev.push_back(std::fabs(v - m));
-  const double mad = median(dev);
-  if (mad < 1e-4) return m;
-  for (int pass = 0; pass < 4; ++pass) {
-    double num = 0, den = 0;
-    for (std::size_t k = 0; k < x.size(); ++k) {
-      const double u = (x[k] - m) / (7.5 * mad);
-      const double wt = std::fabs(u) >= 1 ? 0.0 : (1 - u * u) * (1 - u * u);
-      if (weights && pass == 3) (*weights)[k] = wt;
-      num += (x[k] - m) * wt;
-      den += wt;
-    }
-    m += num / den;
-  }
-  return m;
-}
+using oracle::arithmetic;
+using oracle::biweight;
+using oracle::median;
 
 // The mean of `meanchron`: 1 arithmetic, 2 biweight, negative the median
 // (the 50th percentile).

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "support/oracles.h"
+
 namespace trnoracle {
 
 struct Line {
@@ -82,50 +84,8 @@ inline std::vector<double> transformed(const std::vector<double>& v, int code, d
   return t;
 }
 
-struct Moments {
-  double mean = -99, sd = -99, skew = -99, kurt = -99, sens = -99, ac1 = -99;
-};
-
-// mean; standard deviation (divisor n - 1); skewness and kurtosis from the
-// central moments / n over the powers of the standard deviation, with the
-// small-sample factors sqrt(n(n-1))/(n-2)(1 + 8.5/n) (n >= 3) and
-// (n+1)n^2/((n-3)(n-2)(n-1)) (n >= 4); mean sensitivity over the n - 1 pairs
-// (pairs with a mean not above 0 add nothing); lag-1 autocorrelation of the
-// values standardized by the population deviation, summed over the pairs and
-// divided by n (by the n - 1 pairs for the masked twin, `pairs`).
-inline Moments moments(const std::vector<double>& v, bool pairs = false) {
-  Moments m;
-  const double n = static_cast<double>(v.size());
-  if (v.empty()) return m;
-  double s = 0;
-  for (double x : v) s += x;
-  m.mean = s / n;
-  if (v.size() < 2) return m;
-  double s2 = 0, s3 = 0, s4 = 0, sens = 0;
-  for (double x : v) {
-    const double d = x - m.mean;
-    s2 += d * d;
-    s3 += d * d * d;
-    s4 += d * d * d * d;
-  }
-  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-    const double pm = (v[i] + v[i + 1]) / 2;
-    if (pm > 0) sens += std::fabs(v[i + 1] - v[i]) / pm;
-  }
-  m.sens = sens / (n - 1);
-  const double var = s2 / (n - 1);
-  if (var <= 0) return m;
-  m.sd = std::sqrt(var);
-  m.skew = s3 / (m.sd * m.sd * m.sd * n);
-  if (n >= 3) m.skew *= std::sqrt(n * (n - 1)) / (n - 2) * (1 + 8.5 / n);
-  m.kurt = s4 / (var * var * n);
-  if (n >= 4) m.kurt *= (n + 1) * n * n / ((n - 3) * (n - 2) * (n - 1));
-  const double sp = std::sqrt(s2 / n);
-  double ac = 0;
-  for (std::size_t i = 0; i + 1 < v.size(); ++i) ac += (v[i] - m.mean) / sp * (v[i + 1] - m.mean) / sp;
-  m.ac1 = ac / (pairs ? n - 1 : n);
-  return m;
-}
+using oracle::Moments;
+using oracle::moments;
 
 struct Summary {
   double median, iqr, min, lhinge, uhinge, max;
@@ -133,20 +93,9 @@ struct Summary {
 
 // Tukey's summary: the hinges are the medians of the lower and the upper
 // (n+1)/2 values.
-inline Summary tukey(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  auto med = [](const std::vector<double>& s, std::size_t a, std::size_t len) {
-    return (s[a + (len - 1) / 2] + s[a + len / 2]) / 2;
-  };
-  const std::size_t n = v.size(), h = (n + 1) / 2;
-  Summary s;
-  s.median = med(v, 0, n);
-  s.lhinge = med(v, 0, h);
-  s.uhinge = med(v, n - h, h);
-  s.iqr = s.uhinge - s.lhinge;
-  s.min = v.front();
-  s.max = v.back();
-  return s;
+inline Summary tukey(const std::vector<double>& v) {
+  const oracle::Five f = oracle::five(v);
+  return {f.median, f.upper - f.lower, f.min, f.lower, f.upper, f.max};
 }
 
 // The values of the years with depth above 0.
