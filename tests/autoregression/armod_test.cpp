@@ -11,7 +11,7 @@
 #include "state/commands.h"
 #include "kernel/units.h"
 #include "state/icommands.h"
-#include "oracle.h"
+#include "support/ar_oracle.h"
 #include "state/logunits.h"
 #include "state/store.h"
 #include "support/testing.h"

@@ -7,7 +7,7 @@
 
 #include "autoregression/filters.h"
 #include "kernel/units.h"
-#include "oracle.h"
+#include "support/ar_oracle.h"
 #include "support/testing.h"
 
 using namespace autoregression;

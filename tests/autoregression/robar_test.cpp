@@ -8,7 +8,7 @@
 #include "autoregression/filters.h"
 #include "autoregression/robar.h"
 #include "state/icommands.h"
-#include "oracle.h"
+#include "support/ar_oracle.h"
 
 using namespace autoregression;
 
@@ -106,7 +106,12 @@ TEST_P(RobarMethods, AgreeWithTheFivePassesInDouble) {
 INSTANTIATE_TEST_SUITE_P(Methods, RobarMethods,
                          testing::Values(Case{1, 3, 1, false}, Case{1, 11, -1, false}, Case{1, 1, 1, false},
                                          Case{2, 3, 1, true}, Case{2, 11, -1, true}, Case{3, 3, 1, true},
-                                         Case{3, 11, -1, true}, Case{3, 6, 1, false}));
+                                         Case{3, 11, -1, true}, Case{3, 6, 1, false}),
+                         [](const testing::TestParamInfo<Case>& i) {
+                           const Case& c = i.param;
+                           return "method" + std::to_string(c.method) + "_maxp" + std::to_string(c.maxp) +
+                                  (c.fixed < 0 ? "_aic" : "_fixed") + (c.outliers ? "_outliers" : "");
+                         });
 
 TEST(Robar, MethodOneLeavesTheFirstPassVectorAlone) {
   const std::vector<double> in = series(60, 11u, false);

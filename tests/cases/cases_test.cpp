@@ -15,6 +15,8 @@
 //                  inputs and these files, an input that is also expected must
 //                  read as expected, and every other input must be left
 //                  unchanged
+//   README         for people only: what the case pins and what was checked
+//                  by hand when it was recorded
 //   mask           optional: "<file> <pattern>" a line; what the pattern
 //                  (ECMAScript) matches in the named output ("console" for
 //                  standard output) is replaced by "<masked>" before the
@@ -172,22 +174,65 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Case, ::testing::ValuesIn(case_names()), test_name);
 
-// The batch rerun starts from the command log and detail file that the
-// default run leaves, and its report is the default run's report with the
-// line naming the detail file it read.
-TEST(CaseSet, BatchRerunStartsFromTheDefaultRunsFilesAndRepeatsItsReport) {
-  const fs::path run = cases_root() / "default_co021" / "expect", rerun = cases_root() / "batch_rerun_co021";
-  for (const char* f : {"co021.rwl_log", "co021.rwl_detail"})
-    EXPECT_EQ(read_file((rerun / "in" / f).string()), read_file((run / f).string())) << f;
-  std::string out = read_file((rerun / "expect" / "co021.rwl_out").string());
-  const std::string extra = " batch detail file processed:     co021.rwl_detail                        \n\n";
-  const auto at = out.find(extra);
-  ASSERT_NE(at, std::string::npos);
-  out.erase(at, extra.size());
-  const std::string want = read_file((run / "co021.rwl_out").string());
-  EXPECT_EQ(out, want);
-  for (const char* f : {"co021.rwl_tabs", "co021.rwl_crns", "co021.rwl_errs", "co021.rwl_raw_rbar"})
-    EXPECT_EQ(read_file((rerun / "expect" / f).string()), read_file((run / f).string())) << f;
+// A batch rerun starts from the command logs and detail files that an
+// interactive case leaves, and the report of each data file is that case's
+// report with the line naming the detail file it read (and, for regional
+// curves, the pith offsets taken from the detail file instead of the pith
+// offset file); its other files are the same, bootstrap limits included, and
+// the detail files it writes again are its inputs unchanged.
+struct Rerun {
+  const char* run;
+  const char* rerun;
+  std::vector<std::pair<std::string, std::string>> report;  // rerun's text -> run's text, besides the detail line
+};
+
+void PrintTo(const Rerun& r, std::ostream* os) { *os << r.run << " -> " << r.rerun; }
+
+std::string detail_line(const std::string& name) {
+  std::string l = " batch detail file processed:     " + name + "_detail";
+  l.resize(74, ' ');
+  return l + "\n\n";
 }
+
+class CaseRerun : public ::testing::TestWithParam<Rerun> {};
+
+TEST_P(CaseRerun, RepeatsTheInteractiveRun) {
+  const Rerun& c = GetParam();
+  const fs::path run = cases_root() / c.run / "expect", rerun = cases_root() / c.rerun;
+  for (const auto& e : fs::directory_iterator(rerun / "in")) {
+    const std::string f = e.path().filename().string();
+    if (f != "files.txt") {
+      EXPECT_EQ(read_file(e.path().string()), read_file((run / f).string())) << f;
+    }
+  }
+  for (const auto& e : fs::directory_iterator(run)) {
+    const std::string f = e.path().filename().string();
+    if (f == "console" || f.ends_with("_log") || f.ends_with("_detail") || f.ends_with("_out")) continue;
+    EXPECT_EQ(read_file((rerun / "expect" / f).string()), read_file(e.path().string())) << f;
+  }
+  for (const auto& name : lines_of(rerun / "data")) {
+    std::string out = read_file((rerun / "expect" / (name + "_out")).string());
+    auto replace = [&](const std::string& from, const std::string& to) {
+      const auto at = out.find(from);
+      ASSERT_NE(at, std::string::npos) << name << ": " << from;
+      out.replace(at, from.size(), to);
+    };
+    replace(detail_line(name), "");
+    for (const auto& [from, to] : c.report) replace(from, to);
+    EXPECT_EQ(out, read_file((run / (name + "_out")).string())) << name;
+  }
+}
+
+std::string rerun_name(const ::testing::TestParamInfo<Rerun>& info) { return info.param.rerun; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaseRerun,
+    ::testing::Values(Rerun{"default_co021", "batch_rerun_co021", {}},
+                      Rerun{"two_files_same_commands", "two_files_batch_rerun", {}},
+                      Rerun{"rcs_pith_file_arith_bootstrap",
+                            "rcs_batch_rerun_pith_from_detail",
+                            {{"                rcs pith offset data read in from batch detail file",
+                              "         rcs pith offset file processed:  pith.txt                      "}}}),
+    rerun_name);
 
 }  // namespace

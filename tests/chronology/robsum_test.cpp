@@ -23,6 +23,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "support/console_script.h"
+#include "support/oracles.h"
 #include "support/testing.h"
 
 namespace {
@@ -162,31 +163,7 @@ TEST(Robsum, MedianAndSmallBiweightAreTheMedian) {
   EXPECT_EQ(b.depth, q.depth);
 }
 
-// Tukey biweight with the median start and four passes, in double.
-double biweight(std::vector<double> x) {
-  std::sort(x.begin(), x.end());
-  const std::size_t n = x.size();
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
-  };
-  double m = median(x);
-  std::vector<double> dev;
-  for (double v : x) dev.push_back(std::fabs(v - m));
-  const double cmad = 7.5 * median(dev);
-  for (int pass = 0; pass < 4; ++pass) {
-    double num = 0, den = 0;
-    for (double v : x) {
-      const double u = (v - m) / cmad;
-      if (std::fabs(u) >= 1) continue;
-      num += (v - m) * (1 - u * u) * (1 - u * u);
-      den += (1 - u * u) * (1 - u * u);
-    }
-    m += num / den;
-  }
-  (void)n;
-  return m;
-}
+using oracle::biweight;
 
 TEST(Robsum, BiweightOfSevenSeriesAndNegativeMeanSetToZero) {
   // one year, seven series: symmetric values give the centre exactly; an

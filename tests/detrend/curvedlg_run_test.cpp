@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/runfiles.h"
+#include "support/runfiles.h"
 #include "support/testing.h"
 
 using testing_support::data_path;

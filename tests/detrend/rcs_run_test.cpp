@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/runfiles.h"
-#include "kernel/spline_oracle.h"
+#include "support/runfiles.h"
+#include "support/spline_oracle.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -86,18 +86,7 @@ AgeMean age_mean(const Columns& raw) {
 
 // ---- the curves computed here ----
 
-std::vector<double> ls_line(const std::vector<double>& v) {
-  const double n = static_cast<double>(v.size());
-  double st = 0, sy = 0, stt = 0, sty = 0;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    const double t = static_cast<double>(k + 1);
-    st += t, sy += v[k], stt += t * t, sty += t * v[k];
-  }
-  const double b = (n * sty - st * sy) / (n * stt - st * st), a = (sy - b * st) / n;
-  std::vector<double> f;
-  for (std::size_t k = 0; k < v.size(); ++k) f.push_back(a + b * static_cast<double>(k + 1));
-  return f;
-}
+using oracle::ls_line;
 
 // Running medians of window w, the ends taking the nearest full window,
 // repeated until nothing changes (at most ten passes).

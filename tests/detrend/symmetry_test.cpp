@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "detrend/trnoracle.h"
+#include "support/trnoracle.h"
 
 namespace {
 

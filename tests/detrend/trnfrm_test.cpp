@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "detrend/trnoracle.h"
+#include "support/trnoracle.h"
 #include "kernel/consts.h"
 #include "signal/fixture.h"
 #include "state/commands.h"

@@ -79,6 +79,7 @@ TEST(AskWindow, PromptLinesAndColumns) {
 }
 
 struct AlphaCase {
+  const char* name;
   const char* answers;
   int alpha;
   const char* shown;  // the text between the first question and the last, "" for none
@@ -104,10 +105,12 @@ TEST_P(AskAlpha, TakesZeroToNine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AskAlpha,
-                         testing::Values(AlphaCase{"5\n", 5, ""}, AlphaCase{"0\n", 0, ""}, AlphaCase{"9\n", 9, ""},
-                                         AlphaCase{"12\n7\n", 7, "\n wake up! bad alpha: 12\n"},
-                                         AlphaCase{"-1\n3\n", 3, "\n wake up! bad alpha: -1\n"},
-                                         AlphaCase{"h\n2\n", 2, ""}));
+                         testing::Values(AlphaCase{"five", "5\n", 5, ""}, AlphaCase{"zero", "0\n", 0, ""},
+                                         AlphaCase{"nine", "9\n", 9, ""},
+                                         AlphaCase{"twelve_then_seven", "12\n7\n", 7, "\n wake up! bad alpha: 12\n"},
+                                         AlphaCase{"minus_one_then_three", "-1\n3\n", 3, "\n wake up! bad alpha: -1\n"},
+                                         AlphaCase{"help_then_two", "h\n2\n", 2, ""}),
+                         [](const testing::TestParamInfo<AlphaCase>& i) { return std::string(i.param.name); });
 
 TEST(AskWindowDeathTest, EndOfInputEndsTheRun) {
   EXPECT_EXIT(

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "autoregression/oracle.h"
+#include "support/ar_oracle.h"
 #include "support/runlog.h"
 #include "support/testing.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/runfiles.h"
+#include "support/runfiles.h"
 #include "support/testing.h"
 
 using testing_support::contains;
@@ -87,40 +87,9 @@ std::vector<Ser> read_rwl(const std::string& path) {
   return out;
 }
 
-// ---- the three means, straightforwardly ----
-
-double median(std::vector<double> x) {
-  std::sort(x.begin(), x.end());
-  return (x[(x.size() - 1) / 2] + x[x.size() / 2]) / 2;
-}
-
-double arithmetic(const std::vector<double>& x) {
-  double s = 0;
-  for (double v : x) s += v;
-  return s / static_cast<double>(x.size());
-}
-
-// Tukey's biweight, tuning 7.5, from the median in four passes; fewer than
-// six values or no spread (MAD below 1e-4): the median.
-double biweight(const std::vector<double>& x) {
-  double m = median(x);
-  if (x.size() < 6) return m;
-  std::vector<double> dev;
-  for (double v : x) dev.push_back(std::fabs(v - m));
-  const double mad = median(dev);
-  if (mad < 1e-4) return m;
-  for (int pass = 0; pass < 4; ++pass) {
-    double num = 0, den = 0;
-    for (double v : x) {
-      const double u = (v - m) / (7.5 * mad);
-      if (std::fabs(u) >= 1) continue;
-      num += (v - m) * (1 - u * u) * (1 - u * u);
-      den += (1 - u * u) * (1 - u * u);
-    }
-    m += num / den;
-  }
-  return m;
-}
+using runfiles::arithmetic;
+using runfiles::biweight;
+using runfiles::median;
 
 // ---- the program's files ----
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/oracles.h"
-#include "driver/tucson.h"
+#include "support/oracles.h"
+#include "support/tucson.h"
 #include "support/testing.h"
 
 using oracle::Mat;
@@ -523,6 +523,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPeriod{1950, 1900, "         *** common period shorter than 2 years, no common period analysis performed ***"},
         BadPeriod{1920, 1920, "         *** common period shorter than 2 years, no common period analysis performed ***"},
         BadPeriod{2100, 2150, " |----------------------- statistics of the common period ----------------------|\n\n"
-                              "                 *** no series found in common analysis period ***"}));
+                              "                 *** no series found in common analysis period ***"}),
+    [](const testing::TestParamInfo<BadPeriod>& i) {
+      return std::to_string(i.param.first) + "_to_" + std::to_string(i.param.last);
+    });
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/oracles.h"
-#include "driver/runfiles.h"
+#include "support/oracles.h"
+#include "support/runfiles.h"
 #include "support/testing.h"
 
 using testing_support::data_path;

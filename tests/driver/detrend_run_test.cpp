@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runfiles.h"
+#include "support/runfiles.h"
 #include "support/testing.h"
 
 using testing_support::data_path;
@@ -75,22 +75,7 @@ Columns source_series(const TempDir& d, const std::string& f) {
                                         : runfiles::read_columns(d.file(f + "_raw"));
 }
 
-// Least-squares line of v on positions 1..n, in double.
-std::vector<double> ls_line(const std::vector<double>& v) {
-  const double n = static_cast<double>(v.size());
-  double st = 0, sy = 0, stt = 0, sty = 0;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    const double t = static_cast<double>(k + 1);
-    st += t;
-    sy += v[k];
-    stt += t * t;
-    sty += t * v[k];
-  }
-  const double b = (n * sty - st * sy) / (n * stt - st * st), a = (sy - b * st) / n;
-  std::vector<double> f;
-  for (std::size_t k = 0; k < v.size(); ++k) f.push_back(a + b * static_cast<double>(k + 1));
-  return f;
-}
+using oracle::ls_line;
 
 double mean_of(const std::vector<double>& v) { return runfiles::arithmetic(v); }
 double sd_of(const std::vector<double>& v) {
@@ -264,31 +249,7 @@ INSTANTIATE_TEST_SUITE_P(SharedData, DetrendRun,
 
 // ---- small Tucson files ----
 
-// A Tucson ring-width series of values in hundredths (999 stop).
-std::string tucson(const std::string& id, int first, const std::vector<int>& v) {
-  std::ostringstream o;
-  char b[32];
-  int y = first;
-  std::snprintf(b, sizeof b, "%-8.8s%4d", id.c_str(), y);
-  o << b;
-  int k = 0;
-  for (std::size_t i = 0; i < v.size(); ++i, ++y) {
-    std::snprintf(b, sizeof b, "%6d", v[i]);
-    o << b;
-    ++k;
-    if ((y + 1) % 10 == 0 && i + 1 < v.size()) {
-      std::snprintf(b, sizeof b, "\n%-8.8s%4d", id.c_str(), y + 1);
-      o << b;
-      k = 0;
-    }
-  }
-  if (k == 10) {
-    std::snprintf(b, sizeof b, "\n%-8.8s%4d", id.c_str(), y);
-    o << b;
-  }
-  o << "   999\n";
-  return o.str();
-}
+using testing_support::tucson_series;
 
 std::vector<int> wiggle(int n, int base, int step) {
   std::vector<int> v;
@@ -298,8 +259,8 @@ std::vector<int> wiggle(int n, int base, int step) {
 
 TEST(FirstDifferences, ThreeCenturySeriesLoseTheirFirstYear) {
   TempDir d;
-  write_file(d.file("fd.rwl"), tucson("FD001", 1900, wiggle(100, 120, 37)) + tucson("FD002", 1900, wiggle(100, 90, 53)) +
-                                   tucson("FD003", 1900, wiggle(100, 150, 29)));
+  write_file(d.file("fd.rwl"), tucson_series("FD001", 1900, wiggle(100, 120, 37)) + tucson_series("FD002", 1900, wiggle(100, 90, 53)) +
+                                   tucson_series("FD003", 1900, wiggle(100, 150, 29)));
   auto r = run_batch(d, {"fd.rwl"}, {{options::det1, -1}, {options::meanchron, 1}, {options::savefmt, 6}});
   ASSERT_EQ(r.status, 0) << r.out;
   const Columns raw = runfiles::read_columns(d.file("fd.rwl_raw")), crv = runfiles::read_columns(d.file("fd.rwl_crv1")),
@@ -381,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(SharedData, NegativeCurve,
 
 TEST(NegativeCurve, ASeriesWithoutPositiveMeanIsLeftOutAndTheRunGoesOn) {
   TempDir d;
-  write_file(d.file("zero.rwl"), tucson("ZZ001", 1900, wiggle(60, 120, 37)) + tucson("ZZ002", 1910, std::vector<int>(40, 0)));
+  write_file(d.file("zero.rwl"), tucson_series("ZZ001", 1900, wiggle(60, 120, 37)) + tucson_series("ZZ002", 1910, std::vector<int>(40, 0)));
   fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
   const Set set{{options::det1, 6}, {options::meanchron, 1}, {options::savefmt, 6}};
   write_file(d.file("co021.rwl_log"), runfiles::log_text("co021.rwl", set));
@@ -572,7 +533,7 @@ TEST(DetrendFiles, TucsonSaveFilesCarryTheirLabelsAndTheScratchFilesGo) {
 
 TEST(FirstDifferences, TwoPassesMoveTheFirstYearTwice) {
   TempDir d;
-  write_file(d.file("fd.rwl"), tucson("FD001", 1900, wiggle(80, 120, 37)) + tucson("FD002", 1900, wiggle(80, 90, 53)));
+  write_file(d.file("fd.rwl"), tucson_series("FD001", 1900, wiggle(80, 120, 37)) + tucson_series("FD002", 1900, wiggle(80, 90, 53)));
   auto r = run_batch(d, {"fd.rwl"}, {{options::det1, -1}, {options::det2, -1}, {options::meanchron, 1},
                                      {options::savefmt, 6}});
   ASSERT_EQ(r.status, 0) << r.out;

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "runfiles.h"
+#include "support/runfiles.h"
 #include "state/icommands.h"
 #include "support/testing.h"
 

@@ -11,7 +11,7 @@
 #include "releases.h"
 #include "state/icommands.h"
 #include "support/testing.h"
-#include "tucson.h"
+#include "support/tucson.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ TEST_P(ReleaseRun, SavedPagesNameTheReleaseYears) {
   EXPECT_EQ(on.r.out.find("Release dates"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndModified, ReleaseRun, testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(PlainAndModified, ReleaseRun, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& i) { return i.param == 2 ? "plain" : "modified"; });
 
 // The dialogue: 4, 51 and a word asked again, 5, 200 and 0 accepted, a rerun
 // after every "y"; "n" at the menu of the second series ends the pages and

@@ -1,9 +1,12 @@
-// Whole runs of the real program over one and two data files: the log and
-// detail files, the run chronology files, batch reruns and what the program
-// does with odd names and files.  The default run of the example site, its
-// batch rerun and the error ends of a missing data file, a missing log file
-// and an output named like an input are whole-transcript cases of
-// tests/cases.
+// Whole runs of the real program: a long data file name, odd detail files,
+// the raw series saved in the Tucson format against the data file, and a
+// series switched off through every batch rerun.  Runs whose files and
+// transcripts are pinned whole are cases of tests/cases: the default run of
+// the example site and its batch rerun, two data files with the same commands
+// and their batch rerun (the log files, the run chronology files), regional
+// curves with and without a pith offset file and their rerun, the label of
+// every mean chronology in the option summary, and the error ends of a
+// missing data file, a missing log file and an output named like an input.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,19 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const runfiles[] = {"crns.raw",     "crns.std",     "crns.res",     "crns.kvl",     "crns.rcs",
-                                "crns.raw_err", "crns.std_err", "crns.res_err", "crns.kvl_err", "crns.rcs_err"};
-
-// The answers of an interactive run over `n` data files with the default
-// options: run, file names file, title, not batch, [same commands], the
-// options menu accepted at once, continue, and RETURN at the quit pause.
-std::string interactive(int n) {
-  std::string a = "\nfiles.txt\nthe run title\n\n";
-  if (n >= 2) a += "\n";
-  a += "\n";  // RETURN at the options menu: the defaults
-  a += "\n\n";
-  return a;
-}
+// The answers of an interactive run over one data file with the default
+// options: run, file names file, title, not batch, the options menu accepted
+// at once, continue, and RETURN at the quit pause.
+std::string interactive() { return "\nfiles.txt\nthe run title\n\n\n\n\n"; }
 
 std::string batch_answers() { return "\nfiles.txt\nthe run title\ny\n\n"; }
 
@@ -43,45 +37,13 @@ void copy_data(const TempDir& d, const std::string& name, const std::string& as)
 
 }  // namespace
 
-TEST(Run, TwoDataFilesKeepTheRunFilesAndABatchRerunMatches) {
-  TempDir d;
-  copy_data(d, "co021.rwl", "co021.rwl");
-  copy_data(d, "che419.rwl", "che419.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\nche419.rwl\n");
-  auto r = run_korvel(d.path, interactive(2));
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "\n    2  batch command files created\n"));
-  for (const char* f : runfiles) EXPECT_TRUE(fs::exists(d.path / f)) << f;  // two data files: kept
-  auto log1 = read_lines(d.file("co021.rwl_log"));
-  auto log2 = read_lines(d.file("che419.rwl_log"));
-  ASSERT_EQ(log1.size(), 24u);
-  ASSERT_EQ(log2.size(), 24u);
-  EXPECT_EQ(log1[0], "data file #  1  --  co021.rwl                               ");
-  EXPECT_EQ(log2[0], "data file #  2  --  che419.rwl                              ");
-  for (int k = 1; k < 24; ++k) EXPECT_EQ(log1[k], log2[k]) << k;
-
-  const std::string out1 = read_file(d.file("co021.rwl_out"));
-  const std::string det1 = read_file(d.file("co021.rwl_detail"));
-  auto b = run_korvel(d.path, batch_answers());
-  ASSERT_EQ(b.status, 0) << b.out;
-  EXPECT_TRUE(contains(b.out, " batch detail file opened:  co021.rwl_detail"));
-  // the batch report differs only by the line naming the detail file it read
-  std::string out2 = read_file(d.file("co021.rwl_out"));
-  const std::string extra = " batch detail file processed:     co021.rwl_detail                        \n\n";
-  auto at = out2.find(extra);
-  ASSERT_NE(at, std::string::npos);
-  out2.erase(at, extra.size());
-  EXPECT_EQ(out2, out1);
-  EXPECT_EQ(read_file(d.file("co021.rwl_detail")), det1);
-}
-
 TEST(Run, LongDataFileNameIsNeverDeleted) {
   TempDir d;
   const std::string name = "a_forty_character_data_file_name_xx.rwl";  // 39 characters
   const std::string name40 = name + "x";                                // 40
   copy_data(d, "co021.rwl", name40);
   write_file(d.file("files.txt"), name40 + "\n");
-  auto r = run_korvel(d.path, interactive(1));
+  auto r = run_korvel(d.path, interactive());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(read_file(d.file(name40)), read_file(data_path("co021.rwl")));
   EXPECT_TRUE(fs::exists(d.file(name40 + "_out")));
@@ -91,7 +53,7 @@ TEST(Run, BadDetailFileUsesTheDefaults) {
   TempDir d;
   copy_data(d, "co021.rwl", "co021.rwl");
   write_file(d.file("files.txt"), "co021.rwl\n");
-  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  ASSERT_EQ(run_korvel(d.path, interactive()).status, 0);
   // more than 1500 records (the real ones, then copies): never a write past the table
   auto lines = read_lines(d.file("co021.rwl_detail"));
   ASSERT_EQ(lines.size(), 8u + 35u);
@@ -113,7 +75,7 @@ TEST(Run, RawSeriesSavedInTucsonFormatReadBackUnchanged) {
   TempDir d;
   copy_data(d, "co021.rwl", "co021.rwl");
   write_file(d.file("files.txt"), "co021.rwl\n");
-  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  ASSERT_EQ(run_korvel(d.path, interactive()).status, 0);
   // record 18 of the log: save the core series in Tucson ring-width format
   auto log = read_lines(d.file("co021.rwl_log"));
   ASSERT_EQ(log.size(), 24u);
@@ -138,24 +100,6 @@ TEST(Run, RawSeriesSavedInTucsonFormatReadBackUnchanged) {
   EXPECT_EQ(orig[0].substr(12, 6), "   148");
 }
 
-TEST(Run, SummaryOfRegionalCurveStandardization) {
-  TempDir d;
-  copy_data(d, "co021.rwl", "co021.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\n");
-  // option 4 answered -2 in the menu: the second detrending becomes the
-  // regional curve, -67 by default
-  auto r = run_korvel(d.path, "\nfiles.txt\nthe run title\n\n4\n-2\n\n\n\n\n");
-  ASSERT_EQ(r.status, 0) << r.out;
-  auto log = read_lines(d.file("co021.rwl_log"));
-  ASSERT_EQ(log.size(), 24u);
-  EXPECT_EQ(log[4].substr(0, 3), "-2 ");
-  EXPECT_EQ(log[5].substr(0, 4), "-67 ");
-  auto b = run_korvel(d.path, batch_answers());
-  const std::string out = read_file(d.file("co021.rwl_out"));
-  EXPECT_TRUE(contains(out, "\n first detrending      -2      0     0   !1st-")) << out.substr(0, 3000);
-  EXPECT_TRUE(contains(out, "\n second detrending    -67      0     0   !rcs-")) << out.substr(0, 3000);
-}
-
 // A series switched off in the detail file stays off in every later batch
 // run: the detail file keeps its record in its place, so no later series
 // takes another's settings, and the outputs of two reruns are the same.
@@ -163,7 +107,7 @@ TEST(Run, SeriesSwitchedOffStaysOffInEveryBatchRerun) {
   TempDir d;
   copy_data(d, "co021.rwl", "co021.rwl");
   write_file(d.file("files.txt"), "co021.rwl\n");
-  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
+  ASSERT_EQ(run_korvel(d.path, interactive()).status, 0);
   auto det = read_lines(d.file("co021.rwl_detail"));
   ASSERT_EQ(det.size(), 8u + 35u);
   const std::string off_id = det[9].substr(6, 8);  // series 2
@@ -188,49 +132,5 @@ TEST(Run, SeriesSwitchedOffStaysOffInEveryBatchRerun) {
     EXPECT_FALSE(contains(read_file(d.file("co021.rwl_out")), off_id));
     if (rerun == 1) first = files;
     else EXPECT_TRUE(files == first);
-  }
-}
-
-// The report's option summary shows the label of the mean chronology record
-// that the command log holds, for every mean with and without bootstrap limits.
-TEST(Run, MeanChronologyLabelOfTheSummaryIsTheLogsLabel) {
-  struct Case {
-    const char* values;  // record 12 of the log: meanchron, bootstrap, bootspl, bootplot
-    const char* label;
-  };
-  const std::vector<Case> cases = {
-      {"1   0   0    0     ", "!non-robust (arithmetic) mean chronology"},
-      {"1   1   0    0     ", "!arithmetic mean with bootstrap limits"},
-      {"2   0   0    0     ", "!robust (biweight) mean chronology"},
-      {"2   1   0    0     ", "!robust mean with bootstrap limits"},
-      {"-50 0   0    0     ", "!jth quantile tree-ring chronology"},
-      {"-50 1   0    0     ", "!jth quantile with bootstrap limits"},
-  };
-  TempDir d;
-  std::string data;
-  for (const char* id : {"one", "two", "three"}) {
-    std::vector<int> v;
-    for (int i = 0; i < 40; ++i) v.push_back(90 + (i * 37 + static_cast<int>(std::string(id).size()) * 13) % 70);
-    data += testing_support::tucson_series(id, 1901, v);
-  }
-  write_file(d.file("site.rwl"), data);
-  write_file(d.file("files.txt"), "site.rwl\n");
-  ASSERT_EQ(run_korvel(d.path, interactive(1)).status, 0);
-  const auto log = read_lines(d.file("site.rwl_log"));
-  ASSERT_NE(log[12].find("mean chronology"), std::string::npos) << log[12];
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.values);
-    auto lines = log;
-    lines[12] = std::string(c.values) + c.label;
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    write_file(d.file("site.rwl_log"), text);
-    auto b = run_korvel(d.path, batch_answers());
-    ASSERT_EQ(b.status, 0) << b.out;
-    const std::string out = read_file(d.file("site.rwl_out"));
-    const auto at = out.find("\n mean chronology");
-    ASSERT_NE(at, std::string::npos);
-    const std::string line = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
-    EXPECT_EQ(line.substr(41), std::string(c.label) + std::string(50 - std::string(c.label).size(), ' ')) << line;
   }
 }

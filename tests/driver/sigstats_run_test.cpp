@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "signal/fixture.h"
-#include "driver/tucson.h"
+#include "support/tucson.h"
 #include "support/testing.h"
 
 using testing_support::data_path;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "detrend/trnoracle.h"
+#include "support/trnoracle.h"
 #include "driver/chronstage.h"
 #include "driver/run.h"
 #include "signal/fixture.h"

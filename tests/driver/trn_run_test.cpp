@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "detrend/trnoracle.h"
-#include "driver/runfiles.h"
+#include "support/trnoracle.h"
+#include "support/runfiles.h"
 #include "state/icommands.h"
 #include "support/testing.h"
 
@@ -330,34 +330,6 @@ INSTANTIATE_TEST_SUITE_P(SharedData, TransformRun,
                            return n.substr(0, n.find('.')) + "_" + std::to_string(i.param.transform);
                          });
 
-// Writes a Tucson ring-width series of the given values in units of `unit`
-// (100: hundredths with the 999 stop, 1000: thousandths with -9999).
-void tucson(std::ostringstream& o, const std::string& id, int first, const std::vector<int>& v, int unit = 100) {
-  auto head = [&](int y) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%-8.8s%4d", id.c_str(), y);
-    o << b;
-  };
-  int y = first, k = 0;
-  head(y);
-  for (std::size_t i = 0; i < v.size(); ++i, ++y) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%6d", v[i]);
-    o << b;
-    ++k;
-    if ((y + 1) % 10 == 0 && i + 1 < v.size()) {
-      o << "\n";
-      head(y + 1);
-      k = 0;
-    }
-  }
-  if (k == 10) {
-    o << "\n";
-    head(y);
-  }
-  o << (unit == 1000 ? " -9999\n" : "   999\n");
-}
-
 bool has_nonfinite(const std::string& text) { return !testing_support::finite_text(text); }
 
 // Interactive runs: the menu sets transform (option 3) and the save format
@@ -490,18 +462,18 @@ TEST(TransformStage, BatchRerunFollowsTheEditedCodes) {
 
 TEST(TransformStage, SeriesWithoutSpreadShortSeriesAndOneSeriesFiles) {
   std::ostringstream o;
-  tucson(o, "FLAT01", 1900, {150, 150, 150, 150});
-  tucson(o, "TINY02", 1900, {5, 3, 8, 2, 6, 9, 4, 7}, 1000);  // all below 0.01
-  tucson(o, "ONE03", 1903, {230});
-  tucson(o, "TWO04", 1901, {80, 239});
+  o << testing_support::tucson_series("FLAT01", 1900, {150, 150, 150, 150});
+  o << testing_support::tucson_series("TINY02", 1900, {5, 3, 8, 2, 6, 9, 4, 7}, 1000);  // all below 0.01
+  o << testing_support::tucson_series("ONE03", 1903, {230});
+  o << testing_support::tucson_series("TWO04", 1901, {80, 239});
   std::vector<int> v;
   // spread growing with the level: a power below 1 under 4 and 5
   for (int k = 0; k < 60; ++k)
     v.push_back(static_cast<int>((80 + 300 * std::exp(-k / 20.0)) * (1 + 0.3 * std::sin(1.7 * k) + 0.15 * std::cos(0.45 * k * k))));
-  tucson(o, "FULL05", 1880, v);
+  o << testing_support::tucson_series("FULL05", 1880, v);
   const std::string site = o.str();
   std::ostringstream one;
-  tucson(one, "ALONE1", 1880, v);
+  one << testing_support::tucson_series("ALONE1", 1880, v);
   for (int transform : {1, 4, 5}) {
     for (const std::string& data : {site, one.str()}) {
       TempDir d;

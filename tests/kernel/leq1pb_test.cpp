@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kernel/leq1pb.h"
-#include "spline_oracle.h"
+#include "support/spline_oracle.h"
 
 namespace {
 

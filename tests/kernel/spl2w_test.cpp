@@ -8,7 +8,7 @@
 #include "kernel/spl2w.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
-#include "spline_oracle.h"
+#include "support/spline_oracle.h"
 
 namespace {
 

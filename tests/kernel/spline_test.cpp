@@ -7,7 +7,7 @@
 #include "kernel/consts.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
-#include "spline_oracle.h"
+#include "support/spline_oracle.h"
 
 namespace {
 

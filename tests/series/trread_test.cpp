@@ -42,22 +42,7 @@ int place(int y) { return ((y % 10) + 10) % 10; }
 // Tucson ring-width records in hundredths, ended by 999.
 std::string tucson_rw(const std::vector<Fix>& fx) {
   std::string t;
-  for (const auto& f : fx) {
-    std::vector<int> v = f.h;
-    v.push_back(999);
-    std::size_t k = 0;
-    int year = f.first;
-    int slots = 10 - place(year);
-    while (k < v.size()) {
-      std::string line = f.id;
-      line.resize(8, ' ');
-      line += fmt("%4d", year);
-      for (int s = 0; s < slots && k < v.size(); ++s) line += fmt("%6d", v[k++]);
-      t += line + "\n";
-      year += slots;
-      slots = 10;
-    }
-  }
+  for (const auto& f : fx) t += testing_support::tucson_series(f.id, f.first, f.h);
   return t;
 }
 

@@ -59,7 +59,7 @@ bool finite_text(const std::string& text) {
   return !bad(word);
 }
 
-std::string tucson_series(const std::string& id, int first, const std::vector<int>& values) {
+std::string tucson_series(const std::string& id, int first, const std::vector<int>& values, int unit) {
   std::string out;
   auto head = [&](int y) {
     char b[32];
@@ -85,7 +85,7 @@ std::string tucson_series(const std::string& id, int first, const std::vector<in
     out += "\n";
     head(y);
   }
-  out += "   999\n";
+  out += unit == 1000 ? " -9999\n" : "   999\n";
   return out;
 }
 

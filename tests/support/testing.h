@@ -30,9 +30,9 @@ bool finite_text(const std::string& text);
 inline bool contains(const std::string& hay, const std::string& needle) {
   return hay.find(needle) != std::string::npos;
 }
-// One Tucson ring-width series: values in hundredths from year `first`,
-// decade lines, the 999 stop.
-std::string tucson_series(const std::string& id, int first, const std::vector<int>& values);
+// One Tucson ring-width series from year `first` in decade lines: values in
+// hundredths with the 999 stop, or (unit 1000) in thousandths with -9999.
+std::string tucson_series(const std::string& id, int first, const std::vector<int>& values, int unit = 100);
 void write_file(const std::string& path, const std::string& text);
 std::vector<std::string> read_lines(const std::string& path);
 
