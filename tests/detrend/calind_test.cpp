@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct IndexCase {
   std::vector<float> x, f;
   int mode;
 };
+void PrintTo(const IndexCase& k, std::ostream* os) { *os << k.name; }
+
 
 // Ratios x/f; with mode 2 the differences x - f moved to the mean and
 // standard deviation (divisor n - 1) of those ratios.

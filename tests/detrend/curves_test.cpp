@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <functional>
 #include <random>
 #include <string>
@@ -138,6 +140,8 @@ struct OptionCase {
   std::function<Want(const std::vector<float>&)> want;
   std::string console = "";  // expected console text, when it says something
 };
+void PrintTo(const OptionCase& k, std::ostream* os) { *os << k.name; }
+
 
 class Detrend1 : public ::testing::TestWithParam<OptionCase> {};
 
@@ -286,6 +290,8 @@ struct LineCase {
   const char* name;
   std::vector<float> y;
 };
+void PrintTo(const LineCase& k, std::ostream* os) { *os << k.name; }
+
 
 class Trend : public ::testing::TestWithParam<LineCase> {};
 
@@ -314,6 +320,8 @@ struct ExpCase {
   int n;
   double a, b, d;
 };
+void PrintTo(const ExpCase& k, std::ostream* os) { *os << k.name; }
+
 
 class NegativeExponential : public ::testing::TestWithParam<ExpCase> {};
 
@@ -383,6 +391,47 @@ TEST(NegativeExponential, NineteenValuesAreRefused) {
   EXPECT_EQ(coef[0], 3.0f);  // the other slots are untouched
 }
 
+// Results the search refuses: b comes back 0 (the fallback's signal) or the
+// fit fails with fit(1) = slot 2 = -999; neither writes a console line.
+struct RefusedCase {
+  const char* name;
+  std::vector<float> y;
+  bool failed;  // the search failed (-999) rather than ending with b = 0
+};
+void PrintTo(const RefusedCase& k, std::ostream* os) { *os << k.name; }
+
+
+class RefusedExponential : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedExponential, GivesNoAcceptedRate) {
+  const RefusedCase& k = GetParam();
+  ConsoleScript con;
+  const int n = static_cast<int>(k.y.size());
+  std::vector<float> fit(n, 0.5f);
+  std::array<float, 7> coef{};
+  detrend::curve(n, k.y, fit, coef);
+  EXPECT_EQ(con.text(), "");
+  if (k.failed) {
+    EXPECT_EQ(fit[0], -999.0f);
+    EXPECT_EQ(coef[1], -999.0f);
+  } else {
+    EXPECT_EQ(coef[1], 0.0f);
+  }
+}
+
+// first decade 1e20, last 1e-5: a start rate whose b*n is above 112.8
+std::vector<float> overflowing() {
+  std::vector<float> y(20, 1e20f);
+  std::fill(y.begin() + 10, y.end(), 1e-5f);
+  return y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedExponential,
+                         ::testing::Values(RefusedCase{"asymptoteAbove9999", negexp_series(60, 2.385, 0.045, 12000), false},
+                                           RefusedCase{"risingToAnAsymptote", negexp_series(60, -1.5, 0.04, 3), false},
+                                           RefusedCase{"startRateOverflows", overflowing(), true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(NegativeExponential, ARisingSeriesEndsWithRateZero) {
   const std::vector<float> y = rising(60);
   std::vector<float> fit(60);
@@ -430,6 +479,8 @@ struct FamilyCase {
   // scan's 1.42.  On the other humps it reaches the scan's minimum.
   bool global;
 };
+void PrintTo(const FamilyCase& k, std::ostream* os) { *os << k.name; }
+
 
 class SimplexFamily : public ::testing::TestWithParam<FamilyCase> {};
 

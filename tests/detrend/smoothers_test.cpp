@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ struct LowessCase {
   float step;
   int outlier;  // position of a gross outlier (0: none)
 };
+void PrintTo(const LowessCase& k, std::ostream* os) { *os << k.name; }
+
 
 class Lowess : public ::testing::TestWithParam<LowessCase> {};
 
@@ -98,6 +101,8 @@ struct LowestCase {
   int nleft, nright;
   bool userw;
 };
+void PrintTo(const LowestCase& k, std::ostream* os) { *os << k.name; }
+
 
 class Lowest : public ::testing::TestWithParam<LowestCase> {};
 
@@ -161,6 +166,8 @@ struct MedianCase {
   int w;
   int w_after;  // the caller's width after the call
 };
+void PrintTo(const MedianCase& k, std::ostream* os) { *os << k.name; }
+
 
 class RunningMedian : public ::testing::TestWithParam<MedianCase> {};
 
@@ -211,6 +218,8 @@ struct MedianError {
   const char* name;
   int n, w, maxlen, code;
 };
+void PrintTo(const MedianError& k, std::ostream* os) { *os << k.name; }
+
 
 class RunningMedianError : public ::testing::TestWithParam<MedianError> {};
 
@@ -243,6 +252,8 @@ struct SupsmuCase {
   float alpha;
   float noise, step;
 };
+void PrintTo(const SupsmuCase& k, std::ostream* os) { *os << k.name; }
+
 
 class SuperSmoother : public ::testing::TestWithParam<SupsmuCase> {};
 
