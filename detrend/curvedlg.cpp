@@ -54,16 +54,6 @@ std::vector<int>& depth() {
   return d;
 }
 
-// The codes a user may choose for a series of n values: the smoothers, 1-8
-// and the two spline families.
-bool accepted(int code, int n) {
-  // a series shorter than the smallest window has no window to ask for: the
-  // question would take no answer
-  if ((code == lowessflt || code == medianflt) && n < min_window) return false;
-  return code == supersmooth || code == lowessflt || code == medianflt || (code >= negexp4 && code <= genexp) ||
-         is_spline(code);
-}
-
 std::string no_blanks(const std::string& id) {
   std::string s;
   for (char c : id)
@@ -124,7 +114,7 @@ bool curvedlg(int& interact, int& plot, SeriesFit& fit, const CurvePlot& p, std:
       if (a == 'y' || a == 'Y') {
         kernel::uwrite(kernel::console_out, newopt);
         int v = 0;
-        if (options::free_int(kernel::answer(), v) && accepted(v, p.n)) {
+        if (options::free_int(kernel::answer(), v) && choice_ok(v, p.n)) {
           fit.opt = v;
           fit.width = 0;
           if (fit.opt == supersmooth)

@@ -232,7 +232,9 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
       if (a != 'y' && a != 'Y') continue;
       con(optq);
       int v = 0;
-      if (!options::free_int(kernel::answer(), v) || (v >= -9 && v <= -6) || v == -2 || v == -1 || v == 0 || v == 9) {
+      // a code no curve of this length can take counts as h: -3 and -4 on a curve
+      // shorter than their smallest window would ask for a width forever
+      if (!options::free_int(kernel::answer(), v) || !choice_ok(v, f.len)) {
         show_choices(choices, true);
         continue;
       }

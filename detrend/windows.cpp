@@ -1,6 +1,7 @@
 // windows: the smoother width and alpha questions of the curve dialogues.
 #include "detrend/windows.h"
 
+#include <cmath>
 #include <string>
 
 #include "detrend/curveopts.h"
@@ -19,6 +20,15 @@ constexpr int max_percent = 100;  // a per-cent answer below -100 counts as -100
 constexpr int max_alpha = 9;      // the stiffest bass alpha
 
 }  // namespace
+
+bool choice_ok(int code, int n) {
+  if (code == lowessflt || code == medianflt) return n >= min_window;
+  if (code == supersmooth || (code >= negexp4 && code <= genexp)) return true;
+  if (!is_spline(code) || code < min_spline_code || code > max_spline_code) return false;
+  // the cutoff as the fit forms it, in single precision; 0 years has no spline
+  const float years = std::fabs(static_cast<float>(code) / 100.0f * static_cast<float>(n));
+  return code >= splinefix || (years >= 1.0f && years <= static_cast<float>(max_spline_code));
+}
 
 int ask_window(int opt, int n) {
   static const Layout median("(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')");

@@ -11,6 +11,16 @@ namespace detrend {
 // The smallest window of the median filter and the lowess smoother.
 constexpr int min_window = 3;
 
+// The widest spline code and cutoff a dialogue takes: five columns, as the
+// report's curve lines show them.
+constexpr int max_spline_code = 99999, min_spline_code = -9999;
+
+// choice_ok: a curve option the dialogues accept for a series (or curve) of
+//   n values: -5, 1 to 8; -4 and -3 when n holds their smallest window; a
+//   spline code of five columns whose cutoff on the n values is one year or
+//   more and five digits at most.  Any other code shows the option list again.
+bool choice_ok(int code, int n);
+
 // ask_window: asks the window of the median filter (opt medianflt) or of the
 //   lowess smoother (opt lowessflt) for a series (or curve) of n values and
 //   returns it in values.  The prompt names n ("and < the series length (",

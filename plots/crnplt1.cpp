@@ -493,7 +493,9 @@ void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4,
     if (opt != 22 && opt != 23) return false;
     float& lim = opt == 22 ? pg.dhi : pg.dlo;
     kernel::uwrite(kernel::console_out, opt == 22 ? z2max : z2min, {lim});
-    lim = answer_real([] { kernel::uwrite(kernel::console_out, to); });
+    const float other = opt == 22 ? pg.dlo : pg.dhi;
+    lim = answer_real([] { kernel::uwrite(kernel::console_out, to); },
+                      [&](float v) { return v != other && ticks_fit(pg.dtick, v, other); });
     return true;
   };
   MenuSpec spec{&box(kind == 3), 21, &unknown, &plotsw, own, false, {}};

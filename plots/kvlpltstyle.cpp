@@ -28,26 +28,45 @@ void show(const Layout& l, std::initializer_list<kernel::Arg> args = {}) {
 
 using Ask = std::function<void()>;
 
+// What the drawing can honour.  Colour map 0 has entries 0-15, the library
+// draws line styles 1-8 and symbols up to 126 ([0-126] of the question),
+// colour parts are 0-255; the widths go as far as the question offers.
+constexpr int last_colour = 15, first_style = 1, last_style = 8, max_width = 8, last_symbol = 126, max_part = 255;
+// An axis keeps to max_intervals major intervals and max_minor minor ones
+// between two major ticks: finer ticks make a drawing pass run for minutes,
+// or end the program inside the library.
+constexpr float max_intervals = 1000.0f;
+constexpr int max_minor = 100;
+
+bool any_int(int) { return true; }
+bool colour(int v) { return v >= 0 && v <= last_colour; }
+bool symbol(int v) { return v >= 0 && v <= last_symbol; }
+
 // An answer that is not a number: the message, then the question again.
 void again() {
   static const Layout l("(/13x,'not a number: re-enter the value')");
   show(l);
 }
 
-// One integer in free form (lines without a value are passed over).
-int free_int(const Ask& ask) {
+// One integer in free form (lines without a value are passed over); a
+// number that `ok` refuses asks again.
+int free_int(const Ask& ask, bool (*ok)(int) = any_int) {
   for (;;) {
     ask();
     int v[1] = {0};
     const auto st = options::rdfree(kernel::answer(), [](std::string& l) { return kernel::try_answer(l); }, v);
-    if (st == kernel::ReadStatus::ok) return v[0];
+    if (st == kernel::ReadStatus::ok) {
+      if (ok(v[0])) return v[0];
+      continue;
+    }
     if (st == kernel::ReadStatus::end) kernel::stop(" *** end of input at a plot style question");
     again();
   }
 }
 
-// One real in free form (lines without a value are passed over).
-float free_real(const Ask& ask) {
+// One real in free form (lines without a value are passed over); a number
+// that `ok` refuses asks again.
+float free_real(const Ask& ask, const std::function<bool(float)>& ok) {
   ask();
   for (;;) {
     const std::string line = kernel::answer();
@@ -58,21 +77,26 @@ float free_real(const Ask& ask) {
     const double v = std::strtod(s, &end);
     // a number the style set cannot hold is no answer either
     if (end != s && (*end == '\0' || *end == ' ' || *end == ',' || *end == '\t') && std::isfinite(v) &&
-        std::fabs(v) <= 1.0e30)
-      return static_cast<float>(v);
-    again();
+        std::fabs(v) <= 1.0e30) {
+      if (ok(static_cast<float>(v))) return static_cast<float>(v);
+    } else {
+      again();
+    }
     ask();
   }
 }
 
-// An integer from the first four columns, blanks counting as nothing.
-int i4(const Ask& ask) {
+// An integer from the first four columns, blanks counting as nothing; a
+// number that `ok` refuses asks again.
+int i4(const Ask& ask, bool (*ok)(int)) {
   static const Layout l("(i4)");
   for (;;) {
     ask();
     int v = 0;
-    if (kernel::read_text(kernel::answer(), l, {v}) == kernel::ReadStatus::ok) return v;
-    again();
+    if (kernel::read_text(kernel::answer(), l, {v}) != kernel::ReadStatus::ok)
+      again();
+    else if (ok(v))
+      return v;
   }
 }
 
@@ -91,26 +115,38 @@ const Layout& to() {
   return l;
 }
 
-// The settings that differ only in their question, the value they set and
-// how the answer is read (free form, or the first four columns).
+// The settings that differ only in their question, the value they set, how
+// the answer is read (free form, or the first four columns) and the values
+// the drawing takes.
 struct Setting {
   const char* question;
   int& (*field)(Style&);
   bool free;
+  bool (*ok)(int);
 };
 
 const std::array<Setting, 6> settings = {{
-    {"(13x,'select new frame color [0-15] : ',$)", [](Style& s) -> int& { return s.framecol; }, true},
-    {"(/13x,'select new text color: [0-15] : ',$)", [](Style& s) -> int& { return s.textcol; }, true},
-    {"(13x,'select new line color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[0]; }, false},
-    {"(13x,'select new curve color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[1]; }, false},
-    {"(/13x,'select new line style: [0-8] : ',$)", [](Style& s) -> int& { return s.lsty[0]; }, false},
-    {"(/13x,'select new curve width: [0-8]  : ',$)", [](Style& s) -> int& { return s.lsty[1]; }, false},
+    {"(13x,'select new frame color [0-15] : ',$)", [](Style& s) -> int& { return s.framecol; }, true, colour},
+    {"(/13x,'select new text color: [0-15] : ',$)", [](Style& s) -> int& { return s.textcol; }, true, colour},
+    {"(13x,'select new line color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[0]; }, false, colour},
+    {"(13x,'select new curve color: [0-15] : ',$)", [](Style& s) -> int& { return s.col[1]; }, false, colour},
+    {"(/13x,'select new line style: [0-8] : ',$)", [](Style& s) -> int& { return s.lsty[0]; }, false,
+     [](int v) { return v >= first_style && v <= last_style; }},
+    {"(/13x,'select new curve width: [0-8]  : ',$)", [](Style& s) -> int& { return s.lsty[1]; }, false,
+     [](int v) { return v >= 0 && v <= max_width; }},
 }};
+
+bool minor_ok(int v) { return v >= 0 && v <= max_minor; }
 
 }  // namespace
 
-float answer_real(const std::function<void()>& ask) { return free_real(ask); }
+bool ticks_fit(float tick, float lo, float hi) {
+  return tick == 0.0f || std::fabs(hi - lo) / std::fabs(tick) <= max_intervals;
+}
+
+float answer_real(const std::function<void()>& ask, const std::function<bool(float)>& ok) {
+  return free_real(ask, ok);
+}
 
 void kvlpltstyle(Style& st, int option) {
   switch (option) {
@@ -152,9 +188,10 @@ void kvlpltstyle(Style& st, int option) {
         static const Layout r("(13x,'enter red value [0-255] > ',$)");
         static const Layout g("(13x,'enter green value [0-255] > ',$)");
         static const Layout b("(13x,'enter blue value [0-255] > ',$)");
-        st.bg[0] = free_int([&] { show(r); });
-        st.bg[1] = free_int([&] { show(g); });
-        st.bg[2] = free_int([&] { show(b); });
+        const auto part = [](int p) { return p >= 0 && p <= max_part; };
+        st.bg[0] = free_int([&] { show(r); }, part);
+        st.bg[1] = free_int([&] { show(g); }, part);
+        st.bg[2] = free_int([&] { show(b); }, part);
         st.blackbg = 0;
       }
       break;
@@ -166,14 +203,18 @@ void kvlpltstyle(Style& st, int option) {
         for (const Setting& s : settings) q.emplace_back(s.question);
       const Layout& l = q[static_cast<std::size_t>(option - 2)];
       const Ask ask = [&] { show(l); };
-      set.field(st) = set.free ? free_int(ask) : i4(ask);
+      set.field(st) = set.free ? free_int(ask, set.ok) : i4(ask, set.ok);
       break;
     }
     case 8: case 10: case 12: {
       static const Layout q("(/13x,'change ',a,' axis major tics from: ',f6.0)");
       float& t = option == 8 ? st.xtick : option == 10 ? st.ytick : st.ztick;
       show(q, {option == 8 ? "x" : option == 10 ? "y" : "z", t});
-      t = free_real([] { show(to()); });
+      // the lower panel of some pages draws the z range with the y interval
+      t = free_real([] { show(to()); }, [&](float v) {
+        if (option == 8) return ticks_fit(v, st.xmin, st.xmax);
+        return ticks_fit(v, st.zmin, st.zmax) && (option == 12 || ticks_fit(v, st.ymin, st.ymax));
+      });
       break;
     }
     case 9: case 11: case 13: {
@@ -181,15 +222,21 @@ void kvlpltstyle(Style& st, int option) {
       int& t = option == 9 ? st.nxsub : option == 11 ? st.nysub : st.nzsub;
       show(q, {option == 9 ? "x" : option == 11 ? "y" : "z", t});
       const Ask ask = [] { show(to()); };
-      t = option == 9 ? free_int(ask) : i4(ask);
+      t = option == 9 ? free_int(ask, minor_ok) : i4(ask, minor_ok);
       break;
     }
     case 14: case 15: case 16: case 17: case 18: case 19: {
       static const Layout q("(/13x,'change ',a,' axis ',a,' value from: ',f8.3)");
       float* lim[] = {&st.xmax, &st.xmin, &st.ymax, &st.ymin, &st.zmax, &st.zmin};
       float& t = *lim[option - 14];
+      const float other = *lim[option % 2 == 0 ? option - 13 : option - 15];
       show(q, {option <= 15 ? "x" : option <= 17 ? "y" : "z", option % 2 == 0 ? "max" : "min", t});
-      t = free_real([] { show(to()); });
+      // an empty range has no window; the axis intervals must fit the new one
+      t = free_real([] { show(to()); }, [&](float v) {
+        if (v == other) return false;
+        if (option <= 15) return ticks_fit(st.xtick, v, other);
+        return ticks_fit(st.ytick, v, other) && (option <= 17 || ticks_fit(st.ztick, v, other));
+      });
       break;
     }
     case 20: case 21: {
@@ -197,7 +244,7 @@ void kvlpltstyle(Style& st, int option) {
       static const Layout col("(/13x,'change symbol color from: ',i4)");
       int& t = option == 20 ? st.sym[0] : st.symcol[0];
       show(option == 20 ? sym : col, {t});
-      t = free_int([] { show(to()); });
+      t = free_int([] { show(to()); }, option == 20 ? symbol : colour);
       break;
     }
     default: break;

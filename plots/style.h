@@ -33,12 +33,19 @@ struct Style {
 //   (ticks and limits left alone, device the screen device), 1 to 21 the
 //   console question of that setting, any other number nothing.
 // An answer that cannot be read as the number asked for gives a message and
-// the question again; the end of input ends the run.
+// the question again; a number the drawing cannot honour (a colour, line
+// style, width or symbol outside the library's range, too fine ticks for the
+// axis range, an empty range) asks again without one; the end of input ends
+// the run.
 void kvlpltstyle(Style& st, int option);
 
 // answer_real: ask(), then one real in free form from the console; an answer
-//   that is not a number gives a message and ask() again.  Plot routines use
-//   it for their own value questions.
-float answer_real(const std::function<void()>& ask);
+//   that is not a number gives a message and ask() again, a number that `ok`
+//   refuses ask() again.  Plot routines use it for their own value questions.
+float answer_real(const std::function<void()>& ask, const std::function<bool(float)>& ok);
+
+// ticks_fit: an axis from lo to hi takes major interval `tick` (0: the
+//   library's own) without more intervals than a drawing pass can draw.
+bool ticks_fit(float tick, float lo, float hi);
 
 }  // namespace plots

@@ -21,7 +21,7 @@
 #include "detrend/curveoracle.h"
 #include "detrend/curveopts.h"
 #include "kernel/consts.h"
-#include "kernel/spline_oracle.h"
+#include "support/spline_oracle.h"
 #include "support/console_script.h"
 
 namespace {

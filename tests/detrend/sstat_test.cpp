@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "detrend/trnoracle.h"
+#include "support/trnoracle.h"
 #include "kernel/units.h"
 #include "support/testing.h"
 

@@ -158,6 +158,21 @@ TEST_F(Crnplt1Test, SampleDepthLimitsFromTheMenu) {
   EXPECT_EQ(of("wind").size(), 4u);
 }
 
+TEST_F(Crnplt1Test, SampleDepthLimitsTheAxisCannotDrawAskAgain) {
+  // the depth axis 3 .. 50 with interval 10: the lower limit itself is an
+  // empty range, 1e30 some 1e29 intervals
+  answers("22\n3\n1e30\n60\n0\nc\n");
+  Plot p(45);
+  p.kind = 3;
+  for (int i = 0; i < 45; ++i) p.depth[static_cast<std::size_t>(i)] = 3 + i;  // 3 .. 47
+  p.draw();
+  EXPECT_EQ(count(console(), "             to > "), 3u);
+  const auto w = of("wind");
+  ASSERT_EQ(w.size(), 6u);
+  EXPECT_EQ(w[5].num[2], 3.0);
+  EXPECT_EQ(w[5].num[3], 60.0);
+}
+
 TEST_F(Crnplt1Test, MethodRuleAndCurveNames) {
   struct Case {
     int method;

@@ -30,6 +30,12 @@ bool finite_text(const std::string& text);
 inline bool contains(const std::string& hay, const std::string& needle) {
   return hay.find(needle) != std::string::npos;
 }
+// How often `what` stands in `text` (overlapping places counted).
+inline std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t k = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++k;
+  return k;
+}
 // One Tucson ring-width series from year `first` in decade lines: values in
 // hundredths with the 999 stop, or (unit 1000) in thousandths with -9999.
 std::string tucson_series(const std::string& id, int first, const std::vector<int>& values, int unit = 100);
