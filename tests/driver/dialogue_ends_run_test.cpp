@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/runfiles.h"
+#include "support/runfiles.h"
 #include "support/testing.h"
 
 using testing_support::contains;
