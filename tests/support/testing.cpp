@@ -81,7 +81,7 @@ std::string tucson_series(const std::string& id, int first, const std::vector<in
       k = 0;
     }
   }
-  if (k == 10) {  // a full line: the end marker opens the next one
+  if (k > 0 && ((y % 10) + 10) % 10 == 0) {  // the line ends with its decade: the end marker opens the next one
     out += "\n";
     head(y);
   }
