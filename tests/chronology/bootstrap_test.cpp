@@ -21,9 +21,8 @@ struct Limits {
 Limits limits(std::vector<float> pool, float theta, int meanchron = 1) {
   options::table()[options::meanchron] = meanchron;
   kernel::rand_state().seeds = chronology::robsum_seeds;
-  std::vector<float> reps(5000), work(5000), jack(5000);
   Limits l;
-  chronology::yearlimits(pool, reps, work, jack, static_cast<int>(pool.size()), theta, l.lo, l.hi);
+  chronology::yearlimits(pool, static_cast<int>(pool.size()), theta, l.lo, l.hi);
   return l;
 }
 
