@@ -66,56 +66,6 @@ TEST(Bootstrap, EqualValuesGiveTheMeanAsBothLimits) {
   }
 }
 
-TEST(Bootstrap, BcaLimitsOfTheArithmeticMeanStepByStep) {
-  const std::vector<float> pool = {0.82f, 1.31f, 0.45f, 2.07f, 1.12f, 0.96f, 1.58f, 0.39f, 1.24f};
-  const int n = static_cast<int>(pool.size()), b = 1000;
-  auto fmean = [](const std::vector<float>& x) {  // summed in order in single precision
-    float s = 0;
-    for (float v : x) s += v;
-    return s / static_cast<float>(x.size());
-  };
-  const float theta = fmean(pool);
-  Limits got = limits(pool, theta);
-
-  // the same draws, replicate after replicate
-  kernel::rand_state().seeds = chronology::robsum_seeds;
-  std::vector<float> reps;
-  for (int k = 0; k < b; ++k) {
-    std::vector<float> r;
-    for (int m = 0; m < n; ++m) r.push_back(pool[static_cast<std::size_t>(static_cast<int>(kernel::random() * n))]);
-    reps.push_back(fmean(r));
-  }
-  // jackknife acceleration
-  double s2 = 0, s3 = 0;
-  for (int i = 0; i < n; ++i) {
-    std::vector<float> rest = pool;
-    rest.erase(rest.begin() + i);
-    const double u = (n - 1) * static_cast<double>(theta - fmean(rest));
-    s2 += u * u;
-    s3 += u * u * u;
-  }
-  const double a = s3 / (6 * std::pow(s2, 1.5));
-  int below = 0, atorbelow = 0;
-  for (float r : reps) {
-    below += r < theta;
-    atorbelow += r <= theta;
-  }
-  const int c = (below + atorbelow + 1) / 2;
-  int f = 0;
-  const double z0 = kernel::ppnd(static_cast<float>(c) / b, f);
-  const double z = -kernel::ppnd(0.025f, f);
-  auto phi = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
-  const int k3 = static_cast<int>(phi(z0 + (z0 - z) / (1 - a * (z0 - z))) * (b + 1) + 0.5);
-  const int k4 = static_cast<int>(phi(z0 + (z0 + z) / (1 - a * (z0 + z))) * (b + 1) + 0.5);
-  std::sort(reps.begin(), reps.end());
-  ASSERT_GE(k3, 1);
-  ASSERT_LE(k4, b);
-  EXPECT_EQ(got.lo, reps[static_cast<std::size_t>(k3 - 1)]) << "k3 " << k3;
-  EXPECT_EQ(got.hi, reps[static_cast<std::size_t>(k4 - 1)]) << "k4 " << k4;
-  EXPECT_LT(got.lo, theta);
-  EXPECT_GT(got.hi, theta);
-}
-
 // The mean of x by the method through biwgt, which sorts a copy in full.
 float biwgt_mean(int method, std::vector<float> x) {
   std::vector<float> work(x.size()), w(x.size());
@@ -163,6 +113,19 @@ Limits plain_limits(const std::vector<float>& pool, float theta, int method) {
   const int k4 = static_cast<int>(phi(z0 + (z0 + z) / (1 - a * (z0 + z))) * (b + 1) + 0.5);
   return {reps[static_cast<std::size_t>(k3 < 1 || k3 > b ? 0 : k3 - 1)],
           reps[static_cast<std::size_t>(k4 < 1 || k4 > b ? b - 1 : k4 - 1)]};
+}
+
+TEST(Bootstrap, BcaLimitsOfTheArithmeticMeanStepByStep) {
+  const std::vector<float> pool = {0.82f, 1.31f, 0.45f, 2.07f, 1.12f, 0.96f, 1.58f, 0.39f, 1.24f};
+  float sum = 0;  // summed in order in single precision
+  for (float v : pool) sum += v;
+  const float theta = sum / static_cast<float>(pool.size());
+  const Limits got = limits(pool, theta);
+  const Limits want = plain_limits(pool, theta, 1);
+  EXPECT_EQ(got.lo, want.lo);
+  EXPECT_EQ(got.hi, want.hi);
+  EXPECT_LT(got.lo, theta);
+  EXPECT_GT(got.hi, theta);
 }
 
 // Pools of a year: widths in hundredths with ties, indices without, six
