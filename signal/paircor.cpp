@@ -2,11 +2,14 @@
 // constant stretches left out.
 #include "signal/paircor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
 #include "kernel/pearsn.h"
+#include "kernel/wide.h"
 
 namespace signals {
 
@@ -16,28 +19,6 @@ bool constant(const float* x, int n) {
   for (int t = 1; t < n; ++t)
     if (x[t] != x[0]) return false;
   return true;
-}
-
-// K sums side by side: each its own accumulator, added in year order, so
-// every sum is the one a single pair would form, while the K chains of
-// additions overlap in the processor.
-template <int K>
-void crossk(const float* da, int n, const float* const* b, const float* m, float* sxy) {
-  float acc[K] = {};
-  const float* v[K];
-  float mk[K];
-#pragma GCC unroll 8
-  for (int q = 0; q < K; ++q) {
-    v[q] = b[q];
-    mk[q] = m[q];
-  }
-  for (int t = 0; t < n; ++t) {
-    const float d = da[t];
-#pragma GCC unroll 8
-    for (int q = 0; q < K; ++q) acc[q] += d * (v[q][t] - mk[q]);
-  }
-#pragma GCC unroll 8
-  for (int q = 0; q < K; ++q) sxy[q] = acc[q];
 }
 
 // Four single-precision lanes: four pairs at a time, one lane each.
@@ -83,20 +64,6 @@ float pairr(float sxy, float sxx, float syy) {
   if (!(sxx > 0) || !(syy > 0)) return 0;
   const float root = std::sqrt(syy * sxx);
   return root > 0 ? sxy / root : 0.0f;
-}
-
-void cross(const float* da, int n, const float* const* b, const float* m, int k, float* sxy) {
-  switch (k) {
-    case 8: crossk<8>(da, n, b, m, sxy); break;
-    case 7: crossk<7>(da, n, b, m, sxy); break;
-    case 6: crossk<6>(da, n, b, m, sxy); break;
-    case 5: crossk<5>(da, n, b, m, sxy); break;
-    case 4: crossk<4>(da, n, b, m, sxy); break;
-    case 3: crossk<3>(da, n, b, m, sxy); break;
-    case 2: crossk<2>(da, n, b, m, sxy); break;
-    case 1: crossk<1>(da, n, b, m, sxy); break;
-    default: break;
-  }
 }
 
 void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
@@ -148,6 +115,92 @@ void blockcross(const Yearblock& blk, int a, float* sxy) {
     float c = 0;
     for (std::size_t t = 0; t < w; ++t) c += dev[t * n + ua] * dev[t * n + b];
     sxy[b] = c;
+  }
+}
+
+namespace {
+
+// Sixteen single-precision lanes, one pair each, with their masks.
+using Pairs = float __attribute__((vector_size(pairlanes * sizeof(float))));
+using Pairmask = int __attribute__((vector_size(pairlanes * sizeof(int))));
+
+// The sums of the pairs laid out year by year in x and y (value t of lane q
+// at t * pairlanes + q; past the lane's n years its first value again):
+// two passes as devstat takes each stretch (sums, then squared deviations
+// from the mean) and the cross products; a lane past its years adds 0,
+// which leaves its sums as they are.  out: the cross products, the two sums
+// of squares and the count of values unlike the first (x, then y).
+KORVEL_WIDE void pairsums(const float* x, const float* y, const float* len, int most, float* out) {
+  Pairs n, fx, fy;
+  std::memcpy(&n, len, sizeof n);
+  std::memcpy(&fx, x, sizeof fx);
+  std::memcpy(&fy, y, sizeof fy);
+  const Pairs zero = {}, one = zero + 1;
+  Pairs sx = zero, sy = zero, ux = zero, uy = zero, t = zero;
+  for (int i = 0; i < most; ++i, t += one) {
+    Pairs vx, vy;
+    std::memcpy(&vx, x + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vx);
+    std::memcpy(&vy, y + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vy);
+    const Pairmask in = t < n;
+    sx += in ? vx : zero;
+    sy += in ? vy : zero;
+    ux += vx == fx ? zero : one;
+    uy += vy == fy ? zero : one;
+  }
+  const Pairs mx = sx / n, my = sy / n;
+  Pairs sxx = zero, syy = zero, sxy = zero;
+  t = zero;
+  for (int i = 0; i < most; ++i, t += one) {
+    Pairs vx, vy;
+    std::memcpy(&vx, x + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vx);
+    std::memcpy(&vy, y + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vy);
+    const Pairmask in = t < n;
+    const Pairs dx = vx - mx, dy = vy - my;
+    sxx += in ? dx * dx : zero;
+    syy += in ? dy * dy : zero;
+    sxy += in ? dx * dy : zero;
+  }
+  std::memcpy(out, &sxy, sizeof sxy);
+  std::memcpy(out + pairlanes, &sxx, sizeof sxx);
+  std::memcpy(out + 2 * pairlanes, &syy, sizeof syy);
+  std::memcpy(out + 3 * pairlanes, &ux, sizeof ux);
+  std::memcpy(out + 4 * pairlanes, &uy, sizeof uy);
+}
+
+}  // namespace
+
+void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>& work) {
+  int most = 1;
+  float len[pairlanes];
+  for (int q = 0; q < pairlanes; ++q) {
+    len[q] = q < k ? static_cast<float>(jobs[q].n) : 1.0f;  // an unused lane: one value 0
+    if (q < k) most = std::max(most, jobs[q].n);
+  }
+  const std::size_t rows = static_cast<std::size_t>(most) * pairlanes;
+  work.resize(2 * rows);
+  float* x = work.data();
+  float* y = x + rows;
+  for (int q = 0; q < pairlanes; ++q) {
+    const int n = q < k ? jobs[q].n : 0;
+    const float* a = q < k ? jobs[q].x : nullptr;
+    const float* b = q < k ? jobs[q].y : nullptr;
+    float* px = x + q;
+    float* py = y + q;
+    for (int t = 0; t < n; ++t, px += pairlanes, py += pairlanes) {
+      *px = a[t];
+      *py = b[t];
+    }
+    const float ax = n > 0 ? a[0] : 0.0f, by = n > 0 ? b[0] : 0.0f;
+    for (int t = n; t < most; ++t, px += pairlanes, py += pairlanes) {
+      *px = ax;
+      *py = by;
+    }
+  }
+  float out[5 * pairlanes];
+  pairsums(x, y, len, most, out);
+  for (int q = 0; q < k; ++q) {
+    flat[q] = out[3 * pairlanes + q] == 0 || out[4 * pairlanes + q] == 0;
+    if (!flat[q]) r[q] = pairr(out[q], out[pairlanes + q], out[2 * pairlanes + q]);
   }
 }
 
