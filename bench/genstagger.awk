@@ -1,14 +1,14 @@
-# A generated site with staggered spans: 1500 series within 1401-2000 whose
-# first years are spread over 300 years (1401-1700); three series in four end
-# in 2000, the others in one of the last 100 years.  Ring widths in
-# hundredths, Tucson decade lines with the 999 stop, as in gensite.awk.
+# A generated site with staggered spans: 1500 series ending in 2000 whose
+# first years are spread over 300 years (1401-1700), as the cores of living
+# trees of a site are.  Ring widths in hundredths, Tucson decade lines with
+# the 999 stop, as in gensite.awk.
 # Usage: awk -f genstagger.awk
 BEGIN {
   srand(11);
   for (s = 1; s <= 1500; s++) {
     id = sprintf("S%05d", s);
     first = 1401 + int(300 * rand());
-    last = rand() < 0.75 ? 2000 : 2000 - int(100 * rand());
+    last = 2000;
     n = last - first + 1; y = first;
     line = sprintf("%-8s%4d", id, y);
     for (i = 0; i < n; i++) {

@@ -66,13 +66,69 @@ float pairr(float sxy, float sxx, float syy) {
   return root > 0 ? sxy / root : 0.0f;
 }
 
+namespace {
+
+// Sixteen single-precision lanes, one stretch or one pair each.
+using Wide = float __attribute__((vector_size(16 * sizeof(float))));
+using Widemask = int __attribute__((vector_size(16 * sizeof(int))));
+
+// devstat of sixteen stretches side by side: columns k0.. of the values laid
+// out year by year (year t at dev + t n); each sum still runs through the
+// years in order.  The columns then hold the deviations from each mean.
+KORVEL_WIDE void blockstats(float* dev, std::size_t n, int w, std::size_t k0, float* mean, float* ss, float* unlike) {
+  const Wide zero = {}, one = zero + 1;
+  Wide sum = zero, u = zero, first;
+  std::memcpy(&first, dev + k0, sizeof first);
+  for (int t = 0; t < w; ++t) {
+    Wide v;
+    std::memcpy(&v, dev + static_cast<std::size_t>(t) * n + k0, sizeof v);
+    sum += v;
+    u += v == first ? zero : one;
+  }
+  const Wide m = sum / static_cast<float>(w);
+  Wide s = zero;
+  for (int t = 0; t < w; ++t) {
+    float* row = dev + static_cast<std::size_t>(t) * n + k0;
+    Wide v;
+    std::memcpy(&v, row, sizeof v);
+    const Wide d = v - m;
+    s += d * d;
+    std::memcpy(row, &d, sizeof d);
+  }
+  std::memcpy(mean, &m, sizeof m);
+  std::memcpy(ss, &s, sizeof s);
+  std::memcpy(unlike, &u, sizeof u);
+}
+
+}  // namespace
+
 void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
   blk.n = n;
   blk.w = w;
   const std::size_t un = static_cast<std::size_t>(n);
-  blk.dev.resize(un * static_cast<std::size_t>(w));
+  blk.dev.resize(un * static_cast<std::size_t>(std::max(w, 0)));
   blk.st.resize(un);
-  for (std::size_t k = 0; k < un; ++k) {
+  std::size_t k0 = 0;
+  if (w >= 1) {
+    // the values year by year, a few years at a time so that the rows
+    // written stay in the cache
+    constexpr int tile = 16;
+    for (int t0 = 0; t0 < w; t0 += tile) {
+      const int t1 = std::min(w, t0 + tile);
+      for (std::size_t k = 0; k < un; ++k) {
+        const float* a = starts[k];
+        for (int t = t0; t < t1; ++t) blk.dev[static_cast<std::size_t>(t) * un + k] = a[t];
+      }
+    }
+    constexpr std::size_t lanes = sizeof(Wide) / sizeof(float);
+    for (; k0 + lanes <= un; k0 += lanes) {
+      float mean[lanes], ss[lanes], unlike[lanes];
+      blockstats(blk.dev.data(), un, w, k0, mean, ss, unlike);
+      for (std::size_t q = 0; q < lanes; ++q) blk.st[k0 + q] = {mean[q], ss[q], unlike[q] == 0};
+    }
+  }
+  // the last few stretches one by one
+  for (std::size_t k = k0; k < un; ++k) {
     const Devstat s = devstat(starts[k], w);
     blk.st[k] = s;
     for (int t = 0; t < w; ++t) blk.dev[static_cast<std::size_t>(t) * un + k] = starts[k][t] - s.mean;
@@ -120,9 +176,9 @@ void blockcross(const Yearblock& blk, int a, float* sxy) {
 
 namespace {
 
-// Sixteen single-precision lanes, one pair each, with their masks.
-using Pairs = float __attribute__((vector_size(pairlanes * sizeof(float))));
-using Pairmask = int __attribute__((vector_size(pairlanes * sizeof(int))));
+using Pairs = Wide;
+using Pairmask = Widemask;
+static_assert(sizeof(Pairs) / sizeof(float) == pairlanes);
 
 // The sums of the pairs laid out year by year in x and y (value t of lane q
 // at t * pairlanes + q; past the lane's n years its first value again):
@@ -180,20 +236,22 @@ void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>
   work.resize(2 * rows);
   float* x = work.data();
   float* y = x + rows;
-  for (int q = 0; q < pairlanes; ++q) {
-    const int n = q < k ? jobs[q].n : 0;
-    const float* a = q < k ? jobs[q].x : nullptr;
-    const float* b = q < k ? jobs[q].y : nullptr;
-    float* px = x + q;
-    float* py = y + q;
-    for (int t = 0; t < n; ++t, px += pairlanes, py += pairlanes) {
-      *px = a[t];
-      *py = b[t];
-    }
-    const float ax = n > 0 ? a[0] : 0.0f, by = n > 0 ? b[0] : 0.0f;
-    for (int t = n; t < most; ++t, px += pairlanes, py += pairlanes) {
-      *px = ax;
-      *py = by;
+  // laid out a few years at a time, so that the rows written stay in the
+  // cache while every lane fills them
+  constexpr int tile = 16;
+  for (int t0 = 0; t0 < most; t0 += tile) {
+    const int t1 = std::min(most, t0 + tile);
+    for (int q = 0; q < pairlanes; ++q) {
+      const int n = q < k ? jobs[q].n : 0;
+      const float* a = q < k ? jobs[q].x : nullptr;
+      const float* b = q < k ? jobs[q].y : nullptr;
+      const float ax = n > 0 ? a[0] : 0.0f, by = n > 0 ? b[0] : 0.0f;
+      float* px = x + static_cast<std::size_t>(t0) * pairlanes + static_cast<std::size_t>(q);
+      float* py = y + static_cast<std::size_t>(t0) * pairlanes + static_cast<std::size_t>(q);
+      for (int t = t0; t < t1; ++t, px += pairlanes, py += pairlanes) {
+        *px = t < n ? a[t] : ax;
+        *py = t < n ? b[t] : by;
+      }
     }
   }
   float out[5 * pairlanes];
