@@ -100,6 +100,56 @@ KORVEL_WIDE void blockstats(float* dev, std::size_t n, int w, std::size_t k0, fl
   std::memcpy(unlike, &u, sizeof u);
 }
 
+// The masks of the four rounds of a 16 x 16 transpose: round d swaps the
+// d x d blocks off the diagonal of every 2d x 2d block; row i (bit d clear)
+// takes the first mask over rows i and i + d, row i + d the second.
+struct Swapmasks {
+  Widemask lo[4], hi[4];
+  Swapmasks() {
+    for (int r = 0, d = 8; r < 4; ++r, d /= 2)
+      for (int c = 0; c < 16; ++c) {
+        lo[r][c] = (c & d) == 0 ? c : 16 + c - d;
+        hi[r][c] = (c & d) == 0 ? c + d : 16 + c;
+      }
+  }
+};
+
+// Lays out sixteen stretches year by year: value t of stretch q at
+// out[t * stride + q] for t = 0..most-1; src[q] holds n[q] values, past them
+// its first value again (0 for a stretch of none).  Sixteen years of the
+// sixteen at a time, turned over in registers.
+KORVEL_WIDE void layout(const float* const* src, const int* n, int most, float* out, std::size_t stride) {
+  static const Swapmasks sm;
+  Widemask lo[4], hi[4];
+  for (int r = 0; r < 4; ++r) {
+    lo[r] = sm.lo[r];
+    hi[r] = sm.hi[r];
+  }
+  for (int t0 = 0; t0 < most; t0 += 16) {
+    Wide row[16];
+    for (int q = 0; q < 16; ++q) {
+      if (n[q] >= t0 + 16) {
+        std::memcpy(&row[q], src[q] + t0, sizeof row[q]);
+        continue;
+      }
+      float part[16];
+      const float first = n[q] > 0 ? src[q][0] : 0.0f;
+      for (int c = 0; c < 16; ++c) part[c] = t0 + c < n[q] ? src[q][t0 + c] : first;
+      std::memcpy(&row[q], part, sizeof row[q]);
+    }
+    for (int r = 0, d = 8; r < 4; ++r, d /= 2)
+      for (int i = 0; i < 16; ++i)
+        if ((i & d) == 0) {
+          const Wide a = __builtin_shuffle(row[i], row[i + d], lo[r]);
+          const Wide b = __builtin_shuffle(row[i], row[i + d], hi[r]);
+          row[i] = a;
+          row[i + d] = b;
+        }
+    const int t1 = std::min(16, most - t0);
+    for (int t = 0; t < t1; ++t) std::memcpy(out + static_cast<std::size_t>(t0 + t) * stride, &row[t], sizeof row[t]);
+  }
+}
+
 }  // namespace
 
 void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
@@ -110,17 +160,10 @@ void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
   blk.st.resize(un);
   std::size_t k0 = 0;
   if (w >= 1) {
-    // the values year by year, a few years at a time so that the rows
-    // written stay in the cache
-    constexpr int tile = 16;
-    for (int t0 = 0; t0 < w; t0 += tile) {
-      const int t1 = std::min(w, t0 + tile);
-      for (std::size_t k = 0; k < un; ++k) {
-        const float* a = starts[k];
-        for (int t = t0; t < t1; ++t) blk.dev[static_cast<std::size_t>(t) * un + k] = a[t];
-      }
-    }
+    // the values year by year, sixteen stretches at a time
     constexpr std::size_t lanes = sizeof(Wide) / sizeof(float);
+    const int len[lanes] = {w, w, w, w, w, w, w, w, w, w, w, w, w, w, w, w};
+    for (std::size_t k = 0; k + lanes <= un; k += lanes) layout(starts + k, len, w, blk.dev.data() + k, un);
     for (; k0 + lanes <= un; k0 += lanes) {
       float mean[lanes], ss[lanes], unlike[lanes];
       blockstats(blk.dev.data(), un, w, k0, mean, ss, unlike);
@@ -236,24 +279,16 @@ void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>
   work.resize(2 * rows);
   float* x = work.data();
   float* y = x + rows;
-  // laid out a few years at a time, so that the rows written stay in the
-  // cache while every lane fills them
-  constexpr int tile = 16;
-  for (int t0 = 0; t0 < most; t0 += tile) {
-    const int t1 = std::min(most, t0 + tile);
-    for (int q = 0; q < pairlanes; ++q) {
-      const int n = q < k ? jobs[q].n : 0;
-      const float* a = q < k ? jobs[q].x : nullptr;
-      const float* b = q < k ? jobs[q].y : nullptr;
-      const float ax = n > 0 ? a[0] : 0.0f, by = n > 0 ? b[0] : 0.0f;
-      float* px = x + static_cast<std::size_t>(t0) * pairlanes + static_cast<std::size_t>(q);
-      float* py = y + static_cast<std::size_t>(t0) * pairlanes + static_cast<std::size_t>(q);
-      for (int t = t0; t < t1; ++t, px += pairlanes, py += pairlanes) {
-        *px = t < n ? a[t] : ax;
-        *py = t < n ? b[t] : by;
-      }
-    }
+  const float* xs[pairlanes];
+  const float* ys[pairlanes];
+  int ns[pairlanes];
+  for (int q = 0; q < pairlanes; ++q) {
+    xs[q] = q < k ? jobs[q].x : nullptr;
+    ys[q] = q < k ? jobs[q].y : nullptr;
+    ns[q] = q < k ? jobs[q].n : 0;
   }
+  layout(xs, ns, most, x, pairlanes);
+  layout(ys, ns, most, y, pairlanes);
   float out[5 * pairlanes];
   pairsums(x, y, len, most, out);
   for (int q = 0; q < k; ++q) {
