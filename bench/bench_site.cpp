@@ -4,6 +4,14 @@
 // program: plain, run, plain, run, plain.  Prints each time, the run's peak
 // memory and the ratio of the faster run to the faster plain pass.
 //   usage: bench_site korvel file.rwl [runs]
+// With --boot it times instead, side by side, the default run and a batch
+// run from its command log with bootstrap limits on the robust mean
+// (`bootstrap` 1), and prints the ratio of the faster bootstrap run to the
+// faster default run; with --vs it does the same for a second binary too,
+// the two taking turns (before and after a change, in one invocation).
+//   usage: bench_site --boot korvel file.rwl [runs] [--vs korvel2] [--answers text]
+// --answers: more answers after the default ones (a curve dialogue), with
+// \n for a new line.
 // The file is read here by a small reader of the decade lines (identifier,
 // year, values; 999 or -9999 ends a series); lines that do not parse are
 // skipped.  Each run works in a fresh folder under the system's temporary
@@ -111,12 +119,16 @@ struct Runinfo {
   int status = -1;
 };
 
-// One default run in a fresh folder: the file, the list of files, the answers.
-Runinfo korvel_run(const std::string& bin, const fs::path& file, const fs::path& dir) {
+constexpr const char* default_answers = "\nfiles.txt\nbenchmark\n\n\n\n\n";
+
+// One run in a fresh folder: the file, the list of files, the answers (the
+// default ones unless given).
+Runinfo korvel_run(const std::string& bin, const fs::path& file, const fs::path& dir,
+                   const std::string& answers = default_answers) {
   fs::create_directories(dir);
   fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
   std::ofstream(dir / "files.txt") << file.filename().string() << "\n";
-  std::ofstream(dir / "answers.txt") << "\nfiles.txt\nbenchmark\n\n\n\n\n";
+  std::ofstream(dir / "answers.txt") << answers;
   Runinfo r;
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -138,9 +150,79 @@ Runinfo korvel_run(const std::string& bin, const fs::path& file, const fs::path&
   return r;
 }
 
+// A batch run in dir from the command log and detail file of the default
+// run in from, the log's line 13 set to the robust mean with bootstrap
+// limits (20-year spline, no plot).
+Runinfo boot_run(const std::string& bin, const fs::path& file, const fs::path& from, const fs::path& dir) {
+  fs::create_directories(dir);
+  const std::string name = file.filename().string();
+  fs::copy_file(from / (name + "_detail"), dir / (name + "_detail"), fs::copy_options::overwrite_existing);
+  std::ifstream in(from / (name + "_log"));
+  std::ofstream out(dir / (name + "_log"));
+  std::string line;
+  for (int k = 1; std::getline(in, line); ++k) {
+    if (k == 13 && line.size() >= 18) line.replace(0, 18, "2   1   20   0     ");
+    out << line << "\n";
+  }
+  out.close();
+  return korvel_run(bin, file, dir, "\nfiles.txt\nbenchmark\ny\n\n");
+}
+
+// "\n" in a command-line answer text is a new line.
+std::string unescape(std::string s) {
+  for (std::size_t p; (p = s.find("\\n")) != std::string::npos;) s.replace(p, 2, "\n");
+  return s;
+}
+
+// --boot: default and bootstrap runs of each binary, taking turns.
+int boot_main(int argc, char** argv) {
+  std::vector<std::string> bins;
+  std::vector<std::string> rest;
+  std::string extra;
+  for (int k = 2; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--vs" && k + 1 < argc) bins.push_back(fs::absolute(argv[++k]).string());
+    else if (a == "--answers" && k + 1 < argc) extra = unescape(argv[++k]);
+    else rest.push_back(a);
+  }
+  if (rest.size() < 2) {
+    std::fprintf(stderr, "usage: bench_site --boot korvel file.rwl [runs] [--vs korvel2] [--answers text]\n");
+    return 2;
+  }
+  bins.insert(bins.begin(), fs::absolute(rest[0]).string());
+  const fs::path file = fs::absolute(rest[1]);
+  const int runs = rest.size() > 2 ? std::max(1, std::atoi(rest[2].c_str())) : 2;
+  const fs::path work = fs::temp_directory_path() / ("bench_boot_" + std::to_string(::getpid()));
+  struct Best {
+    double def = 1e300, boot = 1e300;
+    long peak = 0;
+  };
+  std::vector<Best> best(bins.size());
+  for (int k = 0; k < runs; ++k)
+    for (std::size_t b = 0; b < bins.size(); ++b) {
+      const fs::path d = work / ("b" + std::to_string(b) + "_" + std::to_string(k));
+      const Runinfo r = korvel_run(bins[b], file, d / "default", default_answers + extra);
+      const Runinfo s = boot_run(bins[b], file, d / "default", d / "boot");
+      best[b].def = std::min(best[b].def, r.seconds);
+      best[b].boot = std::min(best[b].boot, s.seconds);
+      best[b].peak = std::max({best[b].peak, r.peak_kb, s.peak_kb});
+      std::printf("%s: default %.3f s (status %d), bootstrap %.3f s (status %d), peak %ld KB\n", bins[b].c_str(),
+                  r.seconds, r.status, s.seconds, s.status, std::max(r.peak_kb, s.peak_kb));
+      std::fflush(stdout);
+      fs::remove_all(d);
+    }
+  fs::remove_all(work);
+  for (std::size_t b = 0; b < bins.size(); ++b)
+    std::printf("%s on %s: fastest default %.3f s, fastest bootstrap %.3f s, ratio %.2f; peak %.1f MB\n",
+                bins[b].c_str(), file.filename().c_str(), best[b].def, best[b].boot, best[b].boot / best[b].def,
+                static_cast<double>(best[b].peak) / 1024.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--boot") return boot_main(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: bench_site korvel file.rwl [runs]\n");
     return 2;

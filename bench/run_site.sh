@@ -8,8 +8,12 @@
 # is parked through text files twice), and the default runs with the
 # adaptive power transformation (option 3 set to 4).
 # First, when the benchmarks are built (-DKORVEL_BENCH=ON), bench_site times
-# the default run on the generated site beside one plain Pearson pass over
-# its pairs and prints the ratio.
+# the default run on the generated site and on a generated site with
+# staggered spans (bench/genstagger.awk) beside one plain Pearson pass over
+# their pairs and prints the ratios, then the default run beside the run
+# with bootstrap limits on the generated site and on ausl050.  BASE=binary
+# times an earlier binary alongside (before and after, in one invocation);
+# CORES=list pins every run (taskset -c list).
 # The default curve of ausl050 goes negative for WLD50B: its run answers the
 # curve dialogue (RETURN at the pause and the plot menus, "y", option 6, then
 # "n" and RETURN after the refit).
@@ -23,6 +27,7 @@ trap 'rm -rf "$work"' EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT && echo "work: $work"
 
 awk -f bench/gensite.awk > "$work/gen1500.rwl"
+awk -f bench/genstagger.awk > "$work/stag1500.rwl"
 cp "$data/ausl050.rwl" "$work/"
 
 # One run of the binary in the work folder on answers.txt: wall time and
@@ -75,7 +80,17 @@ run_dis() {
 }
 
 site=$(dirname "$bin")/bench/bench_site
-[ -x "$site" ] && "$site" "$bin" "$work/gen1500.rwl" 2
+pin=()
+[ -n "${CORES:-}" ] && pin=(taskset -c "$CORES")
+vs=()
+[ -n "${BASE:-}" ] && vs=(--vs "$BASE")
+if [ -x "$site" ]; then
+  "${pin[@]}" "$site" "$bin" "$work/gen1500.rwl" 2
+  "${pin[@]}" "$site" "$bin" "$work/stag1500.rwl" 2
+  "${pin[@]}" "$site" --boot "$bin" "$work/gen1500.rwl" 1 "${vs[@]}"
+  # the curve dialogue of ausl050's default run (see below)
+  "${pin[@]}" "$site" --boot "$bin" "$work/ausl050.rwl" 2 "${vs[@]}" --answers '\ny\n6\n\nn\n\n\n'
+fi
 
 run gen1500.rwl
 run_dis gen1500.rwl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "chronology/steps.h"
 #include "kernel/biwgt.h"
@@ -10,6 +11,7 @@
 #include "kernel/consts.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
+#include "kernel/workers.h"
 #include "kernel/xmean.h"
 #include "state/icommands.h"
 
@@ -24,15 +26,13 @@ constexpr int min_values = 6;        // fewer values get no resampling
 constexpr int replicates = 1000;     // B, or 700 for exactly six values
 constexpr int replicates6 = 700;
 
-// Work of the biweight of one resample or jackknife list: one per series.
-std::array<float, kernel::maxser> bwork, bweights;
-
-// Location of x(1..n) by the chronology's method; the scale and the rest are
-// not kept.
-float location(std::span<float> x, int n) {
+// Location of x(1..n) by the chronology's method through biwgt, which
+// sorts x; the scale and the rest are not kept.  work and weights hold n
+// values.
+float location(int method, std::span<float> x, std::span<float> work, std::span<float> weights, int n) {
   float mean, s, se, eff = 0;
   int iter;
-  kernel::biwgt(options::table()[options::meanchron], x, bwork, tuning, n, mean, s, se, eff, iter, bweights);
+  kernel::biwgt(method, x, work, tuning, n, mean, s, se, eff, iter, weights);
   return mean;
 }
 
@@ -42,6 +42,17 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
   m = 0;
   for (int i = 0; i < n; ++i)
     if (x[static_cast<std::size_t>(i)] != deleted) y[static_cast<std::size_t>(m++)] = x[static_cast<std::size_t>(i)];
+}
+
+// The replicates sorted ascending, as kernel::sort leaves them: any sort
+// gives the same values in the same places unless two of them compare equal
+// with other bits (a negative and a positive zero) or one is NaN, and those
+// few years keep kernel::sort.
+void sort_replicates(int b, std::span<float> reps) {
+  const auto end = reps.begin() + b;
+  const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
+  if (plain) std::sort(reps.begin(), end);
+  else kernel::sort(b, reps);
 }
 
 // biasad: bias correction z0 and the indices of the bias-corrected (k1, k2)
@@ -106,7 +117,7 @@ void monte(float theta, float conf, int b, float a, std::span<float> reps, std::
   if (fault == 0 && kl < 5) fault = 5;
   if (fault == 0 && kl == ku) fault = 7;
   if (fault != 0) return;
-  kernel::sort(b, reps);
+  sort_replicates(b, reps);
   auto at = [&](int k) { return reps[static_cast<std::size_t>(std::clamp(k, 1, b) - 1)]; };
   lim[2] = at(kl);
   lim[3] = at(ku);
@@ -116,21 +127,10 @@ void monte(float theta, float conf, int b, float a, std::span<float> reps, std::
   lim[7] = k4 < 1 || k4 > b ? at(b) : at(k4);  // outside: the largest replicate
 }
 
-}  // namespace
-
-// mccon: jackknife of the year's values for the acceleration, then the
-// limits from the replicates.  pool is changed and restored.
-void mccon(std::span<float> pool, std::span<float> work, std::span<float> jack, int n, float conf, float theta,
-           std::array<float, 8>& lim, int b, std::span<float> reps, int& fault) {
-  for (int i = 0; i < n; ++i) {
-    const auto r = static_cast<std::size_t>(i);
-    const float keep = pool[r];
-    pool[r] = deleted;
-    int m = 0;
-    update(n, pool, m, work);
-    pool[r] = keep;
-    jack[r] = static_cast<float>(n - 1) * (theta - location(work, m));
-  }
+// The acceleration from the jackknife values u(1..n), then the limits
+// record from the replicates (the steps of mccon after the jackknife).
+void accelerated(std::span<const float> jack, int n, float conf, float theta, std::array<float, 8>& lim, int b,
+                 std::span<float> reps, int& fault) {
   float s2 = 0, s3 = 0;
   for (int i = 0; i < n; ++i) {
     const float u = jack[static_cast<std::size_t>(i)];
@@ -140,7 +140,7 @@ void mccon(std::span<float> pool, std::span<float> work, std::span<float> jack, 
   if (!(s2 > 0)) {
     // every jackknife value 0: no acceleration; the limits are the extremes
     fault = 0;
-    kernel::sort(b, reps);
+    sort_replicates(b, reps);
     lim.fill(0);
     lim[6] = reps[0];
     lim[7] = reps[static_cast<std::size_t>(b - 1)];
@@ -151,36 +151,225 @@ void mccon(std::span<float> pool, std::span<float> work, std::span<float> jack, 
   if (fault == 3 || fault == 4) {
     // Every replicate on one side of the estimate leaves no bias correction;
     // the year takes the range of its replicates rather than a stale limit.
-    kernel::sort(b, reps);
+    sort_replicates(b, reps);
     lim[6] = reps[0];
     lim[7] = reps[static_cast<std::size_t>(b - 1)];
   }
 }
 
-void yearlimits(std::span<float> pool, std::span<float> reps, std::span<float> work, std::span<float> jack, int n,
-                float theta, float& lo, float& hi) {
+int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
+
+// The work of one worker's years.  A year's values that sort into one order
+// of their bits (no NaN, no negative zero, no value equal to the deletion
+// mark) are sorted once: each resample is then put in order by counting how
+// often each value was drawn, and each leave-one-out list is the sorted pool
+// less one entry, so the order statistics need no sort, every list of equal
+// values is worked once, and eight lists at a time run side by side in
+// kernel::location_lanes.  The arithmetic mean, whose sum follows the draws,
+// and any other year take each resample and list through biwgt.
+class Resampler {
+ public:
+  // The BCa limits of a year: pool(1..n) in series order, theta its mean,
+  // the draws from seeds on.
+  void limits(std::span<const float> pool, int n, float theta, int method, std::array<int, 3> seeds, float& lo,
+              float& hi);
+
+ private:
+  static constexpr int lanes = kernel::lanes;
+  static constexpr int spare = 4;  // rows of sample_ past the last value
+  bool sortable(std::span<const float> pool, int n);
+  void replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds);
+  void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
+  void jackknife_sorted(int n, int method);
+  float jackknife_plain(std::span<const float> pool, int n, int i, int method);
+  std::vector<float> sample_, reps_, jack_, work_, weights_, u_;
+  std::vector<float> value_;    // the distinct values, ascending
+  std::vector<int> group_;      // the distinct value of each entry of the pool
+  std::vector<int> count_;      // draws of each distinct value in a resample
+  std::vector<int> first_;      // position of each distinct value in the sorted pool
+  std::vector<float> sorted_;   // the pool sorted
+  std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
+  std::vector<int> order_;
+};
+
+bool Resampler::sortable(std::span<const float> pool, int n) {
+  for (int i = 0; i < n; ++i) {
+    const float v = pool[static_cast<std::size_t>(i)];
+    if (v != v || (v == 0 && std::signbit(v)) || v == deleted) return false;
+  }
+  const auto un = static_cast<std::size_t>(n);
+  order_.resize(un);
+  for (std::size_t i = 0; i < un; ++i) order_[i] = static_cast<int>(i);
+  std::sort(order_.begin(), order_.end(),
+            [&](int a, int b) { return pool[static_cast<std::size_t>(a)] < pool[static_cast<std::size_t>(b)]; });
+  sorted_.resize(un);
+  group_.resize(un);
+  value_.clear();
+  first_.clear();
+  for (std::size_t r = 0; r < un; ++r) {
+    const float v = pool[static_cast<std::size_t>(order_[r])];
+    sorted_[r] = v;
+    if (value_.empty() || value_.back() != v) {
+      value_.push_back(v);
+      first_.push_back(static_cast<int>(r));
+    }
+    group_[static_cast<std::size_t>(order_[r])] = static_cast<int>(value_.size() - 1);
+  }
+  return true;
+}
+
+// The replicates of a sortable year, eight resamples side by side.
+void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
+  const std::size_t ng = value_.size();
+  const auto un = static_cast<std::size_t>(n);
+  const float fn = static_cast<float>(n);
+  count_.resize(ng);
+  for (int k0 = 0; k0 < b; k0 += lanes) {
+    const int k = std::min(lanes, b - k0);
+    // the draws of the k resamples, one after the other
+    kernel::draws(seeds, u_.data(), k * n);
+    for (int l = 0; l < k; ++l) {
+      std::fill(count_.begin(), count_.end(), 0);
+      const float* u = u_.data() + static_cast<std::size_t>(l) * un;
+      for (std::size_t m = 0; m < un; ++m) {
+        // position int(u n) + 1 of the pool; a product that rounds up to n
+        // takes the last value
+        const int at = std::min(static_cast<int>(u[m] * fn), n - 1);
+        ++count_[static_cast<std::size_t>(group_[static_cast<std::size_t>(at)])];
+      }
+      // each value in its count of places; the first few places are written
+      // whatever the count (the next values overwrite the extra ones, and the
+      // last value's land in the spare rows), which saves a guess of the
+      // count at every value
+      float* out = sample_.data() + l;
+      for (std::size_t g = 0; g < ng; ++g) {
+        const float v = value_[g];
+        const int c = count_[g];
+        for (int r = 0; r < spare; ++r) out[r * lanes] = v;
+        for (int r = spare; r < c; ++r) out[r * lanes] = v;
+        out += c * lanes;
+      }
+    }
+    kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0);
+  }
+}
+
+// The replicates of any other year, one resample at a time through biwgt.
+void Resampler::replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds) {
+  const float fn = static_cast<float>(n);
+  for (int k = 0; k < b; ++k) {
+    kernel::draws(seeds, u_.data(), n);
+    for (int m = 0; m < n; ++m) {
+      const int at = std::min(static_cast<int>(u_[static_cast<std::size_t>(m)] * fn), n - 1);
+      sample_[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at)];
+    }
+    reps_[static_cast<std::size_t>(k)] = location(method, sample_, work_, weights_, n);
+  }
+}
+
+// The leave-one-out estimate of every distinct value of a sortable year:
+// the sorted pool less one entry of the value, the same list whichever of
+// its equal entries is left out; eight lists side by side.
+void Resampler::jackknife_sorted(int n, int method) {
+  const int ng = static_cast<int>(value_.size());
+  theta_.resize(static_cast<std::size_t>(ng));
+  for (int g0 = 0; g0 < ng; g0 += lanes) {
+    const int k = std::min(lanes, ng - g0);
+    for (int l = 0; l < k; ++l) {
+      const int at = first_[static_cast<std::size_t>(g0 + l)];
+      float* out = sample_.data() + l;
+      for (int i = 0; i < n - 1; ++i, out += lanes) *out = sorted_[static_cast<std::size_t>(i < at ? i : i + 1)];
+    }
+    kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0);
+  }
+}
+
+// The estimate without entry i of the pool, through biwgt: the entry is
+// marked deleted, update copies the rest.
+float Resampler::jackknife_plain(std::span<const float> pool, int n, int i, int method) {
+  std::copy_n(pool.begin(), n, work_.begin());
+  work_[static_cast<std::size_t>(i)] = deleted;
+  int m = 0;
+  update(n, work_, m, sample_);
+  return location(method, sample_, work_, weights_, m);
+}
+
+void Resampler::limits(std::span<const float> pool, int n, float theta, int method, std::array<int, 3> seeds,
+                       float& lo, float& hi) {
+  const int b = replicates_of(n);
+  const auto un = static_cast<std::size_t>(n);
+  // sample_ holds eight lists side by side; every entry set, as the unused
+  // lanes of a last group are read
+  if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
+  for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
+  u_.resize(un * lanes);
+  reps_.resize(static_cast<std::size_t>(b));
+  const bool ordered = method != 1 && sortable(pool, n);
+  if (ordered) {
+    replicates_sorted(n, b, method, seeds);
+    jackknife_sorted(n, method);
+  } else {
+    replicates_plain(pool, n, b, method, seeds);
+  }
+  // mccon: the jackknife values u(i) = (n - 1)(theta - theta(i)), then the
+  // acceleration and the limits
+  for (int i = 0; i < n; ++i) {
+    const float without = ordered ? theta_[static_cast<std::size_t>(group_[static_cast<std::size_t>(i)])]
+                                  : jackknife_plain(pool, n, i, method);
+    jack_[static_cast<std::size_t>(i)] = static_cast<float>(n - 1) * (theta - without);
+  }
+  std::array<float, 8> lim{};
+  int fault = 0;
+  accelerated(jack_, n, level, theta, lim, b, reps_, fault);
+  lo = lim[6];
+  hi = lim[7];
+}
+
+}  // namespace
+
+void yearlimits(std::span<const float> pool, int n, float theta, float& lo, float& hi) {
   if (n < min_values) {
     lo = hi = theta;
     return;
   }
-  kernel::need_capacity(bwork.size(), n, "robsum", "values of a year");
-  const int b = n == min_values ? replicates6 : replicates;
-  kernel::need_capacity(reps.size(), b, "robsum", "bootstrap replicates");
-  const float fn = static_cast<float>(n);
-  for (int k = 0; k < b; ++k) {
-    for (int m = 0; m < n; ++m) {
-      const float u = kernel::random();
-      // position int(u n) + 1; a product that rounds up to n takes the last value
-      const int at = std::min(static_cast<int>(u * fn), n - 1);
-      work[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at)];
-    }
-    reps[static_cast<std::size_t>(k)] = location(work, n);
+  static Resampler one;
+  auto& seeds = kernel::rand_state().seeds;
+  one.limits(pool, n, theta, options::table()[options::meanchron], seeds, lo, hi);
+  seeds = kernel::advance(seeds, static_cast<long long>(n) * replicates_of(n));
+}
+
+void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, std::span<float> lo,
+                std::span<float> hi) {
+  const int method = options::table()[options::meanchron];
+  auto& seeds = kernel::rand_state().seeds;
+  // where each year's pool starts, and the draws taken before it
+  std::vector<std::size_t> at(years.size());
+  std::vector<long long> before(years.size());
+  std::size_t pos = 0;
+  long long draws = 0;
+  for (std::size_t y = 0; y < years.size(); ++y) {
+    at[y] = pos;
+    before[y] = draws;
+    pos += static_cast<std::size_t>(years[y].n);
+    if (years[y].n >= min_values) draws += static_cast<long long>(years[y].n) * replicates_of(years[y].n);
   }
-  std::array<float, 8> lim{};
-  int fault = 0;
-  mccon(pool, work, jack, n, level, theta, lim, b, reps, fault);
-  lo = lim[6];
-  hi = lim[7];
+  kernel::need_capacity(pools.size(), static_cast<long>(pos), "robsum", "values of the years");
+  const std::array<int, 3> start = seeds;
+  const int nw = kernel::workers();
+  std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
+  kernel::parallel(static_cast<int>(years.size()), nw, [&](int job, int worker) {
+    const auto y = static_cast<std::size_t>(job);
+    const Bootyear& e = years[y];
+    float& l = lo[e.row];
+    float& h = hi[e.row];
+    if (e.n < min_values) {
+      l = h = e.theta;
+      return;
+    }
+    work[static_cast<std::size_t>(worker)].limits(pools.subspan(at[y], static_cast<std::size_t>(e.n)), e.n, e.theta,
+                                                  method, kernel::advance(start, before[y]), l, h);
+  });
+  seeds = kernel::advance(start, draws);
 }
 
 }  // namespace chronology

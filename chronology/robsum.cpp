@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "chronology/crnreport.h"
 #include "chronology/steps.h"
@@ -34,6 +35,10 @@ std::array<float, kernel::maxlen> gains, losses;
 std::array<float, kernel::maxser> weights;
 // The chronology before variance stabilization; one per year.
 std::array<float, kernel::maxlen> unstabilized;
+
+// Values of the years awaiting their bootstrap limits, worked in batches of
+// about this many values (the years of a batch go to the workers together).
+constexpr std::size_t bootbatch = std::size_t{1} << 20;
 
 const char* method_word(int meanchron) {
   if (meanchron == 1) return "gaussian";
@@ -109,6 +114,14 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
   int ngain = 0, nloss = 0;
   float eff = 0;  // kept from year to year where biwgt leaves it unset
   int iter = 0;
+  // the years awaiting their limits and their values
+  std::vector<Bootyear> bootyears;
+  std::vector<float> pools;
+  auto limits = [&] {
+    bootlimits(pools, bootyears, lo, hi);
+    bootyears.clear();
+    pools.clear();
+  };
   for (int i = 1; i <= nyrs; ++i) {
     const auto r = static_cast<std::size_t>(i - 1);
     const int year = first + i - 1;
@@ -140,7 +153,11 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
       kernel::biwgt(options::table()[options::meanchron], w8, w9, tuning, n, mean, s, err, eff, iter, weights);
       // the weights of the year's own mean, taken before the bootstrap reuses w8
       wgtyear(i, n, iter, w8, weights);
-      if (boot) yearlimits(w5, w6, w8, w9, n, mean, lo[r], hi[r]);
+      if (boot) {
+        bootyears.push_back({r, n, mean});
+        pools.insert(pools.end(), w5.begin(), w5.begin() + n);
+        if (pools.size() >= bootbatch) limits();
+      }
       if (mean < 0) mean = 0;
     }
     if (listing) crnline(scale, year, n, mean, s, err, eff, iter);
@@ -156,6 +173,7 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
     se[r] = err;
     unstabilized[r] = mean;
   }
+  if (!bootyears.empty()) limits();
 
   // 7. variance stabilization of an index chronology (never of the
   // age-aligned mean, whatever stage code it meets)

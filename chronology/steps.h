@@ -2,15 +2,31 @@
 // stabilization of the finished chronology, and the biweight weights.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace chronology {
 
 // yearlimits: bias-corrected and accelerated 95% bootstrap limits of the
-//   year's mean theta from its n values in pool (series order); replicate
-//   means in reps, leave-one-out lists in work, jackknife values in jack.
-void yearlimits(std::span<float> pool, std::span<float> reps, std::span<float> work, std::span<float> jack, int n,
-                float theta, float& lo, float& hi);
+//   year's mean theta from its n values in pool (series order), drawing from
+//   the generator's seeds, which it advances by the draws.
+void yearlimits(std::span<const float> pool, int n, float theta, float& lo, float& hi);
+
+// Bootyear: a year whose limits are wanted: its row of lo and hi (0-based),
+//   its number of values and its mean.
+struct Bootyear {
+  std::size_t row;
+  int n;
+  float theta;
+};
+
+// bootlimits: yearlimits for every year of years in turn, their values one
+//   after the other in pools; the years are worked on all workers at once,
+//   each drawing from the stretch of the generator's sequence that the years
+//   before it leave, so the limits are those of the years taken in turn.
+//   The seeds end advanced by the draws of every year.
+void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, std::span<float> lo,
+                std::span<float> hi);
 
 // stabilize_chron: variance stabilization of chron(1..nyrs) by `stabilize`
 //   (1 and 2 rbar weighted, |code| >= 10 spline); w8 receives the

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "kernel/console.h"
 #include "kernel/mfs.h"
+#include "kernel/wide.h"
 
 namespace kernel {
 
@@ -17,24 +20,133 @@ constexpr float mad_floor = 0.0001f;  // a MAD below this counts as no spread
 constexpr int small_n = 5;            // up to this many values the biweight is the median
 constexpr int passes = 4;             // biweight passes after the median start
 
-// The q-th quantile of the sorted x(1..n): the extremes, hinges and median
-// for 1, 100, 25, 75 and 50, otherwise the mean of x(i1) and x(i2) with
-// p = q n / 100, i1 = int(p), i2 = int(p + 0.5).
-float quantile(std::span<const float> x, int n, long long q, float median, float uhinge, float lhinge) {
-  if (q == 1) return x[0];
+// The q-th quantile of the sorted x(1..n), x(i) at x[(i-1) stride]: the
+// extremes, hinges and median for 1, 100, 25, 75 and 50, otherwise the mean
+// of x(i1) and x(i2) with p = q n / 100, i1 = int(p), i2 = int(p + 0.5).
+float quantile(const float* x, int stride, int n, long long q, float median, float uhinge, float lhinge) {
+  auto at = [x, stride](int i) { return x[static_cast<std::ptrdiff_t>(i - 1) * stride]; };  // 1-based
+  if (q == 1) return at(1);
   if (q == 25) return lhinge;
   if (q == 50) return median;
   if (q == 75) return uhinge;
-  if (q == 100) return x[n - 1];
+  if (q == 100) return at(n);
   const float p = static_cast<float>(q) * static_cast<float>(n) / 100.0f;
   // An index below 1 (p < 1) takes the smallest value, one above n the
   // largest, so the rule never reads outside the values.
   auto clamp = [n](float v) { return static_cast<int>(std::clamp(v, 1.0f, static_cast<float>(n))); };
   const int i1 = clamp(p), i2 = clamp(p + 0.5f);
-  return (x[i1 - 1] + x[i2 - 1]) / 2.0f;
+  return (at(i1) + at(i2)) / 2.0f;
 }
 
+// The k-th smallest (1-based) of the absolute deviations |x(i) - m| of
+// x(1..n) sorted ascending, x(i) at x[(i-1) stride], and the one after it
+// (k < n) in next.  The deviations of the values below m grow as x falls,
+// those of the others as x rises (a rounded difference never reverses the
+// order of two values): two sorted runs, whose first k values together are
+// found by halving.
+float kthdev(const float* x, int stride, int n, float m, int k, float& next) {
+  auto at = [x, stride](int i) { return x[static_cast<std::ptrdiff_t>(i) * stride]; };  // 0-based
+  int below = 0;  // values below m: the first run, from m outwards
+  for (int lo = 0, hi = n; lo < hi;) {
+    const int mid = (lo + hi) / 2;
+    if (at(mid) < m) lo = below = mid + 1;
+    else hi = mid;
+  }
+  const int na = below, nb = n - below;
+  auto a = [&](int p) { return std::fabs(at(below - 1 - p) - m); };
+  auto b = [&](int q) { return std::fabs(at(below + q) - m); };
+  // i values of the first run and k - i of the second are the k smallest
+  int lo = std::max(0, k - nb), hi = std::min(k, na);
+  while (lo < hi) {
+    const int i = (lo + hi) / 2;
+    if (a(i) < b(k - i - 1)) lo = i + 1;
+    else hi = i;
+  }
+  const int i = lo, j = k - lo;
+  const float kth = i == 0 ? b(j - 1) : j == 0 ? a(i - 1) : std::max(a(i - 1), b(j - 1));
+  next = i == na ? b(j) : j == nb ? a(i) : std::min(a(i), b(j));
+  return kth;
+}
+
+// Eight double-precision lanes, one list each, and their masks.
+using Lanes = double __attribute__((vector_size(8 * sizeof(double))));
+using Flags = long long __attribute__((vector_size(8 * sizeof(double))));
+using Floats = float __attribute__((vector_size(8 * sizeof(float))));
+static_assert(sizeof(Lanes) / sizeof(double) == lanes);
+
 }  // namespace
+
+KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out) {
+  assert(method != 1 && n >= 1 && k >= 1 && k <= lanes);
+  double t0[lanes], cm[lanes];
+  bool busy[lanes];
+  for (int l = 0; l < lanes; ++l) {
+    busy[l] = false;
+    t0[l] = 0;
+    cm[l] = 1;
+    if (l >= k) continue;
+    const float* v = x + l;
+    float& mean = out[l];
+    if (n == 1) {
+      mean = v[0];
+      continue;
+    }
+    float median, uhinge, lhinge, hspread, xmin, xmax;
+    mfs_sorted(v, n, lanes, median, uhinge, lhinge, hspread, xmin, xmax);
+    mean = median;
+    if (method < 0) {
+      mean = quantile(v, lanes, n, -static_cast<long long>(method), median, uhinge, lhinge);
+      continue;
+    }
+    if (n <= small_n) continue;
+    // the median absolute deviation from its two order statistics
+    const int h1 = (n + 1) / 2, h2 = n - h1 + 1;
+    float after = 0;
+    const float d1 = kthdev(v, lanes, n, median, h1, after);
+    const float mad = (d1 + (h2 > h1 ? after : d1)) / 2.0f;
+    if (mad < mad_floor) continue;
+    const double cmad = static_cast<double>(c) * static_cast<double>(mad);
+    if (!(cmad > 0)) continue;
+    busy[l] = true;
+    t0[l] = median;
+    cm[l] = cmad;
+  }
+  // the passes of every busy lane side by side; each lane's sums are added
+  // value by value in its list's order, a value outside the weights adding 0
+  Lanes t, cmad;
+  std::memcpy(&t, t0, sizeof t);
+  std::memcpy(&cmad, cm, sizeof cmad);
+  const Lanes zero = {}, one1 = zero + 1;
+  const Flags nosign = Flags{} + 0x7fffffffffffffffLL;  // |u|: u without its sign bit
+  for (int pass = 1; pass <= passes; ++pass) {
+    bool any = false;
+    for (bool b : busy) any = any || b;
+    if (!any) break;
+    Lanes sb = zero, sc = zero, sd = zero;
+    for (int i = 0; i < n; ++i) {
+      Floats f;
+      std::memcpy(&f, x + static_cast<std::ptrdiff_t>(i) * lanes, sizeof f);
+      const Lanes dev = __builtin_convertvector(f, Lanes) - t;
+      const Lanes u = dev / cmad;
+      const Flags in = reinterpret_cast<Lanes>(reinterpret_cast<Flags>(u) & nosign) < one1;
+      const Lanes u2 = u * u;
+      const Lanes one = 1 - u2;
+      sb += in ? one * (1 - 5 * u2) : zero;
+      sc += in ? dev * one * one : zero;
+      sd += in ? one * one : zero;
+    }
+    for (int l = 0; l < lanes; ++l) {
+      if (!busy[l]) continue;
+      if (sd[l] == 0 || sb[l] == 0) {
+        busy[l] = false;  // the mean stays the median
+        continue;
+      }
+      t[l] = t[l] + sc[l] / sd[l];
+    }
+  }
+  for (int l = 0; l < k; ++l)
+    if (busy[l]) out[l] = static_cast<float>(t[l]);
+}
 
 void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
            float& se, float& eff, int& iter, std::span<float> w) {
@@ -69,7 +181,7 @@ void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n
   float median, uhinge, lhinge, hspread, xmin, xmax;
   mfs(x, n, median, uhinge, lhinge, hspread, xmin, xmax);
   if (v < 0) {
-    mean = quantile(x, n, -static_cast<long long>(v), median, uhinge, lhinge);
+    mean = quantile(x.data(), 1, n, -static_cast<long long>(v), median, uhinge, lhinge);
     s = se = eff = 0;
     return;
   }

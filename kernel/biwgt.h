@@ -22,4 +22,17 @@ namespace kernel {
 void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,
            float& se, float& eff, int& iter, std::span<float> w);
 
+// lanes: the lists location_lanes works side by side.
+inline constexpr int lanes = 8;
+
+// location_lanes: out[l] = the mean biwgt returns for list l, l = 0..k-1
+//   (1 <= k <= lanes), by a method other than the arithmetic mean (whose sum
+//   keeps the values' order).  The lists hold n values each, sorted
+//   ascending, value i of list l in x[i*lanes + l] (0-based); all n*lanes
+//   entries of x are read, those of lanes k and above ignored.  The hinges
+//   and the median absolute deviation are taken as order statistics of the
+//   sorted values, without a sort; the biweight passes of the lists run side
+//   by side, each list's sums added in its own order.
+void location_lanes(int method, const float* x, int n, int k, float c, float* out);
+
 }  // namespace kernel

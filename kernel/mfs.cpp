@@ -2,6 +2,7 @@
 #include "kernel/mfs.h"
 
 #include <cassert>
+#include <cstddef>
 
 #include "kernel/consts.h"
 
@@ -9,14 +10,15 @@ namespace kernel {
 
 namespace {
 
-// Summary of v(1..m), sorted ascending; integer division throughout.
+// Summary of v(1..m), sorted ascending, v(i) at v[(i-1) stride]; integer
+// division throughout.
 void summary(const float* v, int m, float& median, float& uhinge, float& lhinge, float& hspread,
-             float& xmin, float& xmax) {
+             float& xmin, float& xmax, int stride = 1) {
   if (m < 1) {
     median = uhinge = lhinge = hspread = xmin = xmax = undefined;
     return;
   }
-  auto at = [v](int i) { return v[i - 1]; };  // 1-based
+  auto at = [v, stride](int i) { return v[static_cast<std::ptrdiff_t>(i - 1) * stride]; };  // 1-based
   xmin = at(1);
   xmax = at(m);
   const int h = m / 2;
@@ -29,6 +31,11 @@ void summary(const float* v, int m, float& median, float& uhinge, float& lhinge,
 }
 
 }  // namespace
+
+void mfs_sorted(const float* x, int n, int stride, float& median, float& uhinge, float& lhinge, float& hspread,
+                float& xmin, float& xmax) {
+  summary(x, n, median, uhinge, lhinge, hspread, xmin, xmax, stride);
+}
 
 void mfs(std::span<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread,
          float& xmin, float& xmax) {

@@ -19,6 +19,11 @@ void qcksrt(int n, std::span<float> x);
 void mfs(std::span<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread,
          float& xmin, float& xmax);
 
+// mfs_sorted: the summary of mfs for x(1..n) already sorted ascending, x(i)
+//   at x[(i-1) stride]; x is only read.
+void mfs_sorted(const float* x, int n, int stride, float& median, float& uhinge, float& lhinge, float& hspread,
+                float& xmin, float& xmax);
+
 // mfs1: the same summary over the values x(i) with mask(i) > 0.  They are
 //   copied in order into work(1..m) (work holds n values) and work is sorted;
 //   x and mask are not changed.  With no valid value every result is -99.

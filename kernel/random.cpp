@@ -1,7 +1,8 @@
 #include "kernel/random.h"
 
-#include <cmath>
-#include <cstdint>
+#include <cstring>
+
+#include "kernel/wide.h"
 
 namespace kernel {
 
@@ -10,27 +11,100 @@ Rand& rand_state() {
   return table;
 }
 
+float random(float /*dummy*/) { return draw(rand_state().seeds); }
+
 namespace {
 
-// One seed step: (a*s) mod m with the product in 32-bit integers and the
-// remainder taking its sign, then a negative seed lifted by m.  The product
-// wraps as a 32-bit product does (only seeds far outside 0..m can wrap).
-int step(int s, int a, int m) {
-  auto prod = static_cast<std::int32_t>(static_cast<std::uint32_t>(s) * static_cast<std::uint32_t>(a));
-  int r = prod % m;
-  return r < 0 ? r + m : r;
+constexpr int width = 8;   // numbers drawn side by side
+constexpr int chains = 4;  // blocks of width numbers a step, each from its own seeds
+using Wide = double __attribute__((vector_size(width * sizeof(double))));
+using Wideint = int __attribute__((vector_size(width * sizeof(int))));
+using Widefloat = float __attribute__((vector_size(width * sizeof(float))));
+constexpr int factor[3] = {171, 172, 170}, modulus[3] = {30269, 30307, 30323};
+
+// The powers a, a^2, ..., a^8 of each factor, and a^8 and a^32, mod its
+// modulus.
+struct Powers {
+  Wide p[3];
+  double block[3], step[3];
+  Powers() {
+    for (int g = 0; g < 3; ++g) {
+      long long f = 1;
+      for (int j = 0; j < width * chains; ++j) {
+        f = f * factor[g] % modulus[g];
+        if (j < width) p[g][j] = static_cast<double>(f);
+        if (j == width - 1) block[g] = static_cast<double>(f);
+      }
+      step[g] = static_cast<double>(f);
+    }
+  }
+};
+
+// x c mod m for seeds x (0..m-1) and a factor c (1..m-1): the product,
+// below 2^30, is exact in double, and its quotient by m lies at least 1/m
+// from a whole number (m is prime and divides no such product), far beyond
+// the rounding of the product by 1/m, so the truncation is the exact
+// quotient.
+__attribute__((always_inline)) inline void modmul(Wide& out, const Wide& x, const Wide& c, double m) {
+  const Wide p = x * c;
+  const Wide q = __builtin_convertvector(__builtin_convertvector(p * (1.0 / m), Wideint), Wide);
+  out = p - q * m;
+}
+
+// The numbers of the seeds st of the three generators, into u.
+__attribute__((always_inline)) inline void numbers(const Wide* st, float* u) {
+  Widefloat part[3];
+  for (int g = 0; g < 3; ++g)
+    part[g] = __builtin_convertvector(__builtin_convertvector(st[g], Wideint), Widefloat) / static_cast<float>(modulus[g]);
+  const Widefloat sum = (part[0] + part[1]) + part[2];
+  const Widefloat frac = sum - __builtin_convertvector(__builtin_convertvector(sum, Wideint), Widefloat);
+  std::memcpy(u, &frac, sizeof frac);
 }
 
 }  // namespace
 
-float random(float /*dummy*/) {
-  auto& s = rand_state().seeds;
-  s[0] = step(s[0], 171, 30269);
-  s[1] = step(s[1], 172, 30307);
-  s[2] = step(s[2], 170, 30323);
-  float sum = (static_cast<float>(s[0]) / 30269.0f + static_cast<float>(s[1]) / 30307.0f) +
-              static_cast<float>(s[2]) / 30323.0f;
-  return std::fmod(sum, 1.0f);
+KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) {
+  static const Powers pw;
+  const Wide zero = {};
+  int done = 0;
+  if (count >= width * chains) {
+    // chain v holds the seeds of numbers 8v+1..8v+8 from here, each chain
+    // stepping 32 numbers at a time
+    Wide st[chains][3];
+    for (int g = 0; g < 3; ++g) {
+      modmul(st[0][g], zero + s[static_cast<std::size_t>(g)], pw.p[g], modulus[g]);
+      for (int v = 1; v < chains; ++v) modmul(st[v][g], st[v - 1][g], zero + pw.block[g], modulus[g]);
+    }
+    for (; done + width * chains <= count; done += width * chains) {
+      for (int v = 0; v < chains; ++v) numbers(st[v], u + done + v * width);
+      for (int g = 0; g < 3; ++g) s[static_cast<std::size_t>(g)] = static_cast<int>(st[chains - 1][g][width - 1]);
+      for (int v = 0; v < chains; ++v)
+        for (int g = 0; g < 3; ++g) modmul(st[v][g], st[v][g], zero + pw.step[g], modulus[g]);
+    }
+  }
+  for (; done + width <= count; done += width) {
+    Wide st[3];
+    for (int g = 0; g < 3; ++g) {
+      modmul(st[g], zero + s[static_cast<std::size_t>(g)], pw.p[g], modulus[g]);
+      s[static_cast<std::size_t>(g)] = static_cast<int>(st[g][width - 1]);
+    }
+    numbers(st, u + done);
+  }
+  for (; done < count; ++done) u[done] = draw(s);
+}
+
+std::array<int, 3> advance(std::array<int, 3> seeds, long long draws) {
+  constexpr long long a[3] = {171, 172, 170}, m[3] = {30269, 30307, 30323};
+  for (int k = 0; k < 3; ++k) {
+    // a^draws mod m by squaring
+    long long f = 1, b = a[k], e = draws;
+    for (; e > 0; e >>= 1) {
+      if (e & 1) f = f * b % m[k];
+      b = b * b % m[k];
+    }
+    seeds[static_cast<std::size_t>(k)] = static_cast<int>(f * seeds[static_cast<std::size_t>(k)] % m[k]);
+  }
+  return seeds;
 }
 
 }  // namespace kernel

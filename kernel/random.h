@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace kernel {
 
@@ -18,5 +19,38 @@ Rand& rand_state();
 //   rand_state(), which it advances.  The argument is not read (callers may pass
 //   any value).  A resample index 1..n is int(n*u) + 1.
 float random(float dummy = 0.0f);
+
+// draw: the number random() gives from the seeds s, which it advances; for a
+//   worker that draws from a stretch of the sequence of its own.
+inline float draw(std::array<int, 3>& s) {
+  // One seed step: (a*s) mod m with the product in 32-bit integers and the
+  // remainder taking its sign, then a negative seed lifted by m.  The product
+  // wraps as a 32-bit product does (only seeds far outside 0..m can wrap).
+  auto step = [](int v, int a, int m) {
+    const auto prod = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(a));
+    const int r = prod % m;
+    return r < 0 ? r + m : r;
+  };
+  s[0] = step(s[0], 171, 30269);
+  s[1] = step(s[1], 172, 30307);
+  s[2] = step(s[2], 170, 30323);
+  const float sum = (static_cast<float>(s[0]) / 30269.0f + static_cast<float>(s[1]) / 30307.0f) +
+                    static_cast<float>(s[2]) / 30323.0f;
+  // The fractional part: sum minus its whole part is exact (the two lie
+  // within a factor of 2 of each other once the whole part is 1 or more), so
+  // it is the remainder fmod(sum, 1) without the library call.
+  return sum - static_cast<float>(static_cast<int>(sum));
+}
+
+// draws: u(1..count) = the next count numbers draw would give from s, s
+//   advanced past them; eight at a time side by side.  The seeds must lie in
+//   0..m-1 of their generators.
+void draws(std::array<int, 3>& s, float* u, int count);
+
+// advance: the seeds after `draws` numbers from seeds (draws >= 0), found
+//   without drawing them: each seed is multiplied by its factor raised to
+//   the number of draws.  The seeds must lie in 0..m-1 of their generators
+//   (every seed does after its first step).
+std::array<int, 3> advance(std::array<int, 3> seeds, long long draws);
 
 }  // namespace kernel

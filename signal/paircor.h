@@ -28,12 +28,6 @@ Devstat devstat(const float* a, int n);
 //   their product) is not positive.
 float pairr(float sxy, float sxx, float syy);
 
-// cross: for q = 1..k (k <= crossmax) the sum over t = 1..n, in year order,
-//   of da(t) * (b_q(t) - m_q): the cross products of a stretch already
-//   taken apart (da, its deviations) with k stretches b and their means m.
-constexpr int crossmax = 8;
-void cross(const float* da, int n, const float* const* b, const float* m, int k, float* sxy);
-
 // Yearblock: stretches of several series over the same years, taken apart
 //   as devstat does and stored year after year (dev(t * n + k), 0-based, the
 //   deviation of stretch k in year t), so that the cross products of one
@@ -51,5 +45,22 @@ void yearblock(Yearblock& blk, const float* const* starts, int n, int w);
 // blockcross: sxy[b] = sum over the years of dev(., a) * dev(., b) for
 //   b = a+1..n-1 (0-based; sxy holds n values, the others are left alone).
 void blockcross(const Yearblock& blk, int a, float* sxy);
+
+// Pairjob: one pair of stretches x(1..n), y(1..n) over the same years.
+struct Pairjob {
+  const float* x;
+  const float* y;
+  int n;
+};
+
+// pairlanes: the pairs worked side by side, one lane each.
+constexpr int pairlanes = 16;
+
+// pairsr: for q = 1..k (k <= pairlanes) flat[q] = whether either stretch
+//   holds one value only, else r[q] = pairr of the pair's sums: devstat of
+//   each stretch and the cross products of their deviations, every sum still
+//   added value by value in year order, so r has paircor's bits.  work is
+//   scratch.
+void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>& work);
 
 }  // namespace signals

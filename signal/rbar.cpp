@@ -7,6 +7,7 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/workers.h"
 #include "signal/paircor.h"
 
 namespace signals {
@@ -15,49 +16,42 @@ using kernel::Layout;
 
 namespace {
 
-// A stretch of one series over the common years of some of its pairs.
-struct Stretch {
-  int a = 0, b = 0;  // first and last year
-  Devstat st;
-};
-
-// The stretches met so far, a few per series: most pairs of a series share
-// one or two stretches (those of equal spans, or of a series covering the
-// other), so each is taken apart once.  Past the limit a stretch is taken
-// apart every time it is asked for, which gives the same values.
+// The stretches of the series: series i from year a on.
 class Stretches {
  public:
-  Stretches(const float* x, int maxlen, int y0, int nser) : x_(x), maxlen_(maxlen), y0_(y0), seen_(static_cast<std::size_t>(nser)) {}
+  Stretches(const float* x, int maxlen, int y0) : x_(x), maxlen_(maxlen), y0_(y0) {}
   const float* at(int i, int a) const {
     return x_ + static_cast<std::size_t>(a - y0_) + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(maxlen_);
   }
-  Devstat get(int i, int a, int b) {
-    std::vector<Stretch>& v = seen_[static_cast<std::size_t>(i - 1)];
-    for (const Stretch& s : v)
-      if (s.a == a && s.b == b) return s.st;
-    const Devstat st = devstat(at(i, a), b - a + 1);
-    if (v.size() < limit) v.push_back({a, b, st});
-    return st;
-  }
 
  private:
-  static constexpr std::size_t limit = 16;
   const float* x_;
   int maxlen_, y0_;
-  std::vector<std::vector<Stretch>> seen_;
 };
 
 // The block of every series covering the years a..b, kept while they stay.
-// It is built for a group of partners no smaller than a quarter of it, and
-// only up to blockcap values.
+// It serves series i when the later series covering a..b are exactly its
+// group of partners; it is built for a group no smaller than a quarter of
+// it, only up to cap values, and only when at least reusemin series
+// from i on span exactly a..b (each of them is served by it in turn):
+// otherwise the pairs side by side cost less than taking every series
+// covering a..b apart.
 class Cover {
  public:
-  Cover(const Stretches& parts, const int* iyr, int ld, int nser) : parts_(parts), iyr_(iyr), ld_(ld), nser_(nser) {}
-  bool fill(int a, int b, std::size_t group) {
-    if (built_ && a == a_ && b == b_) return true;
-    std::size_t count = 0;
-    for (int k = 1; k <= nser_; ++k) count += covers(k, a, b) ? 1 : 0;
-    if (group * 4 < count || count * static_cast<std::size_t>(b - a + 1) > blockcap) return false;
+  Cover(const Stretches& parts, const int* iyr, int ld, int nser, std::size_t cap)
+      : parts_(parts), iyr_(iyr), ld_(ld), nser_(nser), cap_(cap) {}
+  bool fill(int a, int b, int i, std::size_t group) {
+    if (built_ && a == a_ && b == b_) return after(i) == group;
+    std::size_t count = 0, later = 0, same = 0;
+    for (int k = 1; k <= nser_; ++k)
+      if (covers(k, a, b)) {
+        ++count;
+        later += k > i ? 1 : 0;
+        same += k >= i && iyr_[k - 1] == a && iyr_[k - 1 + ld_] == b ? 1 : 0;
+      }
+    if (later != group || same < reusemin || group * 4 < count ||
+        count * static_cast<std::size_t>(b - a + 1) > cap_)
+      return false;
     std::vector<const float*> starts;
     pos.assign(static_cast<std::size_t>(nser_) + 1, -1);
     for (int k = 1; k <= nser_; ++k)
@@ -80,16 +74,21 @@ class Cover {
   std::vector<float> sxy;  // cross products of one series with the later ones
 
  private:
-  static constexpr std::size_t blockcap = std::size_t{4} << 20;
+  static constexpr std::size_t reusemin = 4;
   bool covers(int k, int a, int b) const { return iyr_[k - 1] <= a && iyr_[k - 1 + ld_] >= b; }
   const Stretches& parts_;
   const int* iyr_;
   int ld_, nser_;
+  std::size_t cap_;
   bool built_ = false;
   int a_ = 0, b_ = 0;
 };
 
 constexpr std::size_t blockmin = 16;  // partners that make a block worth its building
+// Values of the blocks of all workers together (each worker has its own),
+// and at least this many for each worker.
+constexpr std::size_t blockcap = std::size_t{4} << 20, workercap = std::size_t{1} << 20;
+constexpr int rowsper = 8;  // rows of pairs handed to a worker at a time
 
 // A pair's outcome: too few common years, left out (a constant series), or r.
 enum class Pairstate : char { few, flat, used };
@@ -109,23 +108,38 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
   }
   const int y0 = ify(nser + 1), y1 = ily(nser + 1);
   const long long span = y1 - y0 + 1;
-  Stretches parts(xv.p, xv.ld, y0, nser);
-  Cover block(parts, iyr, ld, nser);
+  Stretches parts(xv.p, xv.ld, y0);
   const std::size_t un = static_cast<std::size_t>(nser);
-  std::vector<float> da(static_cast<std::size_t>(std::max<long long>(span, 1)));
-  std::vector<float> r(un + 1);
-  std::vector<Pairstate> state(un + 1);
   struct Partner {
     int a, b, j;
   };
-  std::vector<Partner> row;
-  row.reserve(un);
-  for (int i = 1; i <= nser - 1; ++i) {
-    // the partners of series i, by their common years
+  // The outcome of every pair, row i's pairs (i, j > i) from first(i) on.
+  std::vector<float> rs(un * (un - 1) / 2);
+  std::vector<Pairstate> states(rs.size(), Pairstate::few);
+  auto first = [&](int i) { return static_cast<std::size_t>(i - 1) * (2 * un - static_cast<std::size_t>(i)) / 2; };
+  // What each worker keeps for itself.
+  struct Worker {
+    Cover block;
+    std::vector<Partner> row;
+    std::vector<Pairjob> jobs;
+    std::vector<int> jobj;
+    std::vector<float> lanework;
+  };
+  const int nw = kernel::workers();
+  const std::size_t cap = std::max(workercap, blockcap / static_cast<std::size_t>(nw));
+  std::vector<Worker> workers;
+  workers.reserve(static_cast<std::size_t>(nw));
+  for (int w = 0; w < nw; ++w) workers.push_back({Cover(parts, iyr, ld, nser, cap), {}, {}, {}, {}});
+  auto slot = [&](int i, int j) { return first(i) + static_cast<std::size_t>(j - i - 1); };
+  // the pairs of row i
+  auto pairs_of = [&](int i, Worker& wk) {
+    auto r = [&](int j) -> float& { return rs[slot(i, j)]; };
+    auto state = [&](int j) -> Pairstate& { return states[slot(i, j)]; };
+    Cover& block = wk.block;
+    std::vector<Partner>& row = wk.row;
     row.clear();
     for (int j = i + 1; j <= nser; ++j) {
       const int a = std::max(ify(i), ify(j)), b = std::min(ily(i), ily(j));
-      state[static_cast<std::size_t>(j)] = Pairstate::few;
       if (b - a + 1 >= rbar_minyrs) row.push_back({a, b, j});
     }
     auto key = [](const Partner& p, const Partner& q) { return p.a != q.a ? p.a < q.a : p.b < q.b; };
@@ -137,7 +151,7 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
       while (e < row.size() && row[e].a == a && row[e].b == b) ++e;
       // series i spans exactly a..b: its partners here are all later series
       // covering a..b, side by side in the block of every series covering them
-      if (e - g >= blockmin && ify(i) == a && ily(i) == b && block.fill(a, b, e - g) && block.after(i) == e - g) {
+      if (e - g >= blockmin && ify(i) == a && ily(i) == b && block.fill(a, b, i, e - g)) {
         const Yearblock& yb = block.yb;
         const int at = block.pos[static_cast<std::size_t>(i)];
         const Devstat si = yb.st[static_cast<std::size_t>(at)];
@@ -147,56 +161,51 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
           const std::size_t k = static_cast<std::size_t>(at) + 1 + (p - g);
           const Devstat& sj = yb.st[k];
           if (si.flat || sj.flat) {
-            state[static_cast<std::size_t>(j)] = Pairstate::flat;
+            state(j) = Pairstate::flat;
             continue;
           }
-          r[static_cast<std::size_t>(j)] = pairr(block.sxy[k], si.ss, sj.ss);
-          state[static_cast<std::size_t>(j)] = Pairstate::used;
+          r(j) = pairr(block.sxy[k], si.ss, sj.ss);
+          state(j) = Pairstate::used;
         }
         g = e;
         continue;
       }
-      const Devstat si = parts.get(i, a, b);
-      if (!si.flat) {
-        const float* xi = parts.at(i, a);
-        for (int t = 0; t < n; ++t) da[static_cast<std::size_t>(t)] = xi[t] - si.mean;
-      }
-      const float* cols[crossmax];
-      float means[crossmax], ss[crossmax], sxy[crossmax];
-      int js[crossmax];
-      int k = 0;
-      auto flush = [&] {
-        cross(da.data(), n, cols, means, k, sxy);
-        for (int q = 0; q < k; ++q) {
-          r[static_cast<std::size_t>(js[q])] = pairr(sxy[q], si.ss, ss[q]);
-          state[static_cast<std::size_t>(js[q])] = Pairstate::used;
-        }
-        k = 0;
-      };
+      // the other pairs side by side, a lane each
       for (std::size_t p = g; p < e; ++p) {
-        const int j = row[p].j;
-        const Devstat sj = si.flat ? Devstat{} : parts.get(j, a, b);
-        if (si.flat || sj.flat) {
-          state[static_cast<std::size_t>(j)] = Pairstate::flat;
-          continue;
-        }
-        cols[k] = parts.at(j, a);
-        means[k] = sj.mean;
-        ss[k] = sj.ss;
-        js[k] = j;
-        if (++k == crossmax) flush();
+        wk.jobs.push_back({parts.at(i, a), parts.at(row[p].j, a), n});
+        wk.jobj.push_back(row[p].j);
       }
-      if (k > 0) flush();
       g = e;
     }
-    // the pairs in the order i ascending, then j ascending
+    for (std::size_t q0 = 0; q0 < wk.jobs.size(); q0 += pairlanes) {
+      const int k = static_cast<int>(std::min<std::size_t>(pairlanes, wk.jobs.size() - q0));
+      float rr[pairlanes];
+      bool flat[pairlanes];
+      pairsr(wk.jobs.data() + q0, k, rr, flat, wk.lanework);
+      for (int q = 0; q < k; ++q) {
+        const int j = wk.jobj[q0 + static_cast<std::size_t>(q)];
+        state(j) = flat[q] ? Pairstate::flat : Pairstate::used;
+        if (!flat[q]) r(j) = rr[q];
+      }
+    }
+    wk.jobs.clear();
+    wk.jobj.clear();
+  };
+  // the rows on every worker, a few at a time
+  const int chunks = (nser - 1 + rowsper - 1) / rowsper;
+  kernel::parallel(chunks, nw, [&](int c, int w) {
+    Worker& wk = workers[static_cast<std::size_t>(w)];
+    for (int i = c * rowsper + 1; i <= std::min(nser - 1, (c + 1) * rowsper); ++i) pairs_of(i, wk);
+  });
+  // the pairs in the order i ascending, then j ascending
+  for (int i = 1; i <= nser - 1; ++i) {
     for (int j = i + 1; j <= nser; ++j) {
-      const Pairstate st = state[static_cast<std::size_t>(j)];
+      const Pairstate st = states[slot(i, j)];
       if (st == Pairstate::flat) ++s.skipped;
       if (st != Pairstate::used) continue;
       const int n = std::min(ily(i), ily(j)) - std::max(ify(i), ify(j)) + 1;
       s.years += n;
-      corsum_add(s.sum, r[static_cast<std::size_t>(j)], i, j, n);
+      corsum_add(s.sum, rs[slot(i, j)], i, j, n);
     }
   }
   s.stats = corstats(s.sum);

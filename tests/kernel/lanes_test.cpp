@@ -1,0 +1,140 @@
+// The side-by-side routines against their plain twins: location_lanes
+// against biwgt (a full sort of each list), draws and advance against
+// random drawn one number at a time, parallel against a plain loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "kernel/biwgt.h"
+#include "kernel/random.h"
+#include "kernel/workers.h"
+
+namespace {
+
+constexpr float tuning = 7.5f;
+
+// The mean biwgt gives for x by the method.
+float plain_location(int method, std::vector<float> x) {
+  std::vector<float> work(x.size()), w(x.size());
+  float mean, s, se, eff = 0;
+  int iter;
+  kernel::biwgt(method, x, work, tuning, static_cast<int>(x.size()), mean, s, se, eff, iter, w);
+  return mean;
+}
+
+// Lists of n values: ring widths in hundredths (many ties), indices with
+// hardly any tie, a list with one far value, a list mostly of one value
+// (no spread), a list of two values.
+std::vector<float> make_list(std::mt19937& gen, int kind, int n) {
+  std::vector<float> x(static_cast<std::size_t>(n));
+  std::uniform_int_distribution<int> widths(35, 260);
+  std::normal_distribution<float> index(1.0f, 0.23f);
+  for (int i = 0; i < n; ++i) {
+    float& v = x[static_cast<std::size_t>(i)];
+    switch (kind) {
+      case 0: v = static_cast<float>(widths(gen)) / 100.0f; break;
+      case 1: v = index(gen); break;
+      case 2: v = i == n / 3 ? 38.5f : index(gen); break;
+      case 3: v = i % 7 == 3 ? index(gen) : 1.385f; break;
+      default: v = i % 2 ? 0.75f : 1.25f; break;
+    }
+  }
+  return x;
+}
+
+TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
+  std::mt19937 gen(2385);
+  for (int method : {2, 0, -50, -25, -75, -33, -1, -100, -90}) {
+    for (int n : {1, 2, 3, 5, 6, 7, 8, 13, 40, 217}) {
+      for (int k : {1, 3, kernel::lanes}) {
+        SCOPED_TRACE(testing::Message() << "method " << method << " n " << n << " lists " << k);
+        // lanes from k on hold values of their own, which must not matter
+        std::vector<float> x(static_cast<std::size_t>(n * kernel::lanes), 99.5f);
+        std::vector<float> want(static_cast<std::size_t>(k));
+        for (int l = 0; l < k; ++l) {
+          std::vector<float> list = make_list(gen, (l + n) % 5, n);
+          std::sort(list.begin(), list.end());
+          for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i * kernel::lanes + l)] = list[static_cast<std::size_t>(i)];
+          std::shuffle(list.begin(), list.end(), gen);
+          want[static_cast<std::size_t>(l)] = plain_location(method, list);
+        }
+        std::array<float, kernel::lanes> got;
+        got.fill(-7.25f);
+        kernel::location_lanes(method, x.data(), n, k, tuning, got.data());
+        for (int l = 0; l < k; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], want[static_cast<std::size_t>(l)]) << "list " << l;
+        for (int l = k; l < kernel::lanes; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], -7.25f) << "unused lane " << l;
+      }
+    }
+  }
+}
+
+TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
+  const std::array<std::array<int, 3>, 3> starts = {{{12848, 13079, 22085}, {1, 1, 1}, {30268, 30306, 30322}}};
+  for (const auto& start : starts) {
+    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000}) {
+      SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " count " << count);
+      std::vector<float> got(static_cast<std::size_t>(count) + 1, -1.0f);
+      std::array<int, 3> s = start;
+      kernel::draws(s, got.data(), count);
+      kernel::rand_state().seeds = start;
+      for (int i = 0; i < count; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], kernel::random()) << "number " << i;
+      EXPECT_EQ(got[static_cast<std::size_t>(count)], -1.0f);  // nothing written past the count
+      EXPECT_EQ(s, kernel::rand_state().seeds);
+    }
+  }
+}
+
+TEST(Advance, SkipsTheDrawsWithoutTakingThem) {
+  for (long long skip : {0LL, 1LL, 2LL, 7LL, 700LL * 6, 1000LL * 217 + 3, 123457LL}) {
+    kernel::rand_state().seeds = {12848, 13079, 22085};
+    for (long long k = 0; k < skip; ++k) kernel::random();
+    EXPECT_EQ(kernel::advance({12848, 13079, 22085}, skip), kernel::rand_state().seeds) << skip;
+  }
+  // a whole cycle of each generator brings its seed back
+  const auto s = kernel::advance({5, 6, 7}, 30268LL * 30306 * 30322);
+  EXPECT_EQ(s, (std::array<int, 3>{5, 6, 7}));
+}
+
+TEST(Workers, EveryJobOnceWhateverTheNumberOfWorkers) {
+  for (int nw : {1, 2, 3, 8}) {
+    for (int jobs : {0, 1, 5, 100}) {
+      std::vector<std::atomic<int>> done(static_cast<std::size_t>(jobs));
+      std::vector<int> worker_of(static_cast<std::size_t>(jobs), -1);
+      kernel::parallel(jobs, nw, [&](int job, int worker) {
+        ++done[static_cast<std::size_t>(job)];
+        worker_of[static_cast<std::size_t>(job)] = worker;
+      });
+      for (int j = 0; j < jobs; ++j) {
+        EXPECT_EQ(done[static_cast<std::size_t>(j)], 1) << nw << " workers, job " << j;
+        EXPECT_GE(worker_of[static_cast<std::size_t>(j)], 0);
+        EXPECT_LT(worker_of[static_cast<std::size_t>(j)], std::max(1, std::min(nw, jobs)));
+      }
+    }
+  }
+}
+
+TEST(Workers, TheEnvironmentOverridesTheProcessorCount) {
+  const char* old = std::getenv("KORVEL_THREADS");
+  const std::string keep = old ? old : "";
+  setenv("KORVEL_THREADS", "3", 1);
+  EXPECT_EQ(kernel::workers(), 3);
+  for (const char* bad : {"0", "-2", "x", "4x", ""}) {
+    setenv("KORVEL_THREADS", bad, 1);
+    EXPECT_GE(kernel::workers(), 1) << bad;
+  }
+  unsetenv("KORVEL_THREADS");
+  const int machine = kernel::workers();
+  EXPECT_GE(machine, 1);
+  setenv("KORVEL_THREADS", "x", 1);
+  EXPECT_EQ(kernel::workers(), machine);
+  if (old) setenv("KORVEL_THREADS", keep.c_str(), 1);
+  else unsetenv("KORVEL_THREADS");
+}
+
+}  // namespace
