@@ -229,7 +229,7 @@ std::vector<Optdef> build() {
             "other causes. 2 applies both methods."}}});
   d.push_back({14, "(t2,'[14] common period years',t27,3x,2i5,t47,a)", "", {cpfirst, cplast}, {},
       "(/1x,'common period analysis (/ to exit, h for help):'/ 1x,'first year (<ret> for none)',t45,'==> ',$)",
-      true, 0, any, true, true,
+      true, 0, year_ok, true, true,
       Page{{"this option produces a common period analysis ala",
             "wigley, briffa and jones for the given common",
             "period: rbar, the signal-to-noise ratio (snr), the",
@@ -252,7 +252,7 @@ std::vector<Optdef> build() {
             "tree need not be adjacent in the data file."}}});
   d.push_back({16, "(t2,'[16] running rbar',t26,4x,2i5,i4,t47,a)", "", {rbarwin, rbarlap, rbarplot}, {},
       "(/1x,'running rbar options (/ to exit, h for help):'/ 1x,'enter rbar window length, <ret> for none', t45,'==> ',$)",
-      true, 0, any, true, true,
+      true, 0, rbarwin_ok, true, true,
       Page{{"a running rbar (i.e. the average correlation",
             "between series) is computed over all series and",
             "all years with at least 2 series. cores are not",

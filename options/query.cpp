@@ -1,6 +1,7 @@
 // query: per-option questions.
 #include "options/query.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,10 @@ void out(const Layout& l, std::initializer_list<kernel::Arg> a = {}) {
   kernel::uwrite(kernel::console_out, l, a);
 }
 
-// ask: one main question until an accepted value comes; RETURN takes the
-// default where the question has one.  Help shows page `helpn`.
-int ask(const Layout& q, const Optdef& d, int ret, int helpn) {
+// ask: one main question until an accepted value comes (by `accept`, else by
+// the option's rule); RETURN takes the default where the question has one.
+// Help shows page `helpn`.
+int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::function<bool(int)>& accept = nullptr) {
   static const Layout rcsno("(/1x,'*** rcs option not allowed for 2nd ','detrending ***')");
   for (;;) {
     kernel::uwrite(kernel::console_out, q);
@@ -47,7 +49,7 @@ int ask(const Layout& q, const Optdef& d, int ret, int helpn) {
       out(rcsno);
       continue;
     }
-    if (!d.accept(v)) continue;
+    if (!(accept ? accept(v) : d.accept(v))) continue;
     return v;
   }
 }
@@ -222,10 +224,12 @@ void query(int n, Icommands& t, std::string& mask) {
       }
       break;
     }
-    case 14:
-      t[cpfirst] = ask(d);
-      t[cplast] = ask(lastq, d, 0, 14);
+    case 14: {
+      const int first = ask(d);
+      t[cpfirst] = first;
+      t[cplast] = ask(lastq, d, 0, 14, [first](int v) { return period_ok(first, v); });
       break;
+    }
     case 15:
       kernel::blank(mask);
       for (;;) {
@@ -243,7 +247,7 @@ void query(int n, Icommands& t, std::string& mask) {
       break;
     case 16:
       t[rbarwin] = ask(d);
-      t[rbarlap] = ask(lapq, d, 0, 16);
+      t[rbarlap] = ask(lapq, d, 0, 16, rbarlap_ok);
       plot_question(d, t[rbarwin], t);
       break;
     case 20: {
