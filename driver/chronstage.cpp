@@ -17,6 +17,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -30,9 +31,9 @@ constexpr int numcol = 1, segcol = 2, agecol = 3;
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
 bool raw_gate(const Snapshot& s) { return s.meanchron != 0; }
-bool std_gate(const Snapshot& s) { return s.det1 != 0 && s.meanchron != 0; }
+bool std_gate(const Snapshot& s) { return s.det1 != curves::nodetrend && s.meanchron != 0; }
 bool ar_gate(const Snapshot& s) { return s.armethod > 0 && s.meanchron != 0; }
-bool rcs_gate(const Snapshot& s) { return s.det1 == -2; }
+bool rcs_gate(const Snapshot& s) { return s.det1 == curves::regional; }
 
 // The run chronology files of the five kinds (raw std res kvl rcs), then
 // their error twins.

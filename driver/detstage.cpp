@@ -25,6 +25,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "state/yeartable.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -67,7 +68,7 @@ void rcs(DetWork& dw) {
   // 1. the curve option and its width
   detrend::RcsFit f;
   f.option = t[options::det2];
-  f.width = f.option == -3 || f.option == -4 ? t[options::det2par] : 0;
+  f.width = f.option == curves::medianflt || f.option == curves::lowessflt ? t[options::det2par] : 0;
   f.plotsw = t[options::det1plot];
   // 2. the offsets, checked before anything moves
   detrend::pith_offsets(po, [](const std::string& n) { return is_input_name(n); });
@@ -128,7 +129,7 @@ bool detrending_stage() {
   Commands& c = commands();
   auto& s = series::store();
   t.ipass = 0;
-  if (r.snap.det1 == 0) return false;
+  if (r.snap.det1 == curves::nodetrend) return false;
   kernel::uwrite(series::luout, stage);
   DetWork& w = detwork();
   if (r.snap.det1 == regional) {
@@ -159,7 +160,7 @@ bool detrending_stage() {
     }
     if (r.snap.savefmt > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
     t.ipass += 1;
-    if (t.ipass != 2 || r.snap.det2 == 0) break;
+    if (t.ipass != 2 || r.snap.det2 == curves::nodetrend) break;
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "kernel/units.h"
 #include "plots/crnplt1.h"
 #include "state/store.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -82,7 +83,7 @@ void summary_plots() {
     chronology_pair(rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
                     "indices (z)", 3, r.nyrs / 10);
   // the residual and kvl chronologies, once their stages have built them
-  if (o.det1 != 0 && o.meanchron != 0 && o.armethod != 0 && admits() && chronwork().residuals)
+  if (o.det1 != curves::nodetrend && o.meanchron != 0 && o.armethod != 0 && admits() && chronwork().residuals)
     chronology_pair(rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
                     3, r.nyrs / 10);
   if (admits() && o.meanchron != 0 && ns > 1 && g.nseg > 0)
@@ -103,8 +104,8 @@ void summary_plots() {
   const Level levels[4] = {
       {true, " raw running rbar,", " raw running eps"},
       {o.transform > 0, " transform running rbar,", " transform running eps"},
-      {o.det1 != 0, " detrend running rbar,", " detrend running eps"},
-      {o.det1 != 0 && o.armethod != 0, " residual running rbar,", " residual series running eps"}};
+      {o.det1 != curves::nodetrend, " detrend running rbar,", " detrend running eps"},
+      {o.det1 != curves::nodetrend && o.armethod != 0, " residual running rbar,", " residual series running eps"}};
   Work& w = work();
   for (int l = 1; l <= 4; ++l) {
     const Level& lv = levels[l - 1];

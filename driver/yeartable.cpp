@@ -11,6 +11,7 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -45,7 +46,7 @@ void write_year_table() {
   // columns with a robust autoregression (armethod 2 or 3).  armethod 0 or 1
   // gives the eight calendar fields.
   std::vector<int> used = {0, 1, 2, 3, 4, 5, 6, 7};
-  if (r.snap.det1 == -2)
+  if (r.snap.det1 == curves::regional)
     for (int f = 8; f <= 12; ++f) used.push_back(f);
   if (r.snap.armethod == 2 || r.snap.armethod == 3)
     for (int f = 13; f <= 16; ++f) used.push_back(f);

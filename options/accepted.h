@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kernel/consts.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -57,7 +58,7 @@ inline bool stabilize_ok(int v) { return (v == 0 || v == 1 || v == 2 || v >= 10 
 // Curve options of the two detrendings: -6 .. -9 name no curve; the regional
 // curve (-2) belongs to the first detrending only.
 inline bool det1_ok(int v) { return !in_range(v, -9, -6) && cutoff_ok(v); }
-inline bool det2_ok(int v) { return det1_ok(v) && v != -2; }
+inline bool det2_ok(int v) { return det1_ok(v) && v != curves::regional; }
 
 // Window widths of the lowess (-4) and median (-3) curves: a number of years
 // above 2 (odd for the median) that a series can hold, or -1 .. -100 percent
@@ -86,8 +87,8 @@ inline bool indexcalc_log_ok(int v) { return in_range(v, 0, 2); }
 // detrending's super smoother as its question asks it.
 inline bool curve_log_ok(int code, int par, bool first) {
   if (!(first ? det1_ok(code) : det2_ok(code))) return false;
-  if (code == -3 || code == -4) return par <= kernel::maxlen;
-  if (code == -5 && first) return tweeter_ok(par);
+  if (code == curves::medianflt || code == curves::lowessflt) return par <= kernel::maxlen;
+  if (code == curves::supersmooth && first) return tweeter_ok(par);
   return true;
 }
 

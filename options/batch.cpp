@@ -13,6 +13,7 @@
 #include "options/logrecs.h"
 #include "options/rdfree.h"
 #include "state/logunits.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -74,19 +75,19 @@ bool accepted(int k, std::span<const int> v, int standdyn) {
   }
 }
 
-// Window width w of the median (-3) and lowess (-4) curves: an even median
+// Window width w of the median and lowess curves: an even median
 // width is lowered to the odd one below, a percentage below -100 becomes -100,
 // and 0, 1 or 2 stops the program.
 int window(int curve, int w) {
-  if (curve != -3 && curve != -4) return w;
+  if (curve != curves::medianflt && curve != curves::lowessflt) return w;
   if (w >= 0 && w <= 2) {
     static const kernel::Layout median("(1x,'*** median filter width inadmissable')");
     static const kernel::Layout lowess("(1x,'*** lowess smoother width inadmissable')");
-    kernel::uwrite(kernel::console_out, curve == -3 ? median : lowess);
+    kernel::uwrite(kernel::console_out, curve == curves::medianflt ? median : lowess);
     kernel::stop({}, 1);
   }
   if (w < -100) return -100;
-  if (curve == -3 && w > 2 && w % 2 == 0) return w - 1;
+  if (curve == curves::medianflt && w > 2 && w % 2 == 0) return w - 1;
   return w;
 }
 

@@ -11,6 +11,7 @@
 #include "options/gmh.h"
 #include "options/logrecs.h"
 #include "options/query.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -32,7 +33,7 @@ void screen(const Icommands& t, const std::string& mask) {
   std::string label(label_len, ' ');
   for (int k = 1; k <= nlines; ++k) {
     const Optdef& d = optdef(k);
-    const bool rcs = k == 5 && t[det1] == -2;
+    const bool rcs = k == 5 && t[det1] == curves::regional;
     const std::vector<Cell>& shown = rcs ? d.shownalt : d.shown;
     // the label as the log record of option k names it
     const LogRecord& rec = logrec(k);

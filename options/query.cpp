@@ -13,6 +13,7 @@
 #include "options/accepted.h"
 #include "options/helpq.h"
 #include "options/optdefs.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -45,7 +46,7 @@ int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::functio
     } else if (!readint(a, v)) {
       continue;
     }
-    if (d.k == 5 && v == -2) {  // the only refusal with a message
+    if (d.k == 5 && v == curves::regional) {  // the only refusal with a message
       out(rcsno);
       continue;
     }
@@ -88,13 +89,13 @@ bool yesno(const Layout& q, int& sw) {
   }
 }
 
-// The window question of a smoother curve (-5, -4, -3); nullopt on RETURN.
+// The window question of a smoother curve; nullopt on RETURN.
 std::optional<int> window(int curve, bool first) {
   static const Layout qsens("(/1x,'enter variable span tweeter sensitivity.'/ 1x,'it ranges from 0 to 9, from most sensitive'/ 1x,'to least sensitive: suggested default is 5,'/ 1x,'but you will probably want to experiment.'/ 1x,'so enter your tweeter sensitivity now', t45,'==> ',$)");
   static const Layout qlow("(/1x,'enter the lowess window width'/ 1x,'fixed for all series: a positive integer >2'/ 1x,'and less then the shortest series length, or'/ 1x,'percent of series length: a negative integer'/ 1x,'between -1 and -100, inclusive', t45,'==> ',$)");
   static const Layout qmed("(/1x,'enter the median window width'/ 1x,'fixed for all series: a positive odd integer >2'/ 1x,'and less then the shortest series length, or'/ 1x,'percent of series length: a negative integer'/ 1x,'between -1 and -100, inclusive', t45,'==> ',$)");
-  if (curve == -5 && first) return par(qsens, tweeter_ok);
-  if (curve == -4) return par(qlow, lowess_width_ok);
+  if (curve == curves::supersmooth && first) return par(qsens, tweeter_ok);
+  if (curve == curves::lowessflt) return par(qlow, lowess_width_ok);
   return par(qmed, median_width_ok);
 }
 
@@ -116,13 +117,13 @@ void detrending(int n, Icommands& t) {
   static const Layout sechead("(/ 1x,'second detrending option (/ to exit, ', 'h for help):')");
   const bool first = n == 4;
   const Cell cv = first ? det1 : det2, par = first ? det1par : det2par;
-  if (!first) out(t[det1] == -2 ? rcshead : sechead);
+  if (!first) out(t[det1] == curves::regional ? rcshead : sechead);
   for (;;) {
     const int v = ask(optdef(n));
     t[cv] = v;
-    if (first && v == -2 && t[det2] == 0) t[det2] = -67;  // the regional curve's default
+    if (first && v == curves::regional && t[det2] == curves::nodetrend) t[det2] = curves::regional_second;
     // the second detrending asks no sensitivity for the super smoother
-    if (v == -4 || v == -3 || (first && v == -5)) {
+    if (v == curves::lowessflt || v == curves::medianflt || (first && v == curves::supersmooth)) {
       const std::optional<int> w = window(v, first);
       if (!w) continue;
       t[par] = *w;

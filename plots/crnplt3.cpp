@@ -13,6 +13,7 @@
 #include "plots/style.h"
 #include "plots/ticit.h"
 #include "state/store.h"
+#include "state/curvecodes.h"
 
 namespace plots {
 
@@ -73,7 +74,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
   kvlpltstyle(st, 99);
   auto& s = series::store();
   const int ns = s.nseries;
-  pg.agemode = options::table()[options::det1] == -2 && kind == 5;
+  pg.agemode = options::table()[options::det1] == curves::regional && kind == 5;
   const int spanfirst = s.detail(ns + 1, series::ify), spanlast = s.detail(ns + 1, series::ily);
   pg.lines.clear();
   int lo = 99999, hi = -99999;
