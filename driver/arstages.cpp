@@ -31,7 +31,6 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int numcol = 1, rescol = 6, kvlcol = 7;  // year-table columns
 constexpr int nlagfit = 11;                         // the AICc model looks one order beyond 10
 
 // Work of the autoregressive stages: armod's six vectors (the first is the

@@ -193,7 +193,7 @@ void bootstrap_block(const ChronKind& k) {
   const std::string t(k.boot_text);
   kernel::uwrite(series::luaux, header, {t.substr(0, 36), spl, t.substr(41)});
   for (int i = 1; i <= n; ++i) {
-    const int nc = ages ? w.depth[static_cast<std::size_t>(i - 1)] : static_cast<int>(tsi2().crntab(i, 1));
+    const int nc = ages ? w.depth[static_cast<std::size_t>(i - 1)] : static_cast<int>(tsi2().crntab(i, numcol));
     kernel::uwrite(series::luaux, line,
                    {first + i - 1, nc, chron[i - 1], at(w.lo, i), at(w.hi, i), at(sch, i), at(slo, i), at(shi, i)});
   }

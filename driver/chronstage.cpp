@@ -25,8 +25,6 @@ using kernel::Layout;
 
 namespace {
 
-// Year-table columns.
-constexpr int numcol = 1, segcol = 2, agecol = 3;
 
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 

@@ -33,7 +33,6 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int rawcol = 4;     // year-table column of the raw chronology
 constexpr int regional = -2;  // regional curve standardization
 
 // The vectors the driver hands to the passes.
@@ -50,8 +49,6 @@ DetWork& detwork() {
 // The column of the year table, all its rows.
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
-// Year-table columns of regional curve standardization.
-constexpr int segcol = 2, agecol = 3, rcsyr = 8, rcsnum = 9, rcscol = 10, sigcol = 11, crvcol = 12;
 
 // rcs: regional curve standardization of every series: pith offsets, the
 // series by cambial age, their age-aligned mean with its limits and files,
@@ -137,7 +134,7 @@ bool detrending_stage() {
     rcs(w);
     // the calendar sample depth again
     ChronWork& cw = chronwork();
-    for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, 1));
+    for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, numcol));
     if (r.snap.savefmt > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;
   }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr float tuning = 7.5f;    // biweight tuning constant
 constexpr float beyond = 3.5f;    // a year is an outlier beyond this many scale units
-constexpr int numcol = 1;         // year-table column of the sample depth
 constexpr int plotroom = kernel::maxlen;
 constexpr int panels = 2;         // the plots' panel variant
 

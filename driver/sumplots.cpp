@@ -25,7 +25,6 @@ using kernel::Layout;
 namespace {
 
 constexpr float nocurve = -9998.0f;  // the spline's mark of no curve: not drawn
-constexpr int segcol = 2, agecol = 3, rawcol = 4, stdcol = 5, rescol = 6, kvlcol = 7;
 
 struct Work {
   std::vector<float> s1 = std::vector<float>(kernel::maxlen), s2 = s1, a3 = s1, a6 = s1;

@@ -26,10 +26,11 @@ struct Field {
   const char* name;
   int col;
 };
-constexpr std::array<Field, 17> fields{{{"year", 0}, {"num", 1}, {"seg", 2}, {"age", 3}, {"raw", 4},
-                                        {"std", 5}, {"res", 6}, {"kvl", 7}, {"rcs yr", 8}, {"num", 9},
-                                        {"rcs", 10}, {"sig", 11}, {"crv", 12}, {"nabs", 13}, {"pabs", 14},
-                                        {"npct", 15}, {"ppct", 16}}};
+constexpr std::array<Field, 17> fields{{{"year", 0}, {"num", numcol}, {"seg", segcol}, {"age", agecol},
+                                        {"raw", rawcol}, {"std", stdcol}, {"res", rescol}, {"kvl", kvlcol},
+                                        {"rcs yr", rcsyr}, {"num", rcsnum}, {"rcs", rcscol}, {"sig", sigcol},
+                                        {"crv", crvcol}, {"nabs", nabs}, {"pabs", pabs}, {"npct", npct},
+                                        {"ppct", ppct}}};
 
 }  // namespace
 
