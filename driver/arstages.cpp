@@ -81,7 +81,7 @@ bool autoregressive_stages() {
   kernel::uwrite(series::luout, serhead);
   autoregression::armod(tsi2().view(), a.w[0], a.w[1],
                         a.w[2], a.w[3], a.w[4], a.w[5], kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser},
-                        m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, 12});
+                        m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, series::serstat_cols});
   if (r.snap.savefmt > 0) save_series("_res", "  res", "res");
   if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line

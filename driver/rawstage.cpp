@@ -39,7 +39,7 @@ void raw_data_stage() {
   for (auto& h : c.hdrlines) h.assign(85, ' ');
   RawWork& w = raw_work();
   const int nread = series::trread(s, w.work.data(), w.mask.data(), r.datatitle, r.maxmean,
-                                   {r.serstats.data(), series::maxser, 12}, r.ngaps);
+                                   {r.serstats.data(), series::maxser, series::serstat_cols}, r.ngaps);
   // records beyond the series of the data file have no series to keep
   std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });
   r.first = s.detail(s.nseries + 1, series::ify);
