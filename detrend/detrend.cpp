@@ -236,7 +236,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
             // the mean itself is not positive: nothing can replace it
             kernel::uwrite(kernel::console_out, stopmsg);
             sc.remove();
-            kernel::stop({}, 1);
+            kernel::stop({}, kernel::exit_error);
           }
           kernel::uwrite(kernel::console_out, refit);
           negcode = opt;

@@ -77,7 +77,7 @@ bool read_detail_file() {
   for (int k = 0; k < 8; ++k) {
     if (kernel::uread_line(series::luaux, line) != kernel::ReadStatus::ok) {
       kernel::uclose(series::luaux);
-      kernel::stop_after_pause(" *** read error: batch detail file " + name + " has fewer than eight lines", 2);
+      kernel::stop_after_pause(" *** read error: batch detail file " + name + " has fewer than eight lines", kernel::exit_file);
     }
   }
   bool ok = true;

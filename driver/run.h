@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/matview.h"
 #include "series/outname.h"
+#include "state/store.h"
 
 namespace driver {
 
@@ -38,9 +40,11 @@ struct Run {
   std::array<std::string, 3> hdrcopy{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
   float maxmean = 0;                            // largest series mean
   int ngaps = 0;                                // series in which gaps were found
-  // serstats: per-series statistics, 1500 rows by 12 columns, column by column
-  std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
-  float& serstat(int row, int col) { return kernel::MatView<float>{serstats.data(), kernel::maxser, 12}(row, col); }
+  // serstats: per-series statistics, 1500 rows by serstat_cols columns, column by column
+  std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * series::serstat_cols, 0.0f);
+  float& serstat(int row, int col) {
+    return kernel::MatView<float>{serstats.data(), kernel::maxser, series::serstat_cols}(row, col);
+  }
 
   // The batch detail records of series switched off (icu not 1), by their
   // place in the data file: the reader passes them over, and the detail file
@@ -53,7 +57,7 @@ struct Run {
   };
   std::vector<OffRecord> off;
 
-  int status = 0;  // exit status of the run: non-zero after an error stop
+  int status = kernel::exit_normal;  // exit status of the run: non-zero after an error stop
 
   // Output names of the data file in work.
   std::string out(const std::string& ending) const { return base + ending; }

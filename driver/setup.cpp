@@ -114,7 +114,7 @@ bool setup_data_file() {
   // 5. the data file
   if (!kernel::uopen(series::ludata, r.base, kernel::Open::old)) {
     kernel::uwrite(kernel::console_out, notfound, {c.datafile, r.listname});
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   kernel::uwrite(series::luout, datal, {c.datafile});
@@ -123,7 +123,7 @@ bool setup_data_file() {
   std::string logname;
   if (!options::logopen(c.datafile, logname)) {
     for (int u : {series::luout, series::lutabs, series::lucrns, series::luerrs}) kernel::uclose(u, true);
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   kernel::uwrite(series::luout, logl, {name40(logname)});
@@ -133,7 +133,7 @@ bool setup_data_file() {
   int kflag = 0;
   options::batch(kflag, c.datafile);
   if (kflag > 0) {
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   // 8.

@@ -84,7 +84,7 @@ int window(int curve, int w) {
     static const kernel::Layout median("(1x,'*** median filter width inadmissable')");
     static const kernel::Layout lowess("(1x,'*** lowess smoother width inadmissable')");
     kernel::uwrite(kernel::console_out, curve == curves::medianflt ? median : lowess);
-    kernel::stop({}, 1);
+    kernel::stop({}, kernel::exit_error);
   }
   if (w < -100) return -100;
   if (curve == curves::medianflt && w > 2 && w % 2 == 0) return w - 1;

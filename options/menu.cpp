@@ -60,7 +60,7 @@ void menu(Icommands& t, std::string& mask) {
     kernel::uwrite(kernel::console_out, ask);
     std::string a = typed(8);
     if (a[0] == ' ') return;  // RETURN, or any answer that begins with a blank
-    if (a[0] == '/') kernel::stop("", 0);
+    if (a[0] == '/') kernel::stop("", kernel::exit_normal);
     int n = 0;
     if (!readint(a, n) || n < 0) continue;  // prompt again, no redraw
     if (n == 0) return;

@@ -34,7 +34,7 @@ int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::functio
     kernel::uwrite(kernel::console_out, q);
     std::string a = typed(10);
     const char c = a[0];
-    if (d.slash && c == '/') kernel::stop("", 0);
+    if (d.slash && c == '/') kernel::stop("", kernel::exit_normal);
     if (d.help && (c == 'h' || c == 'H')) {
       helpq(helpn);
       continue;
@@ -68,7 +68,7 @@ std::optional<int> par(const Layout& q, bool (*accept)(int)) {
   for (;;) {
     out(q);
     std::string a = typed(10);
-    if (a[0] == '/') kernel::stop("", 0);
+    if (a[0] == '/') kernel::stop("", kernel::exit_normal);
     if (a[0] == ' ') return std::nullopt;
     int v = 0;
     if (readint(a, v) && accept(v)) return v;
@@ -236,7 +236,7 @@ void query(int n, Icommands& t, std::string& mask) {
       for (;;) {
         out(maskq);
         std::string a = typed(8);
-        if (a[0] == '/') kernel::stop("", 0);
+        if (a[0] == '/') kernel::stop("", kernel::exit_normal);
         if (a[0] == 'h' || a[0] == 'H') {
           helpq(15);
           continue;

@@ -18,8 +18,6 @@ std::string trimmed(const std::string& s) {
 
 [[noreturn]] void default_end(int status) { kernel::stop({}, status); }
 
-constexpr int refused_status = 5;
-
 }  // namespace
 
 InputNames& input_names() {
@@ -45,14 +43,14 @@ void check_output(const std::string& name) {
   // the 40-character name field of the message, never cut
   const std::string shown = name.size() >= 40 ? name : name + std::string(40 - name.size(), ' ');
   kernel::uwrite(kernel::console_out, refuse, {shown});
-  refusal_end(refused_status);
-  default_end(refused_status);
+  refusal_end(kernel::exit_refused);
+  default_end(kernel::exit_refused);
 }
 
 void make_output(int unit, const std::string& name) {
   check_output(name);
   if (!kernel::uopen(unit, name, kernel::Open::fresh))
-    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), kernel::exit_file);
 }
 
 }  // namespace series

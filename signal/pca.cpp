@@ -53,7 +53,7 @@ std::vector<float> rowof(const MatView<float>& a, int i, int cols) {
 
 void openfile(const std::string& name) {
   if (!kernel::uopen(series::luaux, name, kernel::Open::fresh))
-    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(series::luaux), 2);
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(series::luaux), kernel::exit_file);
 }
 
 // A loadings file: the eigenvalue line (principal components only), the
