@@ -8,7 +8,6 @@
 #include "kernel/layout.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
-#include "options/accepted.h"
 #include "state/icommands.h"
 #include "options/logrecs.h"
 #include "options/rdfree.h"
@@ -43,36 +42,6 @@ void say_range(int k) {
   static const kernel::Layout l("(1x,'*** record',i3,' of the log file holds a value out of range')");
   kernel::uwrite(kernel::console_out, l, {k});
   say_error();
-}
-
-// The values of record k that a log file may hold (the standdyn of record 20
-// decides the bounds of records 21-23).
-bool accepted(int k, std::span<const int> v, int standdyn) {
-  switch (k) {
-    case 1: return datatype_ok(v[0]);
-    case 2: return switch_ok(v[1]);
-    case 3: return transform_ok(v[0]) && switch_ok(v[1]);
-    case 4: return curve_log_ok(v[0], v[1], true) && switch_ok(v[2]);
-    case 5: return curve_log_ok(v[0], v[1], false) && switch_ok(v[2]);
-    case 6: return robdet_log_ok(v[0]);
-    case 7: return interact_ok(v[0]);
-    case 8: return indexcalc_log_ok(v[0]);
-    case 9: return armethod_ok(v[0]) && switch_ok(v[1]);
-    case 10: return poolorder_ok(v[0]) && switch_ok(v[1]);
-    case 11: return serorder_ok(v[0]);
-    case 12: return meanchron_ok(v[0]) && switch_ok(v[1]) && cutoff_ok(v[2]) && switch_ok(v[3]);
-    case 13: return stabilize_ok(v[0]) && cutoff_ok(v[0]);
-    case 14: return period_ok(v[0], v[1]);
-    case 16: return rbarwin_ok(v[0]) && rbarlap_ok(v[1]) && switch_ok(v[2]);
-    case 17: return printout_ok(v[0]);
-    case 18: return savefmt_ok(v[0]);
-    case 19: return sumplots_ok(v[0]);
-    case 20: return standdyn_ok(v[0]) && switch_ok(v[1]);
-    case 21: return rmwindow_ok(v[0], standdyn);
-    case 22: return pgcthresh_ok(v[0], standdyn);
-    case 23: return sethresh_ok(v[0], standdyn);
-    default: return true;  // 15: the mask is text
-  }
 }
 
 // Window width w of the median and lowess curves: an even median
@@ -133,7 +102,7 @@ void batch(int& kflag, const std::string& name) {
       if (st == kernel::ReadStatus::error) { say_error(); return; }
     }
     const int standdyn_read = k > 20 ? t[standdyn] : 0;
-    if (!accepted(k, vals, standdyn_read)) { say_range(k); return; }
+    if (!r.accepted(vals, standdyn_read)) { say_range(k); return; }
     if (k == 4 || k == 5) v[1] = window(v[0], v[1]);
 
     std::string label;
