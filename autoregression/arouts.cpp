@@ -11,6 +11,7 @@
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "state/yeartable.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
@@ -48,10 +49,7 @@ OutState& state() {
   return s;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 int first_year() {
   auto& st = series::store();

@@ -19,6 +19,7 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "kernel/xmean.h"
+#include "kernel/strings.h"
 #include "plots/hooks.h"
 #include "series/outname.h"
 #include "series/scratchrec.h"
@@ -63,10 +64,7 @@ PassOptions copy_options(int pass) {
   return o;
 }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using kernel::trimmed;
 
 // The scratch files of the pass; both go at every end of the pass (the
 // normal end and an error end of the run).

@@ -13,6 +13,7 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "options/helpm.h"
 #include "options/query.h"
 #include "options/rdfree.h"
@@ -35,10 +36,7 @@ constexpr int max_age = 9999;       // the largest year a Tucson record holds
 
 void con(const Layout& l, std::initializer_list<kernel::Arg> a = {}) { kernel::uwrite(kernel::console_out, l, a); }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using kernel::trimmed;
 
 // A typed integer answer, asked again (by `ask`) until it reads and `ok` holds.
 int ask_int(const std::function<void()>& ask, const std::function<bool(int)>& ok) {

@@ -9,6 +9,7 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "state/icommands.h"
 #include "options/logname.h"
 #include "state/logunits.h"
@@ -20,10 +21,7 @@ using kernel::Layout;
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 const char* const report_banner[] = {
     "**********************************", "**********************************",

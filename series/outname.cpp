@@ -6,15 +6,13 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 
 namespace series {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 [[noreturn]] void default_end(int status) { kernel::stop({}, status); }
 
