@@ -122,13 +122,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
 
 void panel(const Page& pg, const Style& st, const std::string& caption, int kind) {
   auto& s = series::store();
-  pl::adv(0);
-  pl::vpor(0.12, 0.95, 0.2, 0.8);
-  pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
-  pl::col0(st.framecol);
-  pl::axes(st.xmin, st.ymin, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-  pl::col0(st.textcol);
-  pl::lab(trimmed(pg.xlab), trimmed(pg.ylab), trimmed(caption));
+  panel_frame(st, {0.12, 0.95, 0.2, 0.8}, st.ymin, st.ymax, "abinst", trimmed(pg.xlab), trimmed(pg.ylab), trimmed(caption));
   pl::mtex("t", 3.5, 0.18, 0.0, trimmed(pg.capline));
   pl::lsty(st.lsty[0]);
   pl::col0(st.col[0]);
