@@ -47,7 +47,7 @@ void write_detail_file() {
     }
     int v[10];
     for (int c = 0; c < 10; ++c) v[c] = s.detail(i, c + 1);
-    if (r.snap.det1 == curves::firstdiff) v[0] -= 1;  // first differences lose the first year
+    if (r.snap[options::det1] == curves::firstdiff) v[0] -= 1;  // first differences lose the first year
     kernel::uwrite(series::ludet, record_layout(), {place, s.idents[i - 1], std::span<const int>(v, 10)});
     ++i;
   }

@@ -126,16 +126,16 @@ bool detrending_stage() {
   Commands& c = commands();
   auto& s = series::store();
   t.ipass = 0;
-  if (r.snap.det1 == curves::nodetrend) return false;
+  if (r.snap[options::det1] == curves::nodetrend) return false;
   kernel::uwrite(series::luout, stage);
   DetWork& w = detwork();
-  if (r.snap.det1 == regional) {
+  if (r.snap[options::det1] == regional) {
     c.hdrlines = r.hdrcopy;
     rcs(w);
     // the calendar sample depth again
     ChronWork& cw = chronwork();
     for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, numcol));
-    if (r.snap.savefmt > 0) save_series("_rcs_ind2", " rcs ", "ind");
+    if (r.snap[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;
   }
   t.ipass = 1;
@@ -151,13 +151,13 @@ bool detrending_stage() {
       r.nyrs -= moved;
       for (int i = 1; i <= r.nyrs; ++i) tsi2().crntab(i, rawcol) = tsi2().crntab(i + moved, rawcol);
     }
-    if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+    if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
       plots::crnplt3_hook("tree ring indices", "years", "indices (y)", 3);
     }
-    if (r.snap.savefmt > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
+    if (r.snap[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
     t.ipass += 1;
-    if (t.ipass != 2 || r.snap.det2 == curves::nodetrend) break;
+    if (t.ipass != 2 || r.snap[options::det2] == curves::nodetrend) break;
   }
   return true;
 }

@@ -50,12 +50,12 @@ void raw_data_stage() {
   complete_title(r.datatitle);
   complete_headers(r.datatitle);
   r.hdrcopy = c.hdrlines;
-  if (r.snap.savefmt > 0) save_series("_raw", "  raw", "raw");
+  if (r.snap[options::savefmt] > 0) save_series("_raw", "  raw", "raw");
   if (r.ngaps > 0) {
     kernel::say("");
     kernel::say(" fill in missing data gaps now");
     fill_gaps();
-    if (r.snap.savefmt > 0) save_series("_gap", "  gap", "gap");
+    if (r.snap[options::savefmt] > 0) save_series("_gap", "  gap", "gap");
   }
 }
 

@@ -9,19 +9,18 @@
 #include "kernel/consts.h"
 #include "kernel/matview.h"
 #include "series/outname.h"
+#include "state/icommands.h"
 #include "state/store.h"
 
 namespace driver {
 
-// The option cells the driver's own stages read, copied right after a data
-// file's command log has been read.
+// The options table as a data file's command log left it, copied right after
+// the log has been read: the driver's own stages read their options here.
 struct Snapshot {
-  int transform = 0, transplot = 0, det1 = 0, det2 = 0, armethod = 0, arplot = 0;
-  int poolorder = 0, poolplot = 0, meanchron = 0, bootplot = 0, bootstrap = 0, bootspl = 0;
-  int stabilize = 0, cpfirst = 0, cplast = 0, rbarwin = 0, rbarlap = 0, rbarplot = 0;
-  int savefmt = 0, sumplots = 0, standdyn = 0, rmwindow = 0, pgcthresh = 0, sethresh = 0;
-  int standplot = 0;
+  options::Icommands cells;
   int plotsw = 0;  // the summary plot switch, a second copy of sumplots
+  int& operator[](options::Cell c) { return cells[c]; }
+  int operator[](options::Cell c) const { return cells[c]; }
 };
 
 struct Run {

@@ -32,34 +32,9 @@ const char* const report_banner[] = {
 };
 
 void take_snapshot() {
-  const auto& t = options::table();
   Snapshot& s = run().snap;
-  s.transform = t[options::transform];
-  s.transplot = t[options::transplot];
-  s.det1 = t[options::det1];
-  s.det2 = t[options::det2];
-  s.armethod = t[options::armethod];
-  s.arplot = t[options::arplot];
-  s.poolorder = t[options::poolorder];
-  s.poolplot = t[options::poolplot];
-  s.meanchron = t[options::meanchron];
-  s.bootplot = t[options::bootplot];
-  s.bootstrap = t[options::bootstrap];
-  s.bootspl = t[options::bootspl];
-  s.stabilize = t[options::stabilize];
-  s.cpfirst = t[options::cpfirst];
-  s.cplast = t[options::cplast];
-  s.rbarwin = t[options::rbarwin];
-  s.rbarlap = t[options::rbarlap];
-  s.rbarplot = t[options::rbarplot];
-  s.savefmt = t[options::savefmt];
-  s.sumplots = t[options::sumplots];
-  s.standdyn = t[options::standdyn];
-  s.rmwindow = t[options::rmwindow];
-  s.pgcthresh = t[options::pgcthresh];
-  s.sethresh = t[options::sethresh];
-  s.standplot = t[options::standplot];
-  s.plotsw = t[options::sumplots];
+  s.cells = options::table();
+  s.plotsw = s[options::sumplots];
 }
 
 void set_codes() {

@@ -26,7 +26,7 @@ struct Year {
   std::vector<int> depth;
   explicit Year(int transform, int nyrs = 120) {
     driver::Run& r = driver::run();
-    r.snap.transform = transform;
+    r.snap[options::transform] = transform;
     r.first = 1601;
     r.nyrs = nyrs;
     r.last = 1601 + nyrs - 1;
