@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int stdcol = 5;
+using driver::stdcol;
 
 // A skewed chronology of `nyrs` years from 1601 in the std column, the first
 // and last years without series.
