@@ -11,6 +11,8 @@
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
+#include "state/yeartable.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "series/outname.h"
@@ -25,7 +27,11 @@ namespace autoregression {
 
 namespace {
 
-constexpr int numcol = 1, nabs = 13, pabs = 14, npct = 15, ppct = 16;  // year-table columns
+using driver::nabs;  // year-table columns
+using driver::npct;
+using driver::numcol;
+using driver::pabs;
+using driver::ppct;
 constexpr float has_outliers = 0.1f;  // an outlier series departs this far from 1.0 somewhere
 constexpr float counted = 0.2f;       // a year departs this far from the series' mean of o
 constexpr float no_curve = -999.0f;   // a6(1) of the series plot: no third curve
@@ -43,10 +49,7 @@ OutState& state() {
   return s;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 int first_year() {
   auto& st = series::store();

@@ -12,6 +12,7 @@
 #include "kernel/layout.h"
 #include "kernel/mfs.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "plots/crnplt7.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
@@ -68,10 +69,7 @@ void read_rows(int unit) {
   }
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 }  // namespace
 

@@ -6,25 +6,27 @@
 #include <array>
 #include <string_view>
 
+#include "state/curvecodes.h"
+
 namespace detrend {
 
-// The codes (t is the position in the series, 1..n).
-constexpr int supersmooth = -5;  // variable-span super smoother, parameter bass alpha 0-9
-constexpr int lowessflt = -4;    // robust lowess smooth, window width in values
-constexpr int medianflt = -3;    // repeated running median, odd window width in values
-constexpr int regional = -2;     // regional curve standardization (no curve of detrend1)
-constexpr int firstdiff = -1;    // first differences, rescaled (the series itself is replaced)
-constexpr int nodetrend = 0;     // no detrending (no curve of detrend1)
-constexpr int negexp4 = 1;       // a*exp(-b*t) + d with b > 0, d >= 0, else option 4
-constexpr int negexp5 = 2;       // as 1, else option 5
-constexpr int negexpany = 3;     // a*exp(-b*t) + d with any d (simplex), else option 4
-constexpr int linear = 4;        // least-squares straight line, any slope
-constexpr int linearneg = 5;     // straight line if its slope is not positive, else option 6
-constexpr int hmean = 6;         // horizontal line through the mean
-constexpr int hugershoff = 7;    // a*(t+p)^b*exp(-c*(t+p)) + d
-constexpr int genexp = 8;        // a*(t+p)*exp(-c*(t+p)) + d
-constexpr int splinefix = 10;    // 10 and above: spline with 50% cutoff at code years
-constexpr int splinepct = -10;   // -10 and below: spline with 50% cutoff at trunc(|code|/100*n) years
+// The codes, named in state/curvecodes.h.
+using curves::supersmooth;
+using curves::lowessflt;
+using curves::medianflt;
+using curves::regional;
+using curves::firstdiff;
+using curves::nodetrend;
+using curves::negexp4;
+using curves::negexp5;
+using curves::negexpany;
+using curves::linear;
+using curves::linearneg;
+using curves::hmean;
+using curves::hugershoff;
+using curves::genexp;
+using curves::splinefix;
+using curves::splinepct;
 
 // One row per code (the two spline families by their bound).
 struct CurveOption {
@@ -58,7 +60,7 @@ inline constexpr std::array<CurveOption, 16> curve_options{{
 const CurveOption* curve_option(int code);
 
 // is_spline: the code is one of the two spline families.
-constexpr bool is_spline(int code) { return code >= splinefix || code <= splinepct; }
+using curves::is_spline;
 
 // spline_cutoff: the 50% cutoff in years of a spline code for a series of n
 // values: the code itself (splinefix), or trunc(|code/100 * n|) formed in

@@ -20,6 +20,7 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "kernel/xmean.h"
+#include "kernel/strings.h"
 #include "plots/hooks.h"
 #include "series/outname.h"
 #include "series/scratchrec.h"
@@ -65,10 +66,7 @@ PassOptions copy_options(int pass) {
   return o;
 }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using kernel::trimmed;
 
 // The scratch files of the pass; both go at every end of the pass (the
 // normal end and an error end of the run).
@@ -256,7 +254,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
             if (nser == 1) {
               kernel::uwrite(kernel::console_out, stopmsg);
               sc.remove();
-              kernel::stop({}, 1);
+              kernel::stop({}, kernel::exit_error);
             }
             series::left_out(id, "its growth curve is not positive, not even the mean line");
             if (left_out_hook) left_out_hook(i);

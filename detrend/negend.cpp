@@ -31,7 +31,7 @@ void negative_end(std::initializer_list<int> scratch) {
   for (int unit : {series::lutabs, series::lucrns, series::luerrs}) kernel::uclose(unit, true);
   for (int unit : scratch) kernel::uclose(unit, true);
   kernel::uwrite(kernel::console_out, stopmsg);
-  kernel::stop({}, 1);
+  kernel::stop({}, kernel::exit_error);
 }
 
 }  // namespace detrend

@@ -13,6 +13,7 @@
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "options/helpm.h"
 #include "options/query.h"
 #include "options/rdfree.h"
@@ -35,10 +36,7 @@ constexpr int max_age = 9999;       // the largest year a Tucson record holds
 
 void con(const Layout& l, std::initializer_list<kernel::Arg> a = {}) { kernel::uwrite(kernel::console_out, l, a); }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using kernel::trimmed;
 
 // A typed integer answer, asked again (by `ask`) until it reads and `ok` holds.
 int ask_int(const std::function<void()>& ask, const std::function<bool(int)>& ok) {
@@ -59,7 +57,7 @@ bool integer_first(const Layout& l) {
 }
 
 // The run-ending stop of the step after its message lines (already written).
-[[noreturn]] void fail(const std::string& last) { kernel::stop_after_pause(last, 1); }
+[[noreturn]] void fail(const std::string& last) { kernel::stop_after_pause(last, kernel::exit_error); }
 
 // reformat: the column layout of the pith offset file `name` (open on luaux)
 // turned into one value per line; the original lines are kept byte for byte
@@ -234,7 +232,7 @@ void pith_offsets(std::span<int> po, const std::function<bool(const std::string&
   for (;;) {
     con(fileq);
     name = trimmed(kernel::answer());
-    if (!name.empty() && name[0] == '/') kernel::stop({}, 0);
+    if (!name.empty() && name[0] == '/') kernel::stop({}, kernel::exit_normal);
     if (name.empty() || name[0] == ' ' || name[0] == '0') {
       std::fill_n(po.begin(), nser, 0);
       return;
@@ -269,7 +267,7 @@ void pith_offsets(std::span<int> po, const std::function<bool(const std::string&
   if (count != nser) {
     kernel::uclose(series::luaux);
     con(wrongcount);
-    kernel::stop_after_pause("", 1);
+    kernel::stop_after_pause("", kernel::exit_error);
   }
   // 8. report
   if (report) {
@@ -291,7 +289,7 @@ void check_offsets(std::span<const int> po) {
   for (int i = 1; i <= nser; ++i) {
     const int p = po[static_cast<std::size_t>(i - 1)];
     if (p < 0)
-      kernel::stop_after_pause(" *** pith offset of series " + id(i) + " is negative: " + std::to_string(p), 1);
+      kernel::stop_after_pause(" *** pith offset of series " + id(i) + " is negative: " + std::to_string(p), kernel::exit_error);
     if (p > max_age - len(i))
       kernel::stop_after_pause(" *** series " + id(i) + ": pith offset " + std::to_string(p) +
                                    " puts its last cambial age above " + std::to_string(max_age), 1);

@@ -22,6 +22,7 @@
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/yeartable.h"
+#include "state/store.h"
 
 namespace detrend {
 
@@ -29,7 +30,7 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int statcols = 12;        // columns of serstats
+using series::serstat_cols;
 constexpr float sixth = 0.16666667f;  // the offset of ln(rt + 1/6)
 constexpr float power_low = 0.01f;  // a value below it is raised to it before a power
 constexpr float p_least = 0.05f;    // an estimated power below it becomes 0 (the logarithm)
@@ -140,7 +141,7 @@ void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float>
   auto& tab = driver::tsi2();
   const kernel::MatView<float> xs{x, kernel::maxlen, kernel::maxser};
   const kernel::MatView<int> det{iyr, kernel::maxser + 2, 10};
-  const kernel::MatView<float> ss{serstats, kernel::maxser, statcols};
+  const kernel::MatView<float> ss{serstats, kernel::maxser, serstat_cols};
   constexpr int ify = 1, ily = 2, itn = 4;
 
   const int transform = t[options::transform];

@@ -31,7 +31,6 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int numcol = 1, rescol = 6, kvlcol = 7;  // year-table columns
 constexpr int nlagfit = 11;                         // the AICc model looks one order beyond 10
 
 // Work of the autoregressive stages: armod's six vectors (the first is the
@@ -68,7 +67,7 @@ bool autoregressive_stages() {
   static const Layout poolhead("(/1x,'|======================= pooled autoregression analysis =======================|')");
   static const Layout serhead("(/1x,'|================== individual series autoregression analyses =================|')");
   Run& r = run();
-  if (r.snap.armethod <= 0) return false;
+  if (r.snap[options::armethod] <= 0) return false;
   auto& st = series::store();
   ArWork& a = arwork();
   Pooled& m = pooled();
@@ -82,9 +81,9 @@ bool autoregressive_stages() {
   kernel::uwrite(series::luout, serhead);
   autoregression::armod(tsi2().view(), a.w[0], a.w[1],
                         a.w[2], a.w[3], a.w[4], a.w[5], kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser},
-                        m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, 12});
-  if (r.snap.savefmt > 0) save_series("_res", "  res", "res");
-  if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+                        m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, series::serstat_cols});
+  if (r.snap[options::savefmt] > 0) save_series("_res", "  res", "res");
+  if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "tree ring residuals";
     plots::crnplt3(title, "years", "indices (y)", 4);
@@ -105,7 +104,7 @@ void residual_chronology_stage(float rbar) {
     float* xwork = series::store().xwork();
     symmetry_step(rescol, true);  // the adaptive power transformation only
     std::copy_n(xwork, n, m.built.begin());
-    if (r.snap.bootstrap == 1) bootstrap_block(chronkind(Chron::res));
+    if (r.snap[options::bootstrap] == 1) bootstrap_block(chronkind(Chron::res));
     // Re-whitening by a model of the pooled order, fitted to a copy (the fit
     // restores its input only up to rounding).
     std::array<float, nlagfit> phi{}, kept{};
@@ -120,7 +119,7 @@ void residual_chronology_stage(float rbar) {
       if (w.depth[static_cast<std::size_t>(i - 1)] == 0) res[i - 1] = 1.0f;
       xwork[i - 1] = res[i - 1];
     }
-    if (r.snap.sumplots == 1 || r.snap.sumplots == 3) {
+    if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
       plots::crnplt3(title, "years", "indices (y)", 4);
     }
@@ -160,7 +159,7 @@ void kvl_chronology_stage() {
     // The residual limits widened by 1 + sqrt(v - 1) about the kvl values; the
     // distances are taken from the chronology the limits were formed about.
     const float v = std::max(m.vinfl, 1.0f);
-    if (r.snap.bootstrap == 1) {
+    if (r.snap[options::bootstrap] == 1) {
       const float f = 1.0f + std::sqrt(v - 1.0f);
       const int from = std::max(w.spanfirst - r.first + 1, 1);
       for (int i = from; i <= n; ++i) {
@@ -172,7 +171,7 @@ void kvl_chronology_stage() {
     }
     float ave, adev, sdev, var, skew, kurt, sens, ac1;
     kernel::moment1(span_of(kvl, n), w.depth, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    kernel::uwrite(series::luout, r.snap.meanchron == 1 ? gauss : robust);
+    kernel::uwrite(series::luout, r.snap[options::meanchron] == 1 ? gauss : robust);
     kernel::uwrite(series::luout, head);
     kernel::uwrite(series::luout, line, {r.first, r.first + n - 1, n, ave, sdev, skew, kurt, sens, ac1});
     chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|",

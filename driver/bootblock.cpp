@@ -98,7 +98,7 @@ bool new_smoothing() {
       kernel::uwrite(kernel::console_out, tooshort);
       continue;
     }
-    run().snap.bootspl = v[0];
+    run().snap[options::bootspl] = v[0];
     options::table()[options::bootspl] = v[0];
     return true;
   }
@@ -149,7 +149,7 @@ void bootstrap_block(const ChronKind& k) {
 
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
-  if (r.snap.bootspl < min_spline) r.snap.bootspl = default_spline;
+  if (r.snap[options::bootspl] < min_spline) r.snap[options::bootspl] = default_spline;
   // 2.-6. smoothing, fill, plot and (raw stage) the spline dialogue.  The
   // years without limits are taken before the first fill, so that a new
   // smoothing fills the same years again with its own curve.
@@ -157,7 +157,7 @@ void bootstrap_block(const ChronKind& k) {
   std::vector<bool> nolimit(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) nolimit[static_cast<std::size_t>(i - 1)] = at(w.lo, i) == 0;
   for (;;) {
-    const int spl = r.snap.bootspl;
+    const int spl = r.snap[options::bootspl];
     std::fill_n(slo.begin(), n, 0.0f);
     std::fill_n(shi.begin(), n, 0.0f);
     smooth(std::span<const float>(chron, static_cast<std::size_t>(n)), sch, n, spl);
@@ -173,10 +173,10 @@ void bootstrap_block(const ChronKind& k) {
         at(w.lo, i) = at(w.hi, i) = chron[i - 1];
         at(slo, i) = at(shi, i) = at(sch, i);
       }
-    if (r.snap.bootplot <= 0 || len <= 0) break;
+    if (r.snap[options::bootplot] <= 0 || len <= 0) break;
     if (ages) {
       // every age row, from age row 1; the switch is a copy that nothing reads
-      int sw = r.snap.sumplots, method = r.snap.det2;
+      int sw = r.snap[options::sumplots], method = r.snap[options::det2];
       const float fit[7] = {};
       plots::crnplt1(chron, w.lo.data(), w.hi.data(), sch.data(), slo.data(), shi.data(), w.depth.data(), n, 1,
                      k.boot_variant, commands().datafile, k.boot_cap1, k.boot_cap2, "years", k.boot_ylab1, "years",
@@ -186,14 +186,14 @@ void bootstrap_block(const ChronKind& k) {
     bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
     if (k.kind != Chron::raw || !new_smoothing()) break;
   }
-  const int spl = r.snap.bootspl;
+  const int spl = r.snap[options::bootspl];
 
   // 7. the file
   make_output(series::luaux, r.out(k.boot_suffix));
   const std::string t(k.boot_text);
   kernel::uwrite(series::luaux, header, {t.substr(0, 36), spl, t.substr(41)});
   for (int i = 1; i <= n; ++i) {
-    const int nc = ages ? w.depth[static_cast<std::size_t>(i - 1)] : static_cast<int>(tsi2().crntab(i, 1));
+    const int nc = ages ? w.depth[static_cast<std::size_t>(i - 1)] : static_cast<int>(tsi2().crntab(i, numcol));
     kernel::uwrite(series::luaux, line,
                    {first + i - 1, nc, chron[i - 1], at(w.lo, i), at(w.hi, i), at(sch, i), at(slo, i), at(shi, i)});
   }

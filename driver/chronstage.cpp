@@ -17,6 +17,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -24,15 +25,13 @@ using kernel::Layout;
 
 namespace {
 
-// Year-table columns.
-constexpr int numcol = 1, segcol = 2, agecol = 3;
 
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
-bool raw_gate(const Snapshot& s) { return s.meanchron != 0; }
-bool std_gate(const Snapshot& s) { return s.det1 != 0 && s.meanchron != 0; }
-bool ar_gate(const Snapshot& s) { return s.armethod > 0 && s.meanchron != 0; }
-bool rcs_gate(const Snapshot& s) { return s.det1 == -2; }
+bool raw_gate(const Snapshot& s) { return s[options::meanchron] != 0; }
+bool std_gate(const Snapshot& s) { return s[options::det1] != curves::nodetrend && s[options::meanchron] != 0; }
+bool ar_gate(const Snapshot& s) { return s[options::armethod] > 0 && s[options::meanchron] != 0; }
+bool rcs_gate(const Snapshot& s) { return s[options::det1] == curves::regional; }
 
 // The run chronology files of the five kinds (raw std res kvl rcs), then
 // their error twins.
@@ -127,16 +126,16 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   // 7. the stage's own steps
   if (steps.own) steps.own();
   // 8. bootstrap limits
-  if (r.snap.bootstrap == 1 && steps.frameboot) bootstrap_block(k);
+  if (r.snap[options::bootstrap] == 1 && steps.frameboot) bootstrap_block(k);
   // 9. the series with their mean
-  if (k.frameplot && (r.snap.sumplots == 1 || r.snap.sumplots == 3)) {
-    const bool trn = k.kind == Chron::raw && r.snap.transform != 0;
+  if (k.frameplot && (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3)) {
+    const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
     std::string title = trn ? "transformed measurements with mean" : k.plot_title;
     plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant);
   }
   // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();
-  const bool trn = k.kind == Chron::raw && r.snap.transform != 0;
+  const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
   write_chronology(k, trn ? "trn" : k.tag);
 }
 

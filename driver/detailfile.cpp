@@ -7,6 +7,7 @@
 #include "kernel/units.h"
 #include "state/logunits.h"
 #include "state/store.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -46,7 +47,7 @@ void write_detail_file() {
     }
     int v[10];
     for (int c = 0; c < 10; ++c) v[c] = s.detail(i, c + 1);
-    if (r.snap.det1 == -1) v[0] -= 1;  // first differences lose the first year
+    if (r.snap[options::det1] == curves::firstdiff) v[0] -= 1;  // first differences lose the first year
     kernel::uwrite(series::ludet, record_layout(), {place, s.idents[i - 1], std::span<const int>(v, 10)});
     ++i;
   }
@@ -67,7 +68,7 @@ void keep_left_out(int i) {
   }
   Run::OffRecord rec{place, s.idents[static_cast<std::size_t>(i - 1)], {}};
   for (int c = 0; c < 10; ++c) rec.cells[static_cast<std::size_t>(c)] = s.detail(i, c + 1);
-  if (r.snap.det1 == -1) rec.cells[0] -= 1;  // as the store's series are written
+  if (r.snap[options::det1] == curves::firstdiff) rec.cells[0] -= 1;  // as the store's series are written
   r.off.insert(off, rec);
 }
 
@@ -93,7 +94,7 @@ bool read_detail_file() {
   for (int k = 0; k < 8; ++k) {
     if (kernel::uread_line(series::luaux, line) != kernel::ReadStatus::ok) {
       kernel::uclose(series::luaux);
-      kernel::stop_after_pause(" *** read error: batch detail file " + name + " has fewer than eight lines", 2);
+      kernel::stop_after_pause(" *** read error: batch detail file " + name + " has fewer than eight lines", kernel::exit_file);
     }
   }
   bool ok = true;

@@ -25,6 +25,7 @@
 #include "state/logunits.h"
 #include "state/store.h"
 #include "state/yeartable.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -32,7 +33,6 @@ using kernel::Layout;
 
 namespace {
 
-constexpr int rawcol = 4;     // year-table column of the raw chronology
 constexpr int regional = -2;  // regional curve standardization
 
 // The vectors the driver hands to the passes.
@@ -49,8 +49,6 @@ DetWork& detwork() {
 // The column of the year table, all its rows.
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
-// Year-table columns of regional curve standardization.
-constexpr int segcol = 2, agecol = 3, rcsyr = 8, rcsnum = 9, rcscol = 10, sigcol = 11, crvcol = 12;
 
 // rcs: regional curve standardization of every series: pith offsets, the
 // series by cambial age, their age-aligned mean with its limits and files,
@@ -67,7 +65,7 @@ void rcs(DetWork& dw) {
   // 1. the curve option and its width
   detrend::RcsFit f;
   f.option = t[options::det2];
-  f.width = f.option == -3 || f.option == -4 ? t[options::det2par] : 0;
+  f.width = f.option == curves::medianflt || f.option == curves::lowessflt ? t[options::det2par] : 0;
   f.plotsw = t[options::det1plot];
   // 2. the offsets, checked before anything moves
   detrend::pith_offsets(po, [](const std::string& n) { return is_input_name(n); });
@@ -128,16 +126,16 @@ bool detrending_stage() {
   Commands& c = commands();
   auto& s = series::store();
   t.ipass = 0;
-  if (r.snap.det1 == 0) return false;
+  if (r.snap[options::det1] == curves::nodetrend) return false;
   kernel::uwrite(series::luout, stage);
   DetWork& w = detwork();
-  if (r.snap.det1 == regional) {
+  if (r.snap[options::det1] == regional) {
     c.hdrlines = r.hdrcopy;
     rcs(w);
     // the calendar sample depth again
     ChronWork& cw = chronwork();
-    for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, 1));
-    if (r.snap.savefmt > 0) save_series("_rcs_ind2", " rcs ", "ind");
+    for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, numcol));
+    if (r.snap[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;
   }
   t.ipass = 1;
@@ -157,13 +155,13 @@ bool detrending_stage() {
     }
     r.last = s.detail(s.nseries + 1, series::ily);
     r.nyrs = r.last - r.first + 1;
-    if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+    if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
       plots::crnplt3_hook("tree ring indices", "years", "indices (y)", 3);
     }
-    if (r.snap.savefmt > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
+    if (r.snap[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
     t.ipass += 1;
-    if (t.ipass != 2 || r.snap.det2 == 0) break;
+    if (t.ipass != 2 || r.snap[options::det2] == curves::nodetrend) break;
   }
   return true;
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr float tuning = 7.5f;    // biweight tuning constant
 constexpr float beyond = 3.5f;    // a year is an outlier beyond this many scale units
-constexpr int numcol = 1;         // year-table column of the sample depth
 constexpr int plotroom = kernel::maxlen;
 constexpr int panels = 2;         // the plots' panel variant
 
@@ -48,14 +47,14 @@ EndoWork& endowork() {
 
 void endogenous_outlier_stage() {
   Run& r = run();
-  if (r.snap.armethod <= 0 || r.snap.meanchron == 0 || r.snap.standdyn <= 0) return;
+  if (r.snap[options::armethod] <= 0 || r.snap[options::meanchron] == 0 || r.snap[options::standdyn] <= 0) return;
   auto& st = series::store();
   EndoWork& w = endowork();
   Commands& c = commands();
   const Pooled& m = pooled();
   const float* xwork = st.xwork();
   const int method = options::table()[options::meanchron];
-  int plotsw = r.snap.standplot;
+  int plotsw = r.snap[options::standplot];
   for (int i = 1; i <= st.nseries; ++i) {
     const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
     const int o = f - r.first;
@@ -91,7 +90,7 @@ void endogenous_outlier_stage() {
                      "measurements (y)", "years", "indices (z)", 8, c.pltflag, plotsw, plotroom, fit.data(), curve);
     }
   }
-  if (r.snap.standplot > 0) {
+  if (r.snap[options::standplot] > 0) {
     for (int j = 1; j <= r.nyrs; ++j) {
       int below = 0, above = 0;
       for (int i = 1; i <= st.nseries; ++i) {
@@ -117,7 +116,7 @@ void endogenous_outlier_stage() {
                    " fraction of endogenous outliers (>3.5 sd)", "years", "number (y)", "years", "fraction (z)", 7,
                    c.pltflag, r.snap.plotsw, plotroom, fit.data(), curve);
   }
-  if (r.snap.savefmt > 0) save_series("_endo_outs", " eout", "out");
+  if (r.snap[options::savefmt] > 0) save_series("_endo_outs", " eout", "out");
 }
 
 }  // namespace driver

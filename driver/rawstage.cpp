@@ -41,7 +41,7 @@ void raw_data_stage() {
   RawWork& w = raw_work();
   std::vector<series::Unusable> unusable;
   const int nread = series::trread(s, w.work.data(), w.mask.data(), r.datatitle, r.maxmean,
-                                   {r.serstats.data(), series::maxser, 12}, r.ngaps, &unusable);
+                                   {r.serstats.data(), series::maxser, series::serstat_cols}, r.ngaps, &unusable);
   // records beyond the series of the data file have no series to keep
   std::erase_if(r.off, [nread](const Run::OffRecord& o) { return o.place > nread; });
   // the series without a usable value keep their places in the detail file
@@ -55,12 +55,12 @@ void raw_data_stage() {
   complete_title(r.datatitle);
   complete_headers(r.datatitle);
   r.hdrcopy = c.hdrlines;
-  if (r.snap.savefmt > 0) save_series("_raw", "  raw", "raw");
+  if (r.snap[options::savefmt] > 0) save_series("_raw", "  raw", "raw");
   if (r.ngaps > 0) {
     kernel::say("");
     kernel::say(" fill in missing data gaps now");
     fill_gaps();
-    if (r.snap.savefmt > 0) save_series("_gap", "  gap", "gap");
+    if (r.snap[options::savefmt] > 0) save_series("_gap", "  gap", "gap");
   }
 }
 

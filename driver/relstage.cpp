@@ -62,13 +62,13 @@ bool release_dialogue(int& w, int& pct, int& k, char& pref) {
 
 void release_stage() {
   const Run& r = run();
-  if (r.snap.standdyn != 2 && r.snap.standdyn != 3) return;
+  if (r.snap[options::standdyn] != 2 && r.snap[options::standdyn] != 3) return;
   auto& s = series::store();
   // the work copy and nowacki's three vectors, one series at a time
   static std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
-  int plotsw = r.snap.standplot;
+  int plotsw = r.snap[options::standplot];
   for (int j = 1; j <= s.nseries; ++j) {
-    int w = r.snap.rmwindow, pct = r.snap.pgcthresh, k = r.snap.sethresh;
+    int w = r.snap[options::rmwindow], pct = r.snap[options::pgcthresh], k = r.snap[options::sethresh];
     char pref = 'N';
     for (;;) {
       int first = s.detail(j, series::ify);

@@ -5,21 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/matview.h"
 #include "series/outname.h"
+#include "state/icommands.h"
+#include "state/store.h"
 
 namespace driver {
 
-// The option cells the driver's own stages read, copied right after a data
-// file's command log has been read.
+// The options table as a data file's command log left it, copied right after
+// the log has been read: the driver's own stages read their options here.
 struct Snapshot {
-  int transform = 0, transplot = 0, det1 = 0, det2 = 0, armethod = 0, arplot = 0;
-  int poolorder = 0, poolplot = 0, meanchron = 0, bootplot = 0, bootstrap = 0, bootspl = 0;
-  int stabilize = 0, cpfirst = 0, cplast = 0, rbarwin = 0, rbarlap = 0, rbarplot = 0;
-  int savefmt = 0, sumplots = 0, standdyn = 0, rmwindow = 0, pgcthresh = 0, sethresh = 0;
-  int standplot = 0;
+  options::Icommands cells;
   int plotsw = 0;  // the summary plot switch, a second copy of sumplots
+  int& operator[](options::Cell c) { return cells[c]; }
+  int operator[](options::Cell c) const { return cells[c]; }
 };
 
 struct Run {
@@ -38,9 +39,11 @@ struct Run {
   std::array<std::string, 3> hdrcopy{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
   float maxmean = 0;                            // largest series mean
   int ngaps = 0;                                // series in which gaps were found
-  // serstats: per-series statistics, 1500 rows by 12 columns, column by column
-  std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
-  float& serstat(int row, int col) { return kernel::MatView<float>{serstats.data(), kernel::maxser, 12}(row, col); }
+  // serstats: per-series statistics, 1500 rows by serstat_cols columns, column by column
+  std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * series::serstat_cols, 0.0f);
+  float& serstat(int row, int col) {
+    return kernel::MatView<float>{serstats.data(), kernel::maxser, series::serstat_cols}(row, col);
+  }
 
   // The batch detail records of series switched off (icu not 1), by their
   // place in the data file: the reader passes them over, and the detail file
@@ -53,7 +56,7 @@ struct Run {
   };
   std::vector<OffRecord> off;
 
-  int status = 0;  // exit status of the run: non-zero after an error stop
+  int status = kernel::exit_normal;  // exit status of the run: non-zero after an error stop
 
   // Output names of the data file in work.
   std::string out(const std::string& ending) const { return base + ending; }

@@ -16,7 +16,7 @@ namespace driver {
 
 void save_series(const std::string& suffix, const std::string& label, const std::string& tag) {
   Run& r = run();
-  series::save_store(r.out(suffix), r.snap.savefmt, r.hdrcopy, label, tag);
+  series::save_store(r.out(suffix), r.snap[options::savefmt], r.hdrcopy, label, tag);
 }
 
 void fill_gaps() {

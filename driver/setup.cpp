@@ -9,6 +9,7 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "state/icommands.h"
 #include "options/logname.h"
 #include "state/logunits.h"
@@ -20,10 +21,7 @@ using kernel::Layout;
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 const char* const report_banner[] = {
     "**********************************", "**********************************",
@@ -34,34 +32,9 @@ const char* const report_banner[] = {
 };
 
 void take_snapshot() {
-  const auto& t = options::table();
   Snapshot& s = run().snap;
-  s.transform = t[options::transform];
-  s.transplot = t[options::transplot];
-  s.det1 = t[options::det1];
-  s.det2 = t[options::det2];
-  s.armethod = t[options::armethod];
-  s.arplot = t[options::arplot];
-  s.poolorder = t[options::poolorder];
-  s.poolplot = t[options::poolplot];
-  s.meanchron = t[options::meanchron];
-  s.bootplot = t[options::bootplot];
-  s.bootstrap = t[options::bootstrap];
-  s.bootspl = t[options::bootspl];
-  s.stabilize = t[options::stabilize];
-  s.cpfirst = t[options::cpfirst];
-  s.cplast = t[options::cplast];
-  s.rbarwin = t[options::rbarwin];
-  s.rbarlap = t[options::rbarlap];
-  s.rbarplot = t[options::rbarplot];
-  s.savefmt = t[options::savefmt];
-  s.sumplots = t[options::sumplots];
-  s.standdyn = t[options::standdyn];
-  s.rmwindow = t[options::rmwindow];
-  s.pgcthresh = t[options::pgcthresh];
-  s.sethresh = t[options::sethresh];
-  s.standplot = t[options::standplot];
-  s.plotsw = t[options::sumplots];
+  s.cells = options::table();
+  s.plotsw = s[options::sumplots];
 }
 
 void set_codes() {
@@ -114,7 +87,7 @@ bool setup_data_file() {
   // 5. the data file
   if (!kernel::uopen(series::ludata, r.base, kernel::Open::old)) {
     kernel::uwrite(kernel::console_out, notfound, {c.datafile, r.listname});
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   kernel::uwrite(series::luout, datal, {c.datafile});
@@ -123,7 +96,7 @@ bool setup_data_file() {
   std::string logname;
   if (!options::logopen(c.datafile, logname)) {
     for (int u : {series::luout, series::lutabs, series::lucrns, series::luerrs}) kernel::uclose(u, true);
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   kernel::uwrite(series::luout, logl, {name40(logname)});
@@ -133,7 +106,7 @@ bool setup_data_file() {
   int kflag = 0;
   options::batch(kflag, c.datafile);
   if (kflag > 0) {
-    r.status = 1;
+    r.status = kernel::exit_error;
     return false;
   }
   // 8.

@@ -47,7 +47,7 @@ constexpr Levelinfo levels[4] = {
 void common_period(int level) {
   Run& r = run();
   auto& s = series::store();
-  const int cpfirst = r.snap.cpfirst, cplast = r.snap.cplast;
+  const int cpfirst = r.snap[options::cpfirst], cplast = r.snap[options::cplast];
   if (level <= 3) {
     Commands& c = commands();
     c.stcmask = c.stcsave;
@@ -96,7 +96,7 @@ void signal_block(int level) {
     g.nseg = 0;
     g.levelseg = {};
     // the raw series without a mean line, when no mean chronology follows
-    if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+    if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;
       std::string title = "tree ring measurements";
       plots::crnplt3(title, "years", "measurements (y)", 1);
@@ -106,8 +106,8 @@ void signal_block(int level) {
   const kernel::MatView<const float> xser{s.xser_data(), kernel::maxlen, kernel::maxser};
   const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, 10};
   signals::rbar(xser, detail, s.idents, s.nseries, series::luout, g.allrbar);
-  if (r.snap.cpfirst != 0 && r.snap.cplast != 0) common_period(level);
-  const int w = r.snap.rbarwin;
+  if (r.snap[options::cpfirst] != 0 && r.snap[options::cplast] != 0) common_period(level);
+  const int w = r.snap[options::rbarwin];
   if (w <= 0) return;
   const Levelinfo& li = levels[level - 1];
   if (r.nyrs > 2 * w) {

@@ -51,7 +51,7 @@ std::string field(const std::string& s, std::size_t width) {
 [[noreturn]] void bailout() {
   static const Layout l("(' <=== bailout ===>')");
   kernel::uwrite(kernel::console_out, l);
-  kernel::stop({}, 0);
+  kernel::stop({}, kernel::exit_normal);
 }
 
 void close_run_files(bool remove) {
@@ -184,7 +184,7 @@ Start start_dialogue() {
                                          "crns.kvl_err", "crns.rcs_err"};
   for (int k = 0; k < 10; ++k) {
     if (!kernel::uopen(series::lukind[k], runfiles[k], kernel::Open::fresh))
-      kernel::stop_after_pause(std::string(" *** cannot create ") + runfiles[k], 2);
+      kernel::stop_after_pause(std::string(" *** cannot create ") + runfiles[k], kernel::exit_file);
   }
 
   bool first_time = true;
@@ -234,7 +234,7 @@ Start start_dialogue() {
         c.batchmode = " ";
         kernel::uwrite(kernel::console_out, batchq);
         char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, 0);
+        if (a == '/') kernel::stop({}, kernel::exit_normal);
         if (a == ' ') a = 'n';
         if (a == 'b' || a == 'B') { step = countline; break; }
         if (a == 'h' || a == 'H') { options::helpm(4); break; }
@@ -256,7 +256,7 @@ Start start_dialogue() {
         }
         kernel::uwrite(kernel::console_out, sameq);
         char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, 0);
+        if (a == '/') kernel::stop({}, kernel::exit_normal);
         if (a == ' ') a = 'y';
         if (a == 'b' || a == 'B') { step = batchmode; break; }
         if (a == 'h' || a == 'H') { options::helpm(5); break; }
@@ -275,7 +275,7 @@ Start start_dialogue() {
         c.contflag = " ";
         kernel::uwrite(kernel::console_out, contq);
         char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, 0);
+        if (a == '/') kernel::stop({}, kernel::exit_normal);
         if (a == ' ') a = 'y';
         if (a == 'b' || a == 'B') { step = same; break; }
         if (a == 'h' || a == 'H') { options::helpm(6); break; }
@@ -286,7 +286,7 @@ Start start_dialogue() {
         }
         if (a == 'n' || a == 'N') {
           close_run_files(true);
-          kernel::stop({}, 0);
+          kernel::stop({}, kernel::exit_normal);
         }
         break;
       }

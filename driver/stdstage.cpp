@@ -15,7 +15,6 @@
 namespace driver {
 
 namespace {
-constexpr int stdcol = 5;  // year-table column of the standard chronology
 }  // namespace
 
 void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {

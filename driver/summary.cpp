@@ -1,6 +1,7 @@
 // option_summary: the options of the data file, one line each with the
 // values in fixed columns and the label the options dialogue shows for them.
 #include <array>
+#include <vector>
 #include <span>
 
 #include "driver/run.h"
@@ -47,40 +48,36 @@ void option_summary() {
   static const Layout mask("(1x,a,t28,a8,t42,a50)");
   static const Layout rbar("(1x,a,t25,i5,i5,i4,t42,a50)");
   static const Layout sump("(1x,a,t24,i2,t42,a50)");
+  // One line per option record: its text and layout; the values are the
+  // record's cells in reading order (record 15: the mask as read).
+  struct Line {
+    const char* text;
+    const Layout* layout;
+  };
+  const Line lines[options::nlogrecs] = {
+      {"tree-ring data type", &v1},     {"missing data in gaps", &v2_20},  {"data transformation", &v2},
+      {"first detrending", &v3},        {"second detrending", &v3},        {"robust detrending", &v1},
+      {"interactive detrend", &v1},     {"index calculation", &v1},        {"ar modeling method", &v2},
+      {"pooled ar order", &pool},       {"series ar order", &v1},          {"mean chronology", &mean},
+      {"stabilize variance", &v1},      {"common period years", &cp},      {"site-tree-core mask", &mask},
+      {"running rbar", &rbar},          {"printout option", &v1},          {"core series save", &v1},
+      {"summary plot displays", &sump}, {"stand dynamics stuff", &v2b_20}, {"running mean window", &v1},
+      {"percent growth change", &v1_21}, {"std error threshold", &v1},
+  };
   const auto& t = table();
   const int u = series::luout;
   kernel::uwrite(u, head);
-  kernel::uwrite(u, v1, {"tree-ring data type", t[options::datatype], label(1)});
-  kernel::uwrite(u, v2_20, {"missing data in gaps", t[options::missflag], t[options::gapplot],
-                         label(2)});
-  kernel::uwrite(u, v2, {"data transformation", t[options::transform], t[options::transplot], label(3)});
-  kernel::uwrite(u, v3, {"first detrending", t[options::det1], t[options::det1par], t[options::det1plot],
-                         label(4)});
-  kernel::uwrite(u, v3, {"second detrending", t[options::det2], t[options::det2par], t[options::det2plot],
-                         label(5)});
-  kernel::uwrite(u, v1, {"robust detrending", t[options::robdet], label(6)});
-  kernel::uwrite(u, v1, {"interactive detrend", t[options::interact], label(7)});
-  kernel::uwrite(u, v1, {"index calculation", t[options::indexcalc], label(8)});
-  kernel::uwrite(u, v2, {"ar modeling method", t[options::armethod], t[options::arplot], label(9)});
-  kernel::uwrite(u, pool, {"pooled ar order", t[options::poolorder], t[options::poolplot],
-                           label(10).substr(0, 39)});
-  kernel::uwrite(u, v1, {"series ar order", t[options::serorder], label(11)});
-  kernel::uwrite(u, mean, {"mean chronology", t[options::meanchron], t[options::bootstrap], t[options::bootspl],
-                           t[options::bootplot], label(12)});
-  kernel::uwrite(u, v1, {"stabilize variance", t[options::stabilize], label(13)});
-  kernel::uwrite(u, cp, {"common period years", t[options::cpfirst], t[options::cplast],
-                         label(14)});
-  kernel::uwrite(u, mask, {"site-tree-core mask", commands().stcsave, label(15)});
-  kernel::uwrite(u, rbar, {"running rbar", t[options::rbarwin], t[options::rbarlap], t[options::rbarplot],
-                           label(16)});
-  kernel::uwrite(u, v1, {"printout option", t[options::printout], label(17)});
-  kernel::uwrite(u, v1, {"core series save", t[options::savefmt], label(18)});
-  kernel::uwrite(u, sump, {"summary plot displays", t[options::sumplots], label(19)});
-  kernel::uwrite(u, v2b_20, {"stand dynamics stuff", t[options::standdyn], t[options::standplot],
-                          label(20)});
-  kernel::uwrite(u, v1, {"running mean window", t[options::rmwindow], label(21)});
-  kernel::uwrite(u, v1_21, {"percent growth change", t[options::pgcthresh], label(22)});
-  kernel::uwrite(u, v1, {"std error threshold", t[options::sethresh], label(23)});
+  for (int k = 1; k <= options::nlogrecs; ++k) {
+    const Line& l = lines[k - 1];
+    const options::LogRecord& rec = options::logrec(k);
+    std::string lab = label(k);  // outlives args, which only refer to it
+    if (k == 10) lab.resize(39);  // the pooled order's layout has room for 39 characters
+    std::vector<kernel::Arg> args{l.text};
+    for (int i = 0; i < rec.nvals; ++i) args.emplace_back(t[rec.cells[static_cast<std::size_t>(i)]]);
+    if (k == 15) args.emplace_back(commands().stcsave);
+    args.emplace_back(lab);
+    kernel::uwrite(u, *l.layout, args);
+  }
 }
 
 }  // namespace driver

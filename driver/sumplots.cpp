@@ -16,6 +16,7 @@
 #include "kernel/units.h"
 #include "plots/crnplt1.h"
 #include "state/store.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -24,7 +25,6 @@ using kernel::Layout;
 namespace {
 
 constexpr float nocurve = -9998.0f;  // the spline's mark of no curve: not drawn
-constexpr int segcol = 2, agecol = 3, rawcol = 4, stdcol = 5, rescol = 6, kvlcol = 7;
 
 struct Work {
   std::vector<float> s1 = std::vector<float>(kernel::maxlen), s2 = s1, a3 = s1, a6 = s1;
@@ -77,19 +77,19 @@ void summary_plots() {
   const int ns = series::store().nseries;
   int& sw = r.snap.plotsw;
   auto admits = [&] { return sw == 2 || sw == 3; };
-  sw = o.sumplots;
-  if (admits() && o.meanchron != 0)
+  sw = o[options::sumplots];
+  if (admits() && o[options::meanchron] != 0)
     chronology_pair(rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
                     "indices (z)", 3, r.nyrs / 10);
   // the residual and kvl chronologies, once their stages have built them
-  if (o.det1 != 0 && o.meanchron != 0 && o.armethod != 0 && admits() && chronwork().residuals)
+  if (o[options::det1] != curves::nodetrend && o[options::meanchron] != 0 && o[options::armethod] != 0 && admits() && chronwork().residuals)
     chronology_pair(rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
                     3, r.nyrs / 10);
-  if (admits() && o.meanchron != 0 && ns > 1 && g.nseg > 0)
+  if (admits() && o[options::meanchron] != 0 && ns > 1 && g.nseg > 0)
     chronology_pair(segcol, agecol, 1, " mean segment length", " mean tree age", "segment length (y)",
                     "tree age (z)", 4, r.nyrs / 3);
 
-  if (sw < 2 && o.rbarplot > 0) sw = 2;
+  if (sw < 2 && o[options::rbarplot] > 0) sw = 2;
   if (!admits()) return;
   if (ns == 1 || g.nseg < 2) {
     kernel::uwrite(kernel::console_out, none);
@@ -102,9 +102,9 @@ void summary_plots() {
   };
   const Level levels[4] = {
       {true, " raw running rbar,", " raw running eps"},
-      {o.transform > 0, " transform running rbar,", " transform running eps"},
-      {o.det1 != 0, " detrend running rbar,", " detrend running eps"},
-      {o.det1 != 0 && o.armethod != 0, " residual running rbar,", " residual series running eps"}};
+      {o[options::transform] > 0, " transform running rbar,", " transform running eps"},
+      {o[options::det1] != curves::nodetrend, " detrend running rbar,", " detrend running eps"},
+      {o[options::det1] != curves::nodetrend && o[options::armethod] != 0, " residual running rbar,", " residual series running eps"}};
   Work& w = work();
   for (int l = 1; l <= 4; ++l) {
     const Level& lv = levels[l - 1];
@@ -119,7 +119,7 @@ void summary_plots() {
       w.eps[i] = g.tab(l, s, 6);
       w.a3[i] = w.a6[i] = 0;
     }
-    std::string cap1 = kernel::format(capl, {lv.cap1, o.rbarwin, o.rbarlap});
+    std::string cap1 = kernel::format(capl, {lv.cap1, o[options::rbarwin], o[options::rbarlap]});
     if (!cap1.empty() && cap1.back() == '\n') cap1.pop_back();
     cap1.resize(85, ' ');
     const float fit[7] = {};

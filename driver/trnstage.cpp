@@ -30,7 +30,7 @@ TrnWork& trn_work() {
 
 void transformation_stage() {
   Run& r = run();
-  if (r.snap.transform <= 0) return;
+  if (r.snap[options::transform] <= 0) return;
   auto& s = series::store();
   heading(series::luout, "transformed data statistical analyses");
   TrnWork& w = trn_work();
@@ -39,8 +39,8 @@ void transformation_stage() {
   // the rows held the statistics for the plots; the year table starts empty
   for (int i = 1; i <= s.nseries; ++i)
     for (int c = 1; c <= 6; ++c) tsi2().crntab(i, c) = kernel::missing;
-  if (r.snap.savefmt > 0) save_series("_trn", "  trn", "trn");
-  if ((r.snap.sumplots == 1 || r.snap.sumplots == 3) && r.snap.meanchron == 0) {
+  if (r.snap[options::savefmt] > 0) save_series("_trn", "  trn", "trn");
+  if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     s.xwork()[0] = kernel::missing;  // no mean line
     plots::crnplt3_hook("transformed measurements", "years", "measurements (y)", 2);
   }

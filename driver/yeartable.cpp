@@ -11,6 +11,7 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
+#include "state/curvecodes.h"
 
 namespace driver {
 
@@ -25,10 +26,11 @@ struct Field {
   const char* name;
   int col;
 };
-constexpr std::array<Field, 17> fields{{{"year", 0}, {"num", 1}, {"seg", 2}, {"age", 3}, {"raw", 4},
-                                        {"std", 5}, {"res", 6}, {"kvl", 7}, {"rcs yr", 8}, {"num", 9},
-                                        {"rcs", 10}, {"sig", 11}, {"crv", 12}, {"nabs", 13}, {"pabs", 14},
-                                        {"npct", 15}, {"ppct", 16}}};
+constexpr std::array<Field, 17> fields{{{"year", 0}, {"num", numcol}, {"seg", segcol}, {"age", agecol},
+                                        {"raw", rawcol}, {"std", stdcol}, {"res", rescol}, {"kvl", kvlcol},
+                                        {"rcs yr", rcsyr}, {"num", rcsnum}, {"rcs", rcscol}, {"sig", sigcol},
+                                        {"crv", crvcol}, {"nabs", nabs}, {"pabs", pabs}, {"npct", npct},
+                                        {"ppct", ppct}}};
 
 }  // namespace
 
@@ -39,15 +41,15 @@ void write_year_table() {
   static const Layout header("(a)");
   const Run& r = run();
   kernel::uwrite(series::luout, closing);
-  if (r.snap.meanchron == 0) return;
+  if (r.snap[options::meanchron] == 0) return;
 
   // Fields 1-8 always; the regional curve columns with det1 -2; the outlier
   // columns with a robust autoregression (armethod 2 or 3).  armethod 0 or 1
   // gives the eight calendar fields.
   std::vector<int> used = {0, 1, 2, 3, 4, 5, 6, 7};
-  if (r.snap.det1 == -2)
+  if (r.snap[options::det1] == curves::regional)
     for (int f = 8; f <= 12; ++f) used.push_back(f);
-  if (r.snap.armethod == 2 || r.snap.armethod == 3)
+  if (r.snap[options::armethod] == 2 || r.snap[options::armethod] == 3)
     for (int f = 13; f <= 16; ++f) used.push_back(f);
 
   std::string names;

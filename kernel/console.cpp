@@ -22,7 +22,7 @@ std::string answer() {
   std::string line;
   if (!try_answer(line)) {
     say("");
-    stop(" *** end of input on the console: korvel stopped", 4);
+    stop(" *** end of input on the console: korvel stopped", exit_eof);
   }
   return line;
 }

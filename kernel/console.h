@@ -7,6 +7,14 @@
 
 namespace kernel {
 
+// Exit statuses of the program.
+constexpr int exit_normal = 0;    // normal end, or the user's '/' stop
+constexpr int exit_error = 1;     // an error stop: bad input, a capacity exceeded, a computation that cannot go on
+constexpr int exit_file = 2;      // a file that cannot be created or read where no recovery is provided
+constexpr int exit_internal = 3;  // an internal fault (a layout the program cannot parse)
+constexpr int exit_eof = 4;       // end of input on the console
+constexpr int exit_refused = 5;   // an output name that would replace an input of the run
+
 // Writes text without a line end, so the answer is typed on the same line.
 void prompt(std::string_view text);
 // Writes one line (text followed by a line end).
@@ -23,8 +31,8 @@ void pause(std::string_view text = " hit return to continue");
 // clears it.  Only one is held: the stage that sets it clears it at its end.
 void at_stop(std::function<void()> cleanup);
 // Ends the program: writes the message (if any) and exits with `status`.
-[[noreturn]] void stop(std::string_view message = {}, int status = 1);
+[[noreturn]] void stop(std::string_view message = {}, int status = exit_error);
 // Ends after a message and a wait for RETURN (the usual fatal-error path).
-[[noreturn]] void stop_after_pause(std::string_view message, int status = 1);
+[[noreturn]] void stop_after_pause(std::string_view message, int status = exit_error);
 
 }  // namespace kernel

@@ -271,7 +271,7 @@ std::optional<Layout> Layout::parse(std::string_view text, bool bounded, std::st
 Layout::Layout(std::string_view text) {
   std::string why;
   auto l = parse(text, false, &why);
-  if (!l) stop(std::string(" *** internal layout fault: ") + std::string(text) + " (" + why + ")", 3);
+  if (!l) stop(std::string(" *** internal layout fault: ") + std::string(text) + " (" + why + ")", exit_internal);
   *this = std::move(*l);
 }
 

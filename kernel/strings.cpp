@@ -68,4 +68,9 @@ void intfrm1(int v, std::string& fmt) {
   fmt[3] = ')';
 }
 
+std::string trimmed(std::string_view s) {
+  const auto last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+}
+
 }  // namespace kernel

@@ -29,6 +29,9 @@ void intfrm(std::string& s, std::string& fmt);
 // characters of fmt (a shorter fmt is lengthened to 20).
 void intfrm1(int v, std::string& fmt);
 
+// trimmed: s without its trailing blanks (empty when s is all blank).
+std::string trimmed(std::string_view s);
+
 // setstr: fixed-length assignment: copies src into dst, truncated or blank
 // padded to dst's declared length.
 void setstr(std::string& dst, std::string_view src);

@@ -40,7 +40,7 @@ std::FILE* cout_file() { return console_out_file ? console_out_file : stdout; }
   std::string msg = std::string(" *** ") + what + " on unit " + std::to_string(unit);
   auto it = table().find(unit);
   if (it != table().end() && !it->second.name.empty()) msg += " (" + it->second.name + ")";
-  stop_after_pause(msg, 2);
+  stop_after_pause(msg, exit_file);
 }
 
 UnitFile* find(int unit) {

@@ -7,9 +7,32 @@
 // `_log` and the question's rule stays with the question.
 #pragma once
 
+#include "kernel/consts.h"
+#include "state/curvecodes.h"
+
 namespace options {
 
 inline bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The numbers that reach arithmetic are held to what they can mean, so that
+// no later sum or product leaves the integer range.
+//
+// A spline cutoff (curve codes, stabilize, the bootstrap smoothing) of at
+// most 100 times the longest series, in years or in per cent of a series.
+constexpr int max_cutoff_lengths = 100;
+inline bool cutoff_ok(int v) {
+  return in_range(v, -max_cutoff_lengths * 100, max_cutoff_lengths * kernel::maxlen);
+}
+// A year: what a year field of six characters holds.
+inline bool year_ok(int y) { return in_range(y, -99999, 999999); }
+// The common period: 0 in either year for none, else first <= last.
+inline bool period_ok(int first, int last) {
+  return year_ok(first) && year_ok(last) && (first == 0 || last == 0 || first <= last);
+}
+// Running rbar: a window of the years a chronology may hold (0 for none),
+// an overlap (a gap when negative) of no more years.
+inline bool rbarwin_ok(int w) { return in_range(w, 0, kernel::maxlen); }
+inline bool rbarlap_ok(int o) { return in_range(o, -kernel::maxlen, kernel::maxlen); }
 
 // A plot switch or yes/no cell: 0 or 1.
 inline bool switch_ok(int v) { return v == 0 || v == 1; }
@@ -30,17 +53,18 @@ inline bool standdyn_ok(int v) { return in_range(v, 0, 3); }
 // stabilize: 0 none, 1 rbar weighting, 2 rbar weighting and the 67% spline,
 // 10 or more a spline of that cutoff in years, -10 or less a spline of that
 // percentage of the chronology length.  3 .. 9 and -9 .. -1 name nothing.
-inline bool stabilize_ok(int v) { return v == 0 || v == 1 || v == 2 || v >= 10 || v <= -10; }
+inline bool stabilize_ok(int v) { return (v == 0 || v == 1 || v == 2 || v >= 10 || v <= -10) && cutoff_ok(v); }
 
 // Curve options of the two detrendings: -6 .. -9 name no curve; the regional
 // curve (-2) belongs to the first detrending only.
-inline bool det1_ok(int v) { return !in_range(v, -9, -6); }
-inline bool det2_ok(int v) { return det1_ok(v) && v != -2; }
+inline bool det1_ok(int v) { return !in_range(v, -9, -6) && cutoff_ok(v); }
+inline bool det2_ok(int v) { return det1_ok(v) && v != curves::regional; }
 
 // Window widths of the lowess (-4) and median (-3) curves: a number of years
-// above 2 (odd for the median), or -1 .. -100 percent of the series length.
-inline bool lowess_width_ok(int w) { return w >= 3 || in_range(w, -100, -1); }
-inline bool median_width_ok(int w) { return (w >= 3 && w % 2 == 1) || in_range(w, -100, -1); }
+// above 2 (odd for the median) that a series can hold, or -1 .. -100 percent
+// of the series length.
+inline bool lowess_width_ok(int w) { return in_range(w, 3, kernel::maxlen) || in_range(w, -100, -1); }
+inline bool median_width_ok(int w) { return (in_range(w, 3, kernel::maxlen) && w % 2 == 1) || in_range(w, -100, -1); }
 // Sensitivity of the super smoother (-5).
 inline bool tweeter_ok(int v) { return in_range(v, 0, 9); }
 
@@ -56,5 +80,16 @@ inline bool sethresh_ok(int v, int mode) { return v <= 5 && (!releases(mode) || 
 // questions never offer (robdet 0, indexcalc 0).
 inline bool robdet_log_ok(int v) { return in_range(v, 0, 2); }
 inline bool indexcalc_log_ok(int v) { return in_range(v, 0, 2); }
+
+// Log reader only: a curve option with its parameter: the window of the
+// median and lowess curves no wider than a series can be (widths 0-2 and
+// below -100 follow the reader's width rules), the sensitivity of the first
+// detrending's super smoother as its question asks it.
+inline bool curve_log_ok(int code, int par, bool first) {
+  if (!(first ? det1_ok(code) : det2_ok(code))) return false;
+  if (code == curves::medianflt || code == curves::lowessflt) return par <= kernel::maxlen;
+  if (code == curves::supersmooth && first) return tweeter_ok(par);
+  return true;
+}
 
 }  // namespace options

@@ -8,11 +8,11 @@
 #include "kernel/layout.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
-#include "options/accepted.h"
 #include "state/icommands.h"
 #include "options/logrecs.h"
 #include "options/rdfree.h"
 #include "state/logunits.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -36,44 +36,27 @@ void say_error() {
   kernel::uwrite(kernel::console_out, l);
 }
 
-// The values of record k that a log file may hold (the standdyn of record 20
-// decides the bounds of records 21-23).
-bool accepted(int k, std::span<const int> v, int standdyn) {
-  switch (k) {
-    case 1: return datatype_ok(v[0]);
-    case 3: return transform_ok(v[0]);
-    case 6: return robdet_log_ok(v[0]);
-    case 7: return interact_ok(v[0]);
-    case 8: return indexcalc_log_ok(v[0]);
-    case 9: return armethod_ok(v[0]);
-    case 10: return poolorder_ok(v[0]);
-    case 11: return serorder_ok(v[0]);
-    case 12: return meanchron_ok(v[0]) && switch_ok(v[1]) && switch_ok(v[3]);
-    case 13: return stabilize_ok(v[0]);
-    case 17: return printout_ok(v[0]);
-    case 18: return savefmt_ok(v[0]);
-    case 19: return sumplots_ok(v[0]);
-    case 20: return standdyn_ok(v[0]);
-    case 21: return rmwindow_ok(v[0], standdyn);
-    case 22: return pgcthresh_ok(v[0], standdyn);
-    case 23: return sethresh_ok(v[0], standdyn);
-    default: return true;  // 2, 4, 5, 14, 16: every value
-  }
+// A value outside what its option accepts: the record is named before the
+// error message.
+void say_range(int k) {
+  static const kernel::Layout l("(1x,'*** record',i3,' of the log file holds a value out of range')");
+  kernel::uwrite(kernel::console_out, l, {k});
+  say_error();
 }
 
-// Window width w of the median (-3) and lowess (-4) curves: an even median
+// Window width w of the median and lowess curves: an even median
 // width is lowered to the odd one below, a percentage below -100 becomes -100,
 // and 0, 1 or 2 stops the program.
 int window(int curve, int w) {
-  if (curve != -3 && curve != -4) return w;
+  if (curve != curves::medianflt && curve != curves::lowessflt) return w;
   if (w >= 0 && w <= 2) {
     static const kernel::Layout median("(1x,'*** median filter width inadmissable')");
     static const kernel::Layout lowess("(1x,'*** lowess smoother width inadmissable')");
-    kernel::uwrite(kernel::console_out, curve == -3 ? median : lowess);
-    kernel::stop({}, 1);
+    kernel::uwrite(kernel::console_out, curve == curves::medianflt ? median : lowess);
+    kernel::stop({}, kernel::exit_error);
   }
   if (w < -100) return -100;
-  if (curve == -3 && w > 2 && w % 2 == 0) return w - 1;
+  if (curve == curves::medianflt && w > 2 && w % 2 == 0) return w - 1;
   return w;
 }
 
@@ -119,7 +102,7 @@ void batch(int& kflag, const std::string& name) {
       if (st == kernel::ReadStatus::error) { say_error(); return; }
     }
     const int standdyn_read = k > 20 ? t[standdyn] : 0;
-    if (!accepted(k, vals, standdyn_read)) { say_error(); return; }
+    if (!r.accepted(vals, standdyn_read)) { say_range(k); return; }
     if (k == 4 || k == 5) v[1] = window(v[0], v[1]);
 
     std::string label;

@@ -1,4 +1,5 @@
 #include "options/gmh.h"
+#include "state/curvecodes.h"
 
 #include <algorithm>
 #include <climits>
@@ -167,7 +168,7 @@ void gmh(int k, int code, std::string& label) {
 
 const char* passprefix(int k, int det1) {
   if (k == 4) return "1st-";
-  return det1 == -2 ? "rcs-" : "2nd-";
+  return det1 == curves::regional ? "rcs-" : "2nd-";
 }
 
 }  // namespace options

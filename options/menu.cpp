@@ -11,6 +11,7 @@
 #include "options/gmh.h"
 #include "options/logrecs.h"
 #include "options/query.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -31,16 +32,15 @@ void screen(const Icommands& t, const std::string& mask) {
   kernel::uwrite(kernel::console_out, cols);
   std::string label(label_len, ' ');
   for (int k = 1; k <= nlines; ++k) {
-    const Optdef& d = optdef(k);
-    const bool rcs = k == 5 && t[det1] == -2;
-    const std::vector<Cell>& shown = rcs ? d.shownalt : d.shown;
-    // the label as the log record of option k names it
+    const bool rcs = k == 5 && t[det1] == curves::regional;
+    // the values and the label of the log record of option k
     const LogRecord& rec = logrec(k);
     std::vector<int> v;
     for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
     loglabel(k, v, t[det1], label);
     std::vector<kernel::Arg> args;
-    for (const Cell& c : shown) args.emplace_back(t[c]);
+    const std::size_t shown = rcs ? 2 : v.size();  // the regional curve's line shows no plot switch
+    for (std::size_t i = 0; i < shown; ++i) args.emplace_back(v[i]);
     if (k == 15) args.emplace_back(mask);
     args.emplace_back(label);
     kernel::uwrite(kernel::console_out, rcs ? rcsline : lines[static_cast<std::size_t>(k - 1)], args);
@@ -59,7 +59,7 @@ void menu(Icommands& t, std::string& mask) {
     kernel::uwrite(kernel::console_out, ask);
     std::string a = typed(8);
     if (a[0] == ' ') return;  // RETURN, or any answer that begins with a blank
-    if (a[0] == '/') kernel::stop("", 0);
+    if (a[0] == '/') kernel::stop("", kernel::exit_normal);
     int n = 0;
     if (!readint(a, n) || n < 0) continue;  // prompt again, no redraw
     if (n == 0) return;

@@ -13,6 +13,7 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 #include "options/logname.h"
 #include "options/menu.h"
 #include "options/wlf.h"
@@ -24,10 +25,7 @@ namespace {
 
 using kernel::Layout;
 
-std::string trimmed(const std::string& s) {
-  const auto p = s.find_last_not_of(' ');
-  return p == std::string::npos ? std::string() : s.substr(0, p + 1);
-}
+using kernel::trimmed;
 
 // filekey: one key per file: device and inode of an existing file, else its
 // normalized absolute path, so that two names of one file get the same key.

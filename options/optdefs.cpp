@@ -47,7 +47,7 @@ void add_plot_questions(std::vector<Optdef>& d) {
 
 std::vector<Optdef> build() {
   std::vector<Optdef> d;
-  d.push_back({1, "(t2,' [1] tree-ring data type',t26,i5,t47,a)", "", {datatype}, {},
+  d.push_back({1, "(t2,' [1] tree-ring data type',t26,i5,t47,a)", "",
       "(/ 1x,'tree-ring measurement types (/ to exit, h for help):'/ 1x,'raw measurements  (tucson format)',t38,'<1>'/ 1x,'tree-ring series (uea cru format)',t38,' 2'/ 1x,'tree-ring indices (tucson format)',t38,' 3'/ 1x,'tree-ring series in compact format',t38,' 4'/ 1x,'enter your data format type',t45,'==> ',$)",
       true, 1, datatype_ok, true, true,
       Page{{"tree-ring data formats that can be read in",
@@ -55,7 +55,7 @@ std::vector<Optdef> build() {
             "different data formats: tucson raw measurements (1),",
             "uea cru tree-ring series (2), tucson indices (3)",
             "and the tree-ring compact format (4)."}}});
-  d.push_back({2, "(t2,' [2] missing data in gaps',t26,i5,i13,t47,a)", "", {missflag, gapplot}, {},
+  d.push_back({2, "(t2,' [2] missing data in gaps',t26,i5,i13,t47,a)", "",
       "(/ 1x,'missing data fill-in capability is automatic.'/ 1x,'any number .lt. 0, except -9999, is regarded'/ 1x,'as a missing datum. if your missing data flag'/ 1x,'is not negative, or it equals -9999, quit the'/ 1x,'program and change your missing data flag!'/ 1x,'enter <ret> to continue or / to quit', t45,'==> ',$)",
       true, -9, any, false, true,
       Page{{"the missing value flag for series gaps is",
@@ -63,7 +63,7 @@ std::vector<Optdef> build() {
             "bridged by estimated values, so that more of the",
             "low-frequency information is kept despite the",
             "segment-length limits of the series."}}});
-  d.push_back({3, "(t2,' [3] data transformation',t26,i5,i13,t47,a)", "", {transform, transplot}, {},
+  d.push_back({3, "(t2,' [3] data transformation',t26,i5,i13,t47,a)", "",
       "(/ 1x,'data transformation options (/ to exit, h for help):'/ 1x,'no data transformation',t38,'<0>'/ 1x,'natural log (rt)',t38,' 1'/ 1x,'natural log (rt+1/6)',t38,' 2'/ 1x,'inverse hypersine (rt)',t38,' 3'/ 1x,'adaptive power transform (rt^p)',t38,' 4', t53,'(*** experimental!!! ***)'/ 1x,'enter transformation method',t45,'==> ',$)",
       true, 0, transform_ok, true, true,
       Page{{"the data transformation options are pretty",
@@ -79,7 +79,7 @@ std::vector<Optdef> build() {
             "finds from the relation between level and spread a",
             "power transformation for each series that",
             "stabilizes its variance."}}});
-  d.push_back({4, "(t2,' [4] first detrending',t26,i5,i7,i6,t47,a)", "", {det1, det1par, det1plot}, {},
+  d.push_back({4, "(t2,' [4] first detrending',t26,i5,i7,i6,t47,a)", "",
       "(/ 1x,'first tree-ring detrending option:'/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'regional curve (rcs) detrending',t38,'-2'/ 1x,'first differences',t38,'-1'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
       false, 0, det1_ok, true, true,
       Page{{"the options for a growth curve f(i) used to",
@@ -144,7 +144,6 @@ std::vector<Optdef> build() {
             "percentage of the series length; 2/3 of the length",
             "(-66) is a good rule of thumb."}}});
   d.push_back({5, "(t2,' [5] second detrending',t26,i5,i7,i6,t47,a)", "(t2,' [5] rcs detrending',t26,i5,i13,t47,a)",
-      {det2, det2par, det2plot}, {det2, det2par},
       "(/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
       false, 0, det2_ok, true, true,
       Page{{"the options for second detrending are the same as for",
@@ -152,20 +151,20 @@ std::vector<Optdef> build() {
             "(option -2 of the first detrending) the second",
             "detrending is the curve fitted to the age-aligned",
             "mean ring widths."}}});
-  d.push_back({6, "(t2,' [6] robust detrending',t26,i5,t47,a)", "", {robdet}, {},
+  d.push_back({6, "(t2,' [6] robust detrending',t26,i5,t47,a)", "",
       "(/ 1x,'general detrending options (/ to exit, h for help):'/ 1x,'non-robust (lsq) methods',t38,'<1>'/ 1x,'robust detrending methods',t38,' 2', t53,'(*** not yet enabled ***)'/ 1x,'enter detrending method',t45,'==> ',$)",
       true, 1, only1, true, true,
       Page{{"right now only non-robust least squares curve",
             "fitting is available. robust methods are planned",
             "for a future release."}}});
-  d.push_back({7, "(t2,' [7] interactive detrend',t26,i5,t47,a)", "", {interact}, {},
+  d.push_back({7, "(t2,' [7] interactive detrend',t26,i5,t47,a)", "",
       "(/ 1x,'interactive detrending (/ to exit, h for help):'/ 1x,'no interactive detrending',t38,'<0>'/ 1x,'interactive gap filling',t38,' 1'/ 1x,'interactive detrending',t38,' 2'/ 1x,'interactive gap and detrend',t38,' 3',t45, '==> ',$)",
       true, 0, interact_ok, true, true,
       Page{{"this option allows the user to interactively change",
             "the curve option series by series during detrending.",
             "this slows down batch processing, but gives more",
             "control over each fit."}}});
-  d.push_back({8, "(t2,' [8] index calculation',t26,i5,t47,a)", "", {indexcalc}, {},
+  d.push_back({8, "(t2,' [8] index calculation',t26,i5,t47,a)", "",
       "( 1x,'indices or ratios (rt/gt)',t38,'<1>'/ 1x,'residuals or differences (rt-gt)',t38,' 2', t45,'==> ',$)",
       true, 1, r12, true, true,
       Page{{"you may compute tree-ring indices by the",
@@ -174,7 +173,7 @@ std::vector<Optdef> build() {
             "(rt-gt). differences suit measurements that were",
             "transformed to stabilize their variance, or data",
             "that are homoscedastic already."}}});
-  d.push_back({9, "(t2,' [9] ar modeling method',t26,i5,i13,t47,a)", "", {armethod, arplot}, {},
+  d.push_back({9, "(t2,' [9] ar modeling method',t26,i5,i13,t47,a)", "",
       "(/ 1x,'ar prewhitening options (/ to exit, h for help):'/ 1x,'no autoregressive modeling',t38,' 0'/ 1x,'non-robust autoregressive modeling',t38,'<1>'/ 1x,'robust autoregressive modeling',t38,' 2'/ 1x,'robust ar modeling + outlier removal',t38,' 3', t53,'(*** experimental!!! ***)'/ 1x,'enter prewhitening type',t45,'==> ',$)",
       true, 1, armethod_ok, true, true,
       Page{{"the ar modeling options are (0) none if you",
@@ -186,14 +185,14 @@ std::vector<Optdef> build() {
             "innovational outliers iteratively. robust",
             "prewhitening is experimental and may remove common",
             "climatic extremes."}}});
-  d.push_back({10, "(t2,'[10] pooled ar order',t26,i5,i13,t47,a39)", "", {poolorder, poolplot}, {},
+  d.push_back({10, "(t2,'[10] pooled ar order',t26,i5,i13,t47,a39)", "",
       "(/ 1x,'pooled ar model order options (/ to exit, h for help):'/ 1x,'minimum aic order selection',t38,'<0>'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
       true, 0, poolorder_ok, true, true,
       Page{{"the pooled ar order options are pretty obvious.",
             "the default minimum aic option selects the",
             "best-fitting model for the pooled data; a user-fixed",
             "order (1 to 10) overrides it."}}});
-  d.push_back({11, "(t2,'[11] series ar order',t26,i5,t47,a)", "", {serorder}, {},
+  d.push_back({11, "(t2,'[11] series ar order',t26,i5,t47,a)", "",
       "(/ 1x,'series ar model order options (/ to exit, h for help):'/ 1x,'same order as pooled ar model',t38,'<0>'/ 1x,'minimum aic order selection',t38,'-1'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
       true, 0, serorder_ok, true, true,
       Page{{"the options here for selecting the order of the",
@@ -202,7 +201,7 @@ std::vector<Optdef> build() {
             "chooses a minimum aic order for each series; the",
             "third choice forces a user-specified order (1 to 10)",
             "on all series."}}});
-  d.push_back({12, "(t2,'[12] mean chronology',t27,2i4,i5,i4,t47,a)", "", {meanchron, bootstrap, bootspl, bootplot}, {},
+  d.push_back({12, "(t2,'[12] mean chronology',t27,2i4,i5,i4,t47,a)", "",
       "(/ 1x,'mean chronology options (/ to exit, h for help):'/ 1x,'no mean chronologies computed',t38,' 0'/ 1x,'non-robust (arithmetic) mean',t38,' 1'/ 1x,'robust (biweight) mean',t38,'<2>'/ 1x,'quantile (min -1 to max -100)',t38,'<0', t45,'==> ',$)",
       true, 2, meanchron_ok, true, true,
       Page{{"the options here for computing a mean chronology",
@@ -213,7 +212,7 @@ std::vector<Optdef> build() {
             "hinge j=-25, upper hinge j=-75, minimum j=-1,",
             "maximum j=-100. quantiles are best used with large",
             "samples."}}});
-  d.push_back({13, "(t2,'[13] stabilize variance',t26,i5,t47,a)", "", {stabilize}, {},
+  d.push_back({13, "(t2,'[13] stabilize variance',t26,i5,t47,a)", "",
       "(/ 1x,'variance stabilization (/ to exit, h for help):'/ 1x,'no variance stabilization',t38,'<0>'/ 1x,'briffa rbar-weighted method',t38,' 1'/ 1x,'both briffa & 67%n spline methods',t38,' 2'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
       true, 0, stabilize_ok, true, true,
       Page{{"this option allows for the variance of a mean tree",
@@ -227,16 +226,16 @@ std::vector<Optdef> build() {
             "cutoff in years, <-9 a percentage of the length),",
             "which also works when the changing variance has",
             "other causes. 2 applies both methods."}}});
-  d.push_back({14, "(t2,'[14] common period years',t27,3x,2i5,t47,a)", "", {cpfirst, cplast}, {},
+  d.push_back({14, "(t2,'[14] common period years',t27,3x,2i5,t47,a)", "",
       "(/1x,'common period analysis (/ to exit, h for help):'/ 1x,'first year (<ret> for none)',t45,'==> ',$)",
-      true, 0, any, true, true,
+      true, 0, year_ok, true, true,
       Page{{"this option produces a common period analysis ala",
             "wigley, briffa and jones for the given common",
             "period: rbar, the signal-to-noise ratio (snr), the",
             "expressed population signal (eps) and the subsample",
             "signal strength (sss), for every chronology that",
             "korvel makes."}}});
-  d.push_back({15, "(t2,'[15] site-tree-core mask',t27,6x,a,t47,a)", "", {}, {},
+  d.push_back({15, "(t2,'[15] site-tree-core mask',t27,6x,a,t47,a)", "",
       "(/1x,'enter the 8-character site-tree-core mask as'/ 1x,'something like ssstttcc, whatever the consistent'/ 1x,'separation of the site, tree, and core ids may be'/ 1x,'for the series ids (/ to exit, h for help):'// 1x,'site-tree-core mask',t45,'==> ',$)",
       false, 0, any, true, true,
       Page{{"the site-tree-core mask tells how the series are",
@@ -250,9 +249,9 @@ std::vector<Optdef> build() {
             "and every series is given a tree number 1 to m",
             "(shown in the batch detail file); the cores of one",
             "tree need not be adjacent in the data file."}}});
-  d.push_back({16, "(t2,'[16] running rbar',t26,4x,2i5,i4,t47,a)", "", {rbarwin, rbarlap, rbarplot}, {},
+  d.push_back({16, "(t2,'[16] running rbar',t26,4x,2i5,i4,t47,a)", "",
       "(/1x,'running rbar options (/ to exit, h for help):'/ 1x,'enter rbar window length, <ret> for none', t45,'==> ',$)",
-      true, 0, any, true, true,
+      true, 0, rbarwin_ok, true, true,
       Page{{"a running rbar (i.e. the average correlation",
             "between series) is computed over all series and",
             "all years with at least 2 series. cores are not",
@@ -261,13 +260,13 @@ std::vector<Optdef> build() {
             "number of trees exceeds the mean number of cores",
             "per tree by 10 or more. enter a window width and",
             "an overlap; the overlap cannot exceed the width."}}});
-  d.push_back({17, "(t2,'[17] printout option',t26,i5,t47,a)", "", {printout}, {},
+  d.push_back({17, "(t2,'[17] printout option',t26,i5,t47,a)", "",
       "(/1x,'output options (/ to exit, h for help):'/ 1x,'summary statistics of all series',t38,' 1'/ 1x,'+ individual series statistics',t38,'<2>'/ 1x,'+ long list of mean chronology',t38,' 3'/ 1x,'+ plots of series curve fits',t38,' 4', t45,'==> ',$)",
       true, 2, printout_ok, true, true,
       Page{{"the options are mostly self-explanatory here. the",
             "amount of output grows markedly from option 1 to",
             "option 4."}}});
-  d.push_back({18, "(t2,'[18] core series save',t26,i5,t47,a)", "", {savefmt}, {},
+  d.push_back({18, "(t2,'[18] core series save',t26,i5,t47,a)", "",
       "(/1x,'save core series (/ to exit, h for help):'/ 1x,'no core series saved',t38,'<0>'/ 1x,'save in tucson raw data format',t38,' 1'/ 1x,'save in tucson index format',t38,' 2'/ 1x,'save in uea cru index format',t38,' 3'/ 1x,'save in rlh compact data format',t38,' 4'/ 1x,'save in sas space-delimited columns',t38,' 5'/ 1x,'save in tab-delimited columns',t38,' 6'/ 1x,'save in comma-delimited columns',t38,' 7', t45,'==> ',$)",
       true, 0, savefmt_ok, true, true,
       Page{{"you can save the individual tree-ring series in:",
@@ -284,7 +283,7 @@ std::vector<Optdef> build() {
             "modeling, the residuals. the option can also convert",
             "input data between the tucson, uea cru and compact",
             "formats."}}});
-  d.push_back({19, "(t2,'[19] summary plots',t26,i5,t47,a)", "", {sumplots}, {},
+  d.push_back({19, "(t2,'[19] summary plots',t26,i5,t47,a)", "",
       "(/1x,'summary hi-res plot options', 1x,'(/ to exit, h for help):'/ 1x,'no summary hi-res plots',t38,'<0>'/ 1x,'spaghetti plots of all series',t38,' 1'/ 1x,'various summary plots (try it!)',t38,' 2'/ 1x,'all of the above (lots!!!)',t38,' 3', t45,'==> ',$)",
       true, 0, sumplots_ok, true, true,
       Page{{"high-resolution summary plots of tree-ring data.",
@@ -293,7 +292,7 @@ std::vector<Optdef> build() {
             "curves; option 2 shows the final chronologies, mean",
             "age and segment length, and running rbar and eps;",
             "option 3 shows both. pure batch runs should use 0."}}});
-  d.push_back({20, "(t2,'[20] stand dynamics stuff',t28,i3,i13,t47,a)", "", {standdyn, standplot}, {},
+  d.push_back({20, "(t2,'[20] stand dynamics stuff',t28,i3,i13,t47,a)", "",
       "(/1x,'stand dynamics analysis', 1x,'(/ to exit, h for help):'/ 1x,'no stand dynamics analyses',t38,'<0>'/ 1x,'endogenous disturbance outliers',t38,' 1'/ 1x,'nowacki/abrams release detection',t38,' 2'/ 1x,'modified nowacki/abrams (by quellan)',t38,' 3', t45,'==> ',$)",
       true, 0, standdyn_ok, true, true,
       Page{{"this is the start of a stand dynamics analysis part",
@@ -306,13 +305,13 @@ std::vector<Optdef> build() {
             "means (nowacki/abrams, and as modified by quellan)."}}});
   // Option 20's sub-settings, asked for release detection (standdyn 2 or 3):
   // help is option 20's page; no '/' and no default.
-  d.push_back({21, "(t7,'running mean window',t28,i3,t47,a)", "", {rmwindow}, {},
+  d.push_back({21, "(t7,'running mean window',t28,i3,t47,a)", "",
       "(/1x,'enter running mean width for calculating'/ 2x,'percent growth changes (range 5-50)', t45,'==> ',$)",
       false, 0, [](int v) { return rmwindow_ok(v, 2); }, true, false, {}});
-  d.push_back({22, "(t7,'percent growth change',t28,i3,t47,a)", "", {pgcthresh}, {},
+  d.push_back({22, "(t7,'percent growth change',t28,i3,t47,a)", "",
       "(/1x,'enter percent growth change theshold'/ 2x,'for identifying releases (range 5-200)', t45,'==> ',$)",
       false, 0, [](int v) { return pgcthresh_ok(v, 2); }, true, false, {}});
-  d.push_back({23, "(t7,'std error threshold',t28,i3,t47,a)", "", {sethresh}, {},
+  d.push_back({23, "(t7,'std error threshold',t28,i3,t47,a)", "",
       "(/1x,'enter standard error theshold for'/ 2x,'identifying probable release (range 0-5)', t45,'==> ',$)",
       false, 0, [](int v) { return sethresh_ok(v, 3); }, true, false, {}});
   add_plot_questions(d);

@@ -14,9 +14,9 @@ namespace options {
 struct Optdef {
   int k;                           // option number, 1-23
   std::string_view menuline;       // layout of its menu line
-  std::string_view menualt;        // option 5 while det1 is -2 (rcs); else empty
-  std::vector<Cell> shown;         // cells shown on the menu line (option 15: the mask)
-  std::vector<Cell> shownalt;      // cells shown on the alternative line
+  std::string_view menualt;        // option 5 while det1 is the regional curve; else empty
+  // The menu line shows the cells of the option's log record (logrecs.h),
+  // option 15 the mask; the alternative line the first two.
   std::string_view question;       // layout of the main question
   bool hasret;                     // RETURN takes `ret`; otherwise RETURN asks again
   int ret;

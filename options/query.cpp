@@ -1,6 +1,7 @@
 // query: per-option questions.
 #include "options/query.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "options/accepted.h"
 #include "options/helpq.h"
 #include "options/optdefs.h"
+#include "state/curvecodes.h"
 
 namespace options {
 
@@ -23,15 +25,16 @@ void out(const Layout& l, std::initializer_list<kernel::Arg> a = {}) {
   kernel::uwrite(kernel::console_out, l, a);
 }
 
-// ask: one main question until an accepted value comes; RETURN takes the
-// default where the question has one.  Help shows page `helpn`.
-int ask(const Layout& q, const Optdef& d, int ret, int helpn) {
+// ask: one main question until an accepted value comes (by `accept`, else by
+// the option's rule); RETURN takes the default where the question has one.
+// Help shows page `helpn`.
+int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::function<bool(int)>& accept = nullptr) {
   static const Layout rcsno("(/1x,'*** rcs option not allowed for 2nd ','detrending ***')");
   for (;;) {
     kernel::uwrite(kernel::console_out, q);
     std::string a = typed(10);
     const char c = a[0];
-    if (d.slash && c == '/') kernel::stop("", 0);
+    if (d.slash && c == '/') kernel::stop("", kernel::exit_normal);
     if (d.help && (c == 'h' || c == 'H')) {
       helpq(helpn);
       continue;
@@ -43,11 +46,11 @@ int ask(const Layout& q, const Optdef& d, int ret, int helpn) {
     } else if (!readint(a, v)) {
       continue;
     }
-    if (d.k == 5 && v == -2) {  // the only refusal with a message
+    if (d.k == 5 && v == curves::regional) {  // the only refusal with a message
       out(rcsno);
       continue;
     }
-    if (!d.accept(v)) continue;
+    if (!(accept ? accept(v) : d.accept(v))) continue;
     return v;
   }
 }
@@ -65,7 +68,7 @@ std::optional<int> par(const Layout& q, bool (*accept)(int)) {
   for (;;) {
     out(q);
     std::string a = typed(10);
-    if (a[0] == '/') kernel::stop("", 0);
+    if (a[0] == '/') kernel::stop("", kernel::exit_normal);
     if (a[0] == ' ') return std::nullopt;
     int v = 0;
     if (readint(a, v) && accept(v)) return v;
@@ -86,13 +89,13 @@ bool yesno(const Layout& q, int& sw) {
   }
 }
 
-// The window question of a smoother curve (-5, -4, -3); nullopt on RETURN.
+// The window question of a smoother curve; nullopt on RETURN.
 std::optional<int> window(int curve, bool first) {
   static const Layout qsens("(/1x,'enter variable span tweeter sensitivity.'/ 1x,'it ranges from 0 to 9, from most sensitive'/ 1x,'to least sensitive: suggested default is 5,'/ 1x,'but you will probably want to experiment.'/ 1x,'so enter your tweeter sensitivity now', t45,'==> ',$)");
   static const Layout qlow("(/1x,'enter the lowess window width'/ 1x,'fixed for all series: a positive integer >2'/ 1x,'and less then the shortest series length, or'/ 1x,'percent of series length: a negative integer'/ 1x,'between -1 and -100, inclusive', t45,'==> ',$)");
   static const Layout qmed("(/1x,'enter the median window width'/ 1x,'fixed for all series: a positive odd integer >2'/ 1x,'and less then the shortest series length, or'/ 1x,'percent of series length: a negative integer'/ 1x,'between -1 and -100, inclusive', t45,'==> ',$)");
-  if (curve == -5 && first) return par(qsens, tweeter_ok);
-  if (curve == -4) return par(qlow, lowess_width_ok);
+  if (curve == curves::supersmooth && first) return par(qsens, tweeter_ok);
+  if (curve == curves::lowessflt) return par(qlow, lowess_width_ok);
   return par(qmed, median_width_ok);
 }
 
@@ -114,13 +117,13 @@ void detrending(int n, Icommands& t) {
   static const Layout sechead("(/ 1x,'second detrending option (/ to exit, ', 'h for help):')");
   const bool first = n == 4;
   const Cell cv = first ? det1 : det2, par = first ? det1par : det2par;
-  if (!first) out(t[det1] == -2 ? rcshead : sechead);
+  if (!first) out(t[det1] == curves::regional ? rcshead : sechead);
   for (;;) {
     const int v = ask(optdef(n));
     t[cv] = v;
-    if (first && v == -2 && t[det2] == 0) t[det2] = -67;  // the regional curve's default
+    if (first && v == curves::regional && t[det2] == curves::nodetrend) t[det2] = curves::regional_second;
     // the second detrending asks no sensitivity for the super smoother
-    if (v == -4 || v == -3 || (first && v == -5)) {
+    if (v == curves::lowessflt || v == curves::medianflt || (first && v == curves::supersmooth)) {
       const std::optional<int> w = window(v, first);
       if (!w) continue;
       t[par] = *w;
@@ -222,16 +225,18 @@ void query(int n, Icommands& t, std::string& mask) {
       }
       break;
     }
-    case 14:
-      t[cpfirst] = ask(d);
-      t[cplast] = ask(lastq, d, 0, 14);
+    case 14: {
+      const int first = ask(d);
+      t[cpfirst] = first;
+      t[cplast] = ask(lastq, d, 0, 14, [first](int v) { return period_ok(first, v); });
       break;
+    }
     case 15:
       kernel::blank(mask);
       for (;;) {
         out(maskq);
         std::string a = typed(8);
-        if (a[0] == '/') kernel::stop("", 0);
+        if (a[0] == '/') kernel::stop("", kernel::exit_normal);
         if (a[0] == 'h' || a[0] == 'H') {
           helpq(15);
           continue;
@@ -243,7 +248,7 @@ void query(int n, Icommands& t, std::string& mask) {
       break;
     case 16:
       t[rbarwin] = ask(d);
-      t[rbarlap] = ask(lapq, d, 0, 16);
+      t[rbarlap] = ask(lapq, d, 0, 16, rbarlap_ok);
       plot_question(d, t[rbarwin], t);
       break;
     case 20: {

@@ -107,12 +107,12 @@ void openit(std::string& name, const std::string& type, int unit) {
     default:
       out(bad);
       kernel::pause("");
-      kernel::stop("", 1);
+      kernel::stop("", kernel::exit_error);
   }
   for (;;) {
     out(ask);
     std::string a = kernel::answer();
-    if (!a.empty() && a[0] == '/') kernel::stop("", 0);
+    if (!a.empty() && a[0] == '/') kernel::stop("", kernel::exit_normal);
     if (!name.empty()) kernel::setstr(name, a);
     else name = a;
     std::string fname = a.substr(0, a.find_last_not_of(' ') + 1);

@@ -13,6 +13,7 @@
 #include "plots/frame.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
+#include "state/curvecodes.h"
 
 namespace plots {
 
@@ -136,7 +137,7 @@ void prepare(Page& pg, Style& st, const Args& g) {
       wa = wc;
       wb = 1;
       wc = 0;
-      if (g.method > -3) pg.w[6] = 4;
+      if (g.method > curves::medianflt) pg.w[6] = curves::linear;
     }
     if (f7 > 0 && f7 < 7) pg.w[5] = 0;
   }
@@ -238,18 +239,18 @@ void prepare(Page& pg, Style& st, const Args& g) {
 void kind1_texts(const Page& pg, const Style& st, int& method) {
   std::string curve;
   if (pg.outlier != 1) {
-    if (method >= 1 && method <= 3 && pg.w[1] == 0) method = 4;
+    if (method >= curves::negexp4 && method <= curves::negexpany && pg.w[1] == 0) method = curves::linear;
     switch (method) {
-      case -2: curve = "rcs growth curve"; break;
-      case -5: curve = "friedman super smoother"; break;
-      case -4: curve = "lowess robust smoother"; break;
-      case -3: curve = "median filter sharpener"; break;
-      case 1: case 2: case 3: curve = "negative exponential curve"; break;
-      case 4: case 5: curve = "linear regression curve"; break;
-      case 6: curve = "horizontal mean curve"; break;
-      case 7: curve = "hugershoff curve"; break;
-      case 8: curve = "general exponential curve"; break;
-      default: if (method >= 10 || method <= -10) curve = "cubic smoothing spline"; break;
+      case curves::regional: curve = "rcs growth curve"; break;
+      case curves::supersmooth: curve = "friedman super smoother"; break;
+      case curves::lowessflt: curve = "lowess robust smoother"; break;
+      case curves::medianflt: curve = "median filter sharpener"; break;
+      case curves::negexp4: case curves::negexp5: case curves::negexpany: curve = "negative exponential curve"; break;
+      case curves::linear: case curves::linearneg: curve = "linear regression curve"; break;
+      case curves::hmean: curve = "horizontal mean curve"; break;
+      case curves::hugershoff: curve = "hugershoff curve"; break;
+      case curves::genexp: curve = "general exponential curve"; break;
+      default: if (curves::is_spline(method)) curve = "cubic smoothing spline"; break;
     }
   }
   if (pg.col[6].size() > 0 && pg.col[6][0] != nofit) {
@@ -260,7 +261,7 @@ void kind1_texts(const Page& pg, const Style& st, int& method) {
   }
   pl::col0(st.textcol);
   pl::mtex("t", 0.0, 0.7, 0.0, curve);
-  if (method > 0 && method < 10) {
+  if (method > curves::nodetrend && method < curves::splinefix) {
     static const Layout small("(3f6.3,f6.2,i3)");
     static const Layout wide("(3f6.3,f6.2,i4)");
     const int p = static_cast<int>(pg.w[5]);
@@ -268,17 +269,17 @@ void kind1_texts(const Page& pg, const Style& st, int& method) {
     pl::mtex("t", -3.5, 0.63, 0.0, "   a     b     c     k    p   ");
     pl::mtex("t", -5.2, 0.6, 0.0,
              text_of(p < 10 ? small : wide, {pg.w[0], pg.w[1], pg.w[2], pg.w[4], p}));
-  } else if (method != 0) {
+  } else if (method != curves::nodetrend) {
     std::string text(25, ' ');
-    if (method >= 10 || method <= -10) text.replace(0, 24, "     yr. low-pass filter");
-    else if (method == -3) text.replace(0, 22, "     yr. median filter");
-    else if (method == -4) text.replace(0, 22, "     yr. lowess smooth");
-    else if (method == -5) {
+    if (curves::is_spline(method)) text.replace(0, 24, "     yr. low-pass filter");
+    else if (method == curves::medianflt) text.replace(0, 22, "     yr. median filter");
+    else if (method == curves::lowessflt) text.replace(0, 22, "     yr. lowess smooth");
+    else if (method == curves::supersmooth) {
       text.replace(0, 15, "       alpha = ");
       static const Layout i1("(i1)");
       text.replace(15, 1, text_of(i1, {static_cast<int>(pg.w[4])}));
     }
-    if (method != -2 && method != -5) {
+    if (method != curves::regional && method != curves::supersmooth) {
       static const Layout i4("(i4)");
       text.replace(0, 4, text_of(i4, {std::abs(static_cast<int>(pg.w[6]))}));
     }

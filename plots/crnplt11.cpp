@@ -123,13 +123,7 @@ std::vector<std::string> release_rows(const std::vector<std::string>& years) {
 
 void page(const Page& pg, const Style& st) {
   // upper panel: the running means of both windows with their bars
-  pl::adv(0);
-  pl::vpor(0.1, 0.9, 0.15, 0.86);
-  pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
-  pl::col0(st.framecol);
-  pl::axes(st.xmin, st.ymin, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-  pl::col0(st.textcol);
-  pl::lab(" ", pg.yl1, pg.title1);
+  panel_frame(st, {0.1, 0.9, 0.15, 0.86}, st.ymin, st.ymax, "abinst", " ", pg.yl1, pg.title1);
   pl::lsty(st.lsty[0]);
   pl::col0(st.col[2]);
   pl::line(pg.X1, pg.A);

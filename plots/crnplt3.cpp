@@ -13,6 +13,7 @@
 #include "plots/style.h"
 #include "plots/ticit.h"
 #include "state/store.h"
+#include "state/curvecodes.h"
 
 namespace plots {
 
@@ -73,7 +74,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
   kvlpltstyle(st, 99);
   auto& s = series::store();
   const int ns = s.nseries;
-  pg.agemode = options::table()[options::det1] == -2 && kind == 5;
+  pg.agemode = options::table()[options::det1] == curves::regional && kind == 5;
   const int spanfirst = s.detail(ns + 1, series::ify), spanlast = s.detail(ns + 1, series::ily);
   pg.lines.clear();
   int lo = 99999, hi = -99999;
@@ -121,13 +122,7 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
 
 void panel(const Page& pg, const Style& st, const std::string& caption, int kind) {
   auto& s = series::store();
-  pl::adv(0);
-  pl::vpor(0.12, 0.95, 0.2, 0.8);
-  pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
-  pl::col0(st.framecol);
-  pl::axes(st.xmin, st.ymin, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-  pl::col0(st.textcol);
-  pl::lab(trimmed(pg.xlab), trimmed(pg.ylab), trimmed(caption));
+  panel_frame(st, {0.12, 0.95, 0.2, 0.8}, st.ymin, st.ymax, "abinst", trimmed(pg.xlab), trimmed(pg.ylab), trimmed(caption));
   pl::mtex("t", 3.5, 0.18, 0.0, trimmed(pg.capline));
   pl::lsty(st.lsty[0]);
   pl::col0(st.col[0]);

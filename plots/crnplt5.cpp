@@ -67,13 +67,7 @@ void prepare(Page& pg, Style& st, const float* x, const float* trend, int n, int
 
 // The page of one drawing pass.
 void panel(const Page& pg, const Style& st) {
-  pl::adv(0);
-  pl::vpor(0.12, 0.95, 0.2, 0.8);
-  pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
-  pl::col0(st.framecol);
-  pl::axes(st.xmin, st.ymin, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-  pl::col0(st.textcol);
-  pl::lab(pg.xlab, pg.ylab, pg.title);
+  panel_frame(st, {0.12, 0.95, 0.2, 0.8}, st.ymin, st.ymax, "abinst", pg.xlab, pg.ylab, pg.title);
 
   const int n = static_cast<int>(pg.X.size());
   pl::lsty(st.lsty[0]);

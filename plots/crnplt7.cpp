@@ -59,13 +59,7 @@ void prepare(Page& pg, Style& st, const float* m1, const float* m2, const float*
 
 // The page of one drawing pass; the y window stays 0 to 1 whatever the menu set.
 void panel(const Page& pg, const Style& st) {
-  pl::adv(0);
-  pl::vpor(0.12, 0.95, 0.2, 0.8);
-  pl::wind(st.xmin, st.xmax, 0.0, 1.0);
-  pl::col0(st.framecol);
-  pl::axes(st.xmin, 0.0, "abinst", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-  pl::col0(st.textcol);
-  pl::lab(pg.xlab, pg.ylab, pg.title);
+  panel_frame(st, {0.12, 0.95, 0.2, 0.8}, 0.0, 1.0, "abinst", pg.xlab, pg.ylab, pg.title);
   pl::lsty(st.lsty[0]);
   pl::col0(st.col[1]);
   pl::width(st.lsty[1]);

@@ -153,11 +153,6 @@ void lalign(std::string& s) {
   s.resize(len, ' ');
 }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 std::string aligned(std::string s) {
   lalign(s);
   return trimmed(s);
@@ -394,6 +389,17 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
       unknown();
     }
   }
+}
+
+void panel_frame(const Style& st, const Viewport& v, double ylo, double yhi, const char* xopt,
+                 const std::string& xlab, const std::string& ylab, const std::string& title) {
+  pl::adv(0);
+  pl::vpor(v.x0, v.x1, v.y0, v.y1);
+  pl::wind(st.xmin, st.xmax, ylo, yhi);
+  pl::col0(st.framecol);
+  pl::axes(st.xmin, ylo, xopt, st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
+  pl::col0(st.textcol);
+  pl::lab(xlab, ylab, title);
 }
 
 }  // namespace plots

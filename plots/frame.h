@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/layout.h"
+#include "kernel/strings.h"
 #include "plots/style.h"
 
 namespace plots {
@@ -58,6 +59,18 @@ void end();
 
 }  // namespace pl
 
+// The viewport of a panel, as fractions of the page.
+struct Viewport {
+  double x0, x1, y0, y1;
+};
+
+// panel_frame: a new page with one panel: the viewport v, the world window of
+//   the style's x range and y from ylo to yhi, the axes in the frame colour
+//   (xopt for the x axis; the y axis labelled upright) and the labels in the
+//   text colour.
+void panel_frame(const Style& st, const Viewport& v, double ylo, double yhi, const char* xopt,
+                 const std::string& xlab, const std::string& ylab, const std::string& title);
+
 // ---- texts and names ----
 
 // lalign: left-justifies s in place: when its first character is blank, the
@@ -65,8 +78,8 @@ void end();
 //   freed columns at the end are blanked; other strings are left alone.
 void lalign(std::string& s);
 
-// trimmed: s without its trailing blanks.
-std::string trimmed(const std::string& s);
+// trimmed: s without its trailing blanks (the kernel's).
+using kernel::trimmed;
 
 // aligned: s left-justified by lalign, without its trailing blanks (as the
 //   library draws a title or label).

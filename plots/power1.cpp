@@ -53,13 +53,7 @@ void page(Style& st, int nser) {
     st.ymax = *hi;
     st.zmin = st.zmax = 0.0f;
     ticit(st);
-    pl::adv(0);
-    pl::vpor(0.18, 0.96, 0.15, 0.75);
-    pl::wind(st.xmin, st.xmax, st.ymin, st.ymax);
-    pl::col0(st.framecol);
-    pl::axes(st.xmin, st.ymin, "abitnr", st.xtick, st.nxsub, "abinstv", st.ytick, st.nysub);
-    pl::col0(st.textcol);
-    pl::lab("SERIES", c.ylab, c.title);
+    panel_frame(st, {0.18, 0.96, 0.15, 0.75}, st.ymin, st.ymax, "abitnr", "SERIES", c.ylab, c.title);
     pl::col0(st.symcol[0]);
     pl::psty(3);
     for (std::size_t i = 0; i < n; ++i) {

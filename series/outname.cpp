@@ -6,19 +6,15 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
+#include "kernel/strings.h"
 
 namespace series {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+using kernel::trimmed;
 
 [[noreturn]] void default_end(int status) { kernel::stop({}, status); }
-
-constexpr int refused_status = 5;
 
 }  // namespace
 
@@ -45,14 +41,14 @@ void check_output(const std::string& name) {
   // the 40-character name field of the message, never cut
   const std::string shown = name.size() >= 40 ? name : name + std::string(40 - name.size(), ' ');
   kernel::uwrite(kernel::console_out, refuse, {shown});
-  refusal_end(refused_status);
-  default_end(refused_status);
+  refusal_end(kernel::exit_refused);
+  default_end(kernel::exit_refused);
 }
 
 void make_output(int unit, const std::string& name) {
   check_output(name);
   if (!kernel::uopen(unit, name, kernel::Open::fresh))
-    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), 2);
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(unit), kernel::exit_file);
 }
 
 }  // namespace series

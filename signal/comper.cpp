@@ -19,6 +19,7 @@
 #include "signal/wtcpa.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
+#include "state/store.h"
 
 namespace signals {
 
@@ -27,7 +28,6 @@ using kernel::MatView;
 
 namespace {
 
-constexpr int statcols = 7;  // per-series statistics: year, mean, stdev, skew, kurt, sens, ac(1)
 constexpr int ssscols = 12;  // values to a line of the sss and eps tables
 
 // A quotient whose denominator is zero, or that is not finite, is undefined.
@@ -51,8 +51,8 @@ void summary(int unit, const MatView<float>& st, int n) {
       Layout("(t2,'upper hinge (75th quantile)',t33,i4,2f8.3, 3f7.3,f8.3)"),
       Layout("(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)")};
   // v[row][col]: row 0 mean, 1 sd, 2 median, 3 H-spread, 4 min, 5 lower, 6 upper hinge, 7 max
-  std::array<std::array<float, statcols>, 8> v{};
-  for (int c = 1; c <= statcols; ++c) {
+  std::array<std::array<float, series::serstat_shown>, 8> v{};
+  for (int c = 1; c <= series::serstat_shown; ++c) {
     std::span<float> col(&st(1, c), static_cast<std::size_t>(n));
     float ave = 0, adev = 0, sd = 0, var = 0, skew = 0, kurt = 0, sens = 0, ac1 = 0;
     kernel::moment(col, n, ave, adev, sd, var, skew, kurt, sens, ac1);
@@ -64,7 +64,7 @@ void summary(int unit, const MatView<float>& st, int n) {
   kernel::uwrite(unit, head);
   kernel::uwrite(unit, cols);
   for (std::size_t k = 0; k < 8; ++k) {
-    const std::array<float, statcols>& s = v[k];
+    const std::array<float, series::serstat_shown>& s = v[k];
     // the years: the mean rounded half up, every other statistic truncated
     const int years = k == 0 ? static_cast<int>(std::floor(s[0] + 0.5f)) : static_cast<int>(s[0]);
     kernel::uwrite(unit, rows[k], {years, s[1], s[2], s[3], s[4], s[5], s[6]});
@@ -148,7 +148,7 @@ Comperinfo comper(const float* x, const int* iyr, const std::vector<std::string>
     return info;
   }
   const MatView<const int> d{iyr, maxser + 2, 10};
-  const MatView<float> st{serstats, maxser, 12};
+  const MatView<float> st{serstats, maxser, series::serstat_cols};
   const int y0 = d(nser + 1, 1);
   // the period's values of series i (only asked of series that cover it)
   auto period = [&](int i) {
@@ -172,8 +172,8 @@ Comperinfo comper(const float* x, const int* iyr, const std::vector<std::string>
     store.push_back(i);
     const int k = static_cast<int>(store.size());
     for (int t = 0; t < len; ++t) z.push_back((v[t] - ave) / sd);
-    const float row[statcols] = {static_cast<float>(len), ave, sd, skew, kurt, sens, ac1};
-    for (int c = 1; c <= statcols; ++c) st(k, c) = row[c - 1];
+    const float row[series::serstat_shown] = {static_cast<float>(len), ave, sd, skew, kurt, sens, ac1};
+    for (int c = 1; c <= series::serstat_shown; ++c) st(k, c) = row[c - 1];
     if (printout >= 2) {
       if (k == 1 || k % 20 == 0) kernel::uwrite(unit, stcols);
       kernel::uwrite(unit, strow,

@@ -7,6 +7,7 @@
 
 #include "kernel/consts.h"
 #include "kernel/console.h"
+#include "kernel/strings.h"
 #include "kernel/crout.h"
 #include "kernel/htdql.h"
 #include "kernel/layout.h"
@@ -53,7 +54,7 @@ std::vector<float> rowof(const MatView<float>& a, int i, int cols) {
 
 void openfile(const std::string& name) {
   if (!kernel::uopen(series::luaux, name, kernel::Open::fresh))
-    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(series::luaux), 2);
+    kernel::stop_after_pause(" *** cannot create file " + name + " on unit " + std::to_string(series::luaux), kernel::exit_file);
 }
 
 // A loadings file: the eigenvalue line (principal components only), the
@@ -148,8 +149,7 @@ bool scoreplots(int plotsw) { return plotsw == 3; }
 }  // namespace
 
 std::string pcfile(const std::string& datafile, int kind, int level) {
-  const std::size_t last = datafile.find_last_not_of(' ');
-  const std::string base = last == std::string::npos ? std::string() : datafile.substr(0, last + 1);
+  const std::string base = kernel::trimmed(datafile);
   // a level outside 1-4 leaves the level's tag out
   const std::string tag = level >= 1 && level <= 4 ? tags[level - 1] : "";
   return base + kinds[kind] + tag;

@@ -23,6 +23,12 @@ constexpr int maxlen = kernel::maxlen;
 constexpr int maxser = kernel::maxser;
 constexpr int detail_rows = maxser + 2;  // leading dimension of detail
 
+// The series-statistics table serstats: maxser rows by serstat_cols columns,
+// of which the first serstat_shown are the statistics of a series as the
+// reports show them (values, mean, stdev, skew, kurt, sens, ac(1)).
+constexpr int serstat_cols = 12;
+constexpr int serstat_shown = 7;
+
 // Columns of detail.
 enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
 

@@ -13,6 +13,24 @@
 
 namespace driver {
 
+// The columns of the year table from the chronology stages on.
+constexpr int numcol = 1;   // sample depth (series in the year)
+constexpr int segcol = 2;   // mean segment length
+constexpr int agecol = 3;   // mean age
+constexpr int rawcol = 4;   // raw chronology
+constexpr int stdcol = 5;   // standard chronology
+constexpr int rescol = 6;   // residual chronology
+constexpr int kvlcol = 7;   // arstan chronology
+constexpr int rcsyr = 8;    // regional curve: age (years from the pith)
+constexpr int rcsnum = 9;   // regional curve: series of the age
+constexpr int rcscol = 10;  // regional curve: mean of the age
+constexpr int sigcol = 11;  // regional curve: signal-free chronology
+constexpr int crvcol = 12;  // regional curve: the fitted curve
+constexpr int nabs = 13;    // outliers: negative, absolute
+constexpr int pabs = 14;    // outliers: positive, absolute
+constexpr int npct = 15;    // outliers: negative, per cent of the series
+constexpr int ppct = 16;    // outliers: positive, per cent of the series
+
 // tsi2: the year table, 5000 rows by 16 single-precision columns, column by
 // column.  A column is filled with -9.99 when it is first used, so a data
 // file costs the columns it uses; reset() fills again those used.

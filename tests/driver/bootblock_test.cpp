@@ -50,7 +50,7 @@ void setup(const TempDir& d, int first, int n, const std::vector<float>& chron, 
   series::input_names().data.clear();
   r.first = first;
   r.nyrs = n;
-  r.snap.bootspl = 20;
+  r.snap[options::bootspl] = 20;
   driver::ChronWork& w = driver::chronwork();
   float* xwork = series::store().xwork();
   for (int i = 0; i < n; ++i) {

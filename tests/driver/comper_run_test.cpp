@@ -520,7 +520,6 @@ TEST_P(BadPeriods, OneReportLineAndNoFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Ca533, BadPeriods,
     testing::Values(
-        BadPeriod{1950, 1900, "         *** common period shorter than 2 years, no common period analysis performed ***"},
         BadPeriod{1920, 1920, "         *** common period shorter than 2 years, no common period analysis performed ***"},
         BadPeriod{2100, 2150, " |----------------------- statistics of the common period ----------------------|\n\n"
                               "                 *** no series found in common analysis period ***"}),

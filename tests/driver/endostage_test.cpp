@@ -22,9 +22,9 @@ TEST(EndogenousStage, OutliersKeepTheirDeviationAndSeriesWithoutSpreadNone) {
   r.first = 1901;
   r.nyrs = 40;
   r.snap = {};
-  r.snap.armethod = 1;
-  r.snap.meanchron = 1;
-  r.snap.standdyn = 1;
+  r.snap[options::armethod] = 1;
+  r.snap[options::meanchron] = 1;
+  r.snap[options::standdyn] = 1;
   options::table()[options::meanchron] = 1;
   driver::pooled().p = 0;
   st.nseries = 3;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "state/curvecodes.h"
 #include "state/store.h"
 #include "support/runlog.h"
 #include "support/testing.h"
@@ -163,7 +164,7 @@ TEST(NoUsableSeries, ARecordLeftOutInAPassKeepsItsPlace) {
     for (int c = 1; c <= 10; ++c) s.detail(i, c) = 100 * i + c;
   }
   driver::Run& r = driver::run();
-  r.snap.det1 = 6;
+  r.snap[options::det1] = curves::hmean;
   r.off = {{2, "S2      ", {}}, {4, "S4      ", {}}};
   driver::keep_left_out(2);  // S3: the third series of the file
   s.remove(2);               // as the pass does
@@ -179,7 +180,7 @@ TEST(NoUsableSeries, ARecordLeftOutInAPassKeepsItsPlace) {
   EXPECT_EQ(r.off[1].cells[0], 201);
   EXPECT_EQ(r.off[3].cells[9], 310);
   // after first differences the first year is written one less, as for the store's series
-  r.snap.det1 = -1;
+  r.snap[options::det1] = curves::firstdiff;
   r.off.clear();
   driver::keep_left_out(1);
   ASSERT_EQ(r.off.size(), 1u);

@@ -65,7 +65,7 @@ class ReleaseStage : public PlotTest {
     t[options::standplot] = standplot;
     driver::Snapshot& sn = driver::run().snap;
     sn = driver::Snapshot{};
-    sn.standdyn = standdyn, sn.rmwindow = 10, sn.pgcthresh = 25, sn.sethresh = 2, sn.standplot = standplot;
+    sn[options::standdyn] = standdyn, sn[options::rmwindow] = 10, sn[options::pgcthresh] = 25, sn[options::sethresh] = 2, sn[options::standplot] = standplot;
     driver::run().first = first;
   }
   void unchanged() {

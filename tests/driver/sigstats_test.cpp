@@ -49,8 +49,8 @@ struct Site {
     r.first = lo;
     r.last = hi;
     r.nyrs = hi - lo + 1;
-    r.snap.rbarwin = w;
-    r.snap.rbarlap = o;
+    r.snap[options::rbarwin] = w;
+    r.snap[options::rbarlap] = o;
     options::table()[options::rbarwin] = w;
     options::table()[options::rbarlap] = o;
   }
@@ -60,8 +60,8 @@ struct Site {
   }
   // The common period in the snapshot (the driver) and the table (comper).
   void period(int first, int last) {
-    driver::run().snap.cpfirst = first;
-    driver::run().snap.cplast = last;
+    driver::run().snap[options::cpfirst] = first;
+    driver::run().snap[options::cplast] = last;
     options::table()[options::cpfirst] = first;
     options::table()[options::cplast] = last;
   }

@@ -30,8 +30,8 @@ class SummaryPlots : public PlotTest {
     r.first = first;
     r.nyrs = nyrs;
     r.snap = driver::Snapshot{};
-    r.snap.rbarwin = 50;
-    r.snap.rbarlap = 25;
+    r.snap[options::rbarwin] = 50;
+    r.snap[options::rbarlap] = 25;
     for (int i = 1; i <= nyrs; ++i) {
       auto& t = driver::tsi2();
       t.crntab(i, 1) = 10;
@@ -106,12 +106,12 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     driver::Run& r = driver::run();
-    r.snap.sumplots = c.sumplots;
-    r.snap.rbarplot = c.rbarplot;
-    r.snap.meanchron = c.meanchron;
-    r.snap.det1 = c.det1;
-    r.snap.armethod = c.armethod;
-    r.snap.transform = c.transform;
+    r.snap[options::sumplots] = c.sumplots;
+    r.snap[options::rbarplot] = c.rbarplot;
+    r.snap[options::meanchron] = c.meanchron;
+    r.snap[options::det1] = c.det1;
+    r.snap[options::armethod] = c.armethod;
+    r.snap[options::transform] = c.transform;
     series::store().nseries = c.nseries;
     auto& g = driver::sigstats();
     g.levelseg = c.levelseg;
@@ -132,8 +132,8 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
 
 TEST_F(SummaryPlots, WhatThePagesShow) {
   driver::Run& r = driver::run();
-  r.snap.sumplots = 2;
-  r.snap.meanchron = 1;
+  r.snap[options::sumplots] = 2;
+  r.snap[options::meanchron] = 1;
   series::store().nseries = 5;
   auto& g = driver::sigstats();
   g.levelseg = {4, 0, 0, 0};
@@ -163,8 +163,8 @@ TEST_F(SummaryPlots, WhatThePagesShow) {
 TEST_F(SummaryPlots, ShortChronologyHasNoSmoothedLine) {
   driver::Run& r = driver::run();
   r.nyrs = 8;
-  r.snap.sumplots = 2;
-  r.snap.meanchron = 1;
+  r.snap[options::sumplots] = 2;
+  r.snap[options::meanchron] = 1;
   series::store().nseries = 1;
   answers("c\n");
   driver::summary_plots();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int stdcol = 5;
+using driver::stdcol;
 
 // A skewed chronology of `nyrs` years from 1601 in the std column, the first
 // and last years without series.
@@ -26,7 +26,7 @@ struct Year {
   std::vector<int> depth;
   explicit Year(int transform, int nyrs = 120) {
     driver::Run& r = driver::run();
-    r.snap.transform = transform;
+    r.snap[options::transform] = transform;
     r.first = 1601;
     r.nyrs = nyrs;
     r.last = 1601 + nyrs - 1;

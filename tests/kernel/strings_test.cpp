@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "kernel/strings.h"
 
@@ -22,6 +23,12 @@ TEST(Setstr, PadsAndTruncatesToDeclaredLength) {
   EXPECT_EQ(s, "abc   ");
   kernel::setstr(s, "abcdefgh");
   EXPECT_EQ(s, "abcdef");
+}
+
+TEST(Trimmed, OnlyTrailingBlanksGo) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"   ", ""}, {"abc", "abc"}, {"abc   ", "abc"}, {"  a b  ", "  a b"}, {"a\t ", "a\t"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(kernel::trimmed(in), out) << '"' << in << '"';
 }
 
 struct CsrCase {

@@ -105,14 +105,15 @@ struct Refusal {
   int record;  // the failing record (records before it are echoed and stored)
   int kflag;
   bool eof;
+  bool range = true;  // a value out of range (else unreadable): the record is named first
 };
 
 TEST(Batch, RefusalsWithTheirMessages) {
   const Refusal cases[] = {
       {"datatype5_log", 1, 1, false},           {"datatype0_log", 1, 1, false},
-      {"transform_onevalue_log", 3, 3, false},  {"transform6_log", 3, 3, false},
+      {"transform_onevalue_log", 3, 3, false, false},  {"transform6_log", 3, 3, false},
       {"robdet3_log", 6, 6, false},             {"interact4_log", 7, 7, false},
-      {"interact_letter_log", 7, 7, false},     {"indexcalc3_log", 8, 8, false},
+      {"interact_letter_log", 7, 7, false, false},     {"indexcalc3_log", 8, 8, false},
       {"armethod4_log", 9, 9, false},           {"armethod_neg_log", 9, 9, false},
       {"poolorder11_log", 10, 10, false},       {"serorder-2_log", 11, 11, false},
       {"meanchron3_log", 12, 12, false},        {"meanchron-101_log", 12, 12, false},
@@ -124,8 +125,8 @@ TEST(Batch, RefusalsWithTheirMessages) {
       {"rmwindow51_endo_log", 21, 20, false},   {"pgcthresh201_endo_log", 22, 20, false},
       {"pgcthresh4_modified_log", 22, 20, false}, {"sethresh6_endo_log", 23, 20, false},
       {"sethresh-1_release_log", 23, 20, false},
-      {"missing_record12_log", 12, 12, false},  // record 12 meets the '!' of record 13's label
-      {"missing_record15_log", 16, 16, false},  // the mask takes record 16's line
+      {"missing_record12_log", 12, 12, false, false},  // record 12 meets the '!' of record 13's label
+      {"missing_record15_log", 16, 16, false, false},  // the mask takes record 16's line
       {"ends_after19_log", 20, 20, true},       {"ends_after20_standdyn3_log", 21, 20, true},
       {"header_only_log", 1, 1, true},
   };
@@ -134,14 +135,19 @@ TEST(Batch, RefusalsWithTheirMessages) {
     const std::string log = batchio::fixture(c.log);
     const batchio::Run r = run_batch(log);
     EXPECT_EQ(r.kflag, c.kflag) << c.log;
-    const std::string msg = c.eof ? batchio::eof_message : batchio::error_message;
+    std::string msg = c.eof ? batchio::eof_message : batchio::error_message;
+    const bool named = !c.eof && c.range;
+    if (named) {
+      const std::string k = std::to_string(c.record);
+      msg = " *** record" + std::string(3 - k.size(), ' ') + k + " of the log file holds a value out of range\n" + msg;
+    }
     ASSERT_GE(r.console.size(), msg.size()) << c.log;
     EXPECT_EQ(r.console.substr(r.console.size() - msg.size()), msg) << c.log;
     // The header block, the records before the failing one, then the message.
     const std::vector<std::string> lines = lines_of(log);
     const std::string head = batchio::echo_head(lines[0]);
     EXPECT_EQ(r.console.substr(0, head.size()), head) << c.log;
-    EXPECT_EQ(lines_of(r.console).size(), 4u + static_cast<std::size_t>(c.record - 1) + 4u) << c.log;
+    EXPECT_EQ(lines_of(r.console).size(), 4u + static_cast<std::size_t>(c.record - 1) + 4u + (named ? 1u : 0u)) << c.log;
     // Cells of the failing record and after it are untouched; earlier ones are stored.
     const Icommands& t = table();
     if (c.record <= 20) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batchio.h"
@@ -50,13 +51,21 @@ struct Gen {
     if (uni(0, 3) == 0) return pick({INT_MIN, INT_MAX, -1000000, 1000000, -999999, 0, 1, -1});
     return uni(-3000, 3000);
   }
-  int curve() { return pick({-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -7, 10, 23, 300, -10, -67, -100, INT_MAX, INT_MIN}); }
-  int width(int curve) {
-    if (curve == -3) return uni(0, 1) ? 2 * uni(1, 500) + 1 : pick({-1, -100, uni(-100, -1)});
-    if (curve == -4) return uni(0, 1) ? uni(3, 1000) : pick({-1, -100, uni(-100, -1)});
-    return any();
+  // A plot switch.
+  int sw() { return uni(0, 1); }
+  int curve(bool first) {
+    const int c = pick({-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 23, 300, 500000, -10, -67, -100, -10000});
+    return !first && c == -2 ? -1 : c;
   }
-  int stab() { return pick({0, 1, 2, 10, 11, 67, INT_MAX, -10, -11, -67, -100, INT_MIN}); }
+  int width(int curve, bool first) {
+    if (curve == -3) return uni(0, 1) ? 2 * uni(1, 2499) + 1 : pick({-1, -100, uni(-100, -1)});
+    if (curve == -4) return uni(0, 1) ? uni(3, 5000) : pick({-1, -100, uni(-100, -1)});
+    if (curve == -5 && first) return uni(0, 9);
+    return any();  // a parameter that the curve does not use
+  }
+  int stab() { return pick({0, 1, 2, 10, 11, 67, 500000, -10, -11, -67, -100, -10000}); }
+  // A year of the common period (0: none).
+  int year() { return pick({0, -99999, 999999, uni(-3000, 3000)}); }
 };
 
 TEST(LogRoundTrip, RandomValidTablesReadBackUnchanged) {
@@ -66,39 +75,40 @@ TEST(LogRoundTrip, RandomValidTablesReadBackUnchanged) {
     Icommands t = marked();
     t[datatype] = g.uni(1, 4);
     t[missflag] = g.any();
-    t[gapplot] = g.any();
+    t[gapplot] = g.sw();
     t[transform] = g.uni(0, 5);
-    t[transplot] = g.any();
-    t[det1] = g.curve();
-    t[det1par] = g.width(t[det1]);
-    t[det1plot] = g.any();
-    t[det2] = g.curve();
-    t[det2par] = g.width(t[det2]);
-    t[det2plot] = g.any();
+    t[transplot] = g.sw();
+    t[det1] = g.curve(true);
+    t[det1par] = g.width(t[det1], true);
+    t[det1plot] = g.sw();
+    t[det2] = g.curve(false);
+    t[det2par] = g.width(t[det2], false);
+    t[det2plot] = g.sw();
     t[robdet] = g.uni(0, 2);
     t[interact] = g.uni(0, 3);
     t[indexcalc] = g.uni(0, 2);
     t[armethod] = g.uni(0, 3);
-    t[arplot] = g.any();
+    t[arplot] = g.sw();
     t[poolorder] = g.uni(0, 10);
-    t[poolplot] = g.any();
+    t[poolplot] = g.sw();
     t[serorder] = g.uni(-1, 10);
     t[meanchron] = g.pick({-100, -99, -50, -1, 0, 1, 2, g.uni(-100, 2)});
     t[bootstrap] = g.uni(0, 1);
-    t[bootspl] = g.any();
+    t[bootspl] = g.pick({-10000, 0, 4, 20, 500000, g.uni(-3000, 3000)});
     t[bootplot] = g.uni(0, 1);
     t[stabilize] = g.stab();
-    t[cpfirst] = g.any();
-    t[cplast] = g.any();
+    t[cpfirst] = g.year();
+    t[cplast] = g.year();
+    if (t[cpfirst] != 0 && t[cplast] != 0 && t[cpfirst] > t[cplast]) std::swap(t[cpfirst], t[cplast]);
     t[stcflag] = g.any();
-    t[rbarwin] = g.any();
-    t[rbarlap] = g.any();
-    t[rbarplot] = g.any();
+    t[rbarwin] = g.pick({0, 5000, g.uni(0, 5000)});
+    t[rbarlap] = g.pick({-5000, 5000, g.uni(-5000, 5000)});
+    t[rbarplot] = g.sw();
     t[printout] = g.uni(1, 4);
     t[savefmt] = g.uni(0, 7);
     t[sumplots] = g.uni(0, 3);
     t[standdyn] = g.uni(0, 3);
-    t[standplot] = g.any();
+    t[standplot] = g.sw();
     if (releases(t[standdyn])) {
       t[rmwindow] = g.pick({5, 50, g.uni(5, 50)});
       t[pgcthresh] = g.pick({5, 200, g.uni(5, 200)});
@@ -211,10 +221,12 @@ TEST(LogAccepted, OneValueAtATime) {
     int kflag;     // 0 accepted
   } cases[] = {
       {stabilize, 0, 0, 0},     {stabilize, 1, 0, 0},     {stabilize, 2, 0, 0},      {stabilize, 10, 0, 0},
-      {stabilize, -10, 0, 0},   {stabilize, INT_MAX, 0, 0}, {stabilize, INT_MIN, 0, 0}, {stabilize, 3, 0, 13},
+      {stabilize, -10, 0, 0},   {stabilize, INT_MAX, 0, 13}, {stabilize, INT_MIN, 0, 13}, {stabilize, 3, 0, 13},
+      {stabilize, 500000, 0, 0}, {stabilize, 500001, 0, 13}, {stabilize, -10000, 0, 0}, {stabilize, -10001, 0, 13},
       {stabilize, 5, 0, 13},    {stabilize, 9, 0, 13},    {stabilize, -1, 0, 13},    {stabilize, -9, 0, 13},
       {serorder, -1, 0, 0},     {serorder, 10, 0, 0},     {serorder, -2, 0, 11},     {serorder, 11, 0, 11},
-      {meanchron, -100, 0, 0},  {meanchron, -101, 0, 12}, {meanchron, 3, 0, 12},     {bootspl, INT_MIN, 0, 0},
+      {meanchron, -100, 0, 0},  {meanchron, -101, 0, 12}, {meanchron, 3, 0, 12},     {bootspl, INT_MIN, 0, 12},
+      {bootspl, -10000, 0, 0},  {bootspl, 500000, 0, 0},  {bootspl, 500001, 0, 12},
       {robdet, 0, 0, 0},        {robdet, 2, 0, 0},        {robdet, -1, 0, 6},        {indexcalc, 0, 0, 0},
       {datatype, 4, 0, 0},      {datatype, 5, 0, 1},      {transform, 5, 0, 0},      {transform, -1, 0, 3},
       {rmwindow, 0, 1, 0},      {rmwindow, -40, 1, 0},    {rmwindow, 50, 1, 0},      {rmwindow, 51, 1, 20},

@@ -114,8 +114,13 @@ const QueryCase cases[] = {
     {"stabilize_return", 13, {{stabilize, 1}}, "\n", {{stabilize, 0}}},
     // rule 8: last year always follows; overlap and plot always follow the window
     {"common_period", 14, {}, "1900\n\n", {{cpfirst, 1900}, {cplast, 0}}},
-    {"common_period_help_at_both", 14, {}, "h\n1950\nH\n1900\n", {{cpfirst, 1950}, {cplast, 1900}},
+    {"common_period_help_at_both", 14, {}, "h\n1900\nH\n1950\n", {{cpfirst, 1900}, {cplast, 1950}},
      "\n this option produces a common period analysis ala\n", 2},
+    // a last year before the first, or a year no year field holds, is asked again
+    {"common_period_last_before_first", 14, {}, "1950\n1900\n1000000\n2000\n", {{cpfirst, 1950}, {cplast, 2000}}},
+    {"common_period_first_out_of_range", 14, {}, "-100000\n-2147483648\n1900\n\n", {{cpfirst, 1900}, {cplast, 0}}},
+    {"rbar_window_and_overlap_out_of_range", 16, {}, "-1\n5001\n40\n5001\n-5001\n20\n\n",
+     {{rbarwin, 40}, {rbarlap, 20}, {rbarplot, 0}}},
     {"rbar_all_return", 16, {{rbarwin, 50}, {rbarlap, 25}, {rbarplot, 1}}, "\n\n\n",
      {{rbarwin, 0}, {rbarlap, 0}, {rbarplot, 0}}},
     {"rbar_values", 16, {}, "40\n20\ny\n", {{rbarwin, 40}, {rbarlap, 20}, {rbarplot, 1}}},
