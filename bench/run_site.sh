@@ -6,7 +6,7 @@
 # a batch run with the robust cleaning method, the endogenous outliers and
 # the series saved in columns (armethod 3, standdyn 1, savefmt 5: the store
 # is parked through text files twice), and the default runs with the
-# adaptive power transformation (option 3 set to 4).
+# spread/level power transformation (option 3 set to 4).
 # First, when the benchmarks are built (-DKORVEL_BENCH=ON), bench_site times
 # the default run on the generated site and on a generated site with
 # staggered spans (bench/genstagger.awk) beside one plain Pearson pass over
@@ -98,6 +98,6 @@ run_ar gen1500.rwl
 run ausl050.rwl '' $'\n\ny\n6\n\nn\n\n'
 run_dis ausl050.rwl
 run_ar ausl050.rwl
-# option 3, the adaptive power (4), no plots of it
+# option 3, the spread/level power (4), no plots of it
 run gen1500.rwl $'3\n4\n'
 run ausl050.rwl $'3\n4\n'

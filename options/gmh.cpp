@@ -34,19 +34,19 @@ constexpr Entry entries[] = {
     {2, 1, highest, "!missing values estimated (w/ plots)"},
 
     // Negative codes: the same transformation with its plots.  4 is the
-    // adaptive power transformation (levels are the later value of each pair),
-    // 5 the same with the mean of each pair as its level.
+    // spread/level power transformation (levels are the later value of each
+    // pair), 5 the adaptive one with the mean of each pair as its level.
     {3, 0, 0, "!no data transformation (no plots)"},
     {3, 1, 1, "!log (rt) transform (no plots)"},
     {3, 2, 2, "!log (rt+1/6) transform (no plots)"},
     {3, 3, 3, "!inverse hypersine transform (no plots)"},
-    {3, 4, 4, "!adaptive power transform (no plots)"},
-    {3, 5, 5, "!power transform, levels = pair means (no plots)"},
+    {3, 4, 4, "!spread/level power transform (no plots)"},
+    {3, 5, 5, "!adaptive power transform (no plots)"},
     {3, -1, -1, "!log (rt) transform (w/ plots)"},
     {3, -2, -2, "!log (rt+1/6) transform (w/ plots)"},
     {3, -3, -3, "!inverse hypersine transform (w/ plots)"},
-    {3, -4, -4, "!adaptive power transform (w/ plots)"},
-    {3, -5, -5, "!power transform, levels = pair means (w/ plots)"},
+    {3, -4, -4, "!spread/level power transform (w/ plots)"},
+    {3, -5, -5, "!adaptive power transform (w/ plots)"},
 
     {4, -5, -5, "!    friedman super smoother & alpha"},
     {4, -4, -4, "!    lowess filter and percent length"},

@@ -226,7 +226,8 @@ void prepare(Page& pg, Style& st, const Args& g) {
   st.xmax = n > 0 ? static_cast<float>(pg.col[0][un - 1]) : 0.0f;
 
   // save name: a data file name as it is, an identifier made file-safe
-  std::string sfx = suffix(pg.kind, g.which);
+  // the outlier page of a series has a name of its own beside its curve page
+  std::string sfx = pg.kind == 1 && pg.outlier == 1 ? "_ar_outs" : suffix(pg.kind, g.which);
   std::replace(sfx.begin(), sfx.end(), '/', '-');  // the library ends the program on a '/'
   const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
   pg.savename = base + sfx + ".plts";

@@ -22,7 +22,8 @@ namespace plots {
 //   kind 9: 1 "_raw_boot", 2 "_std_boot", 3 "_ind_boot", 4 "_kvl_boot",
 //   5 "_res_boot".
 //   Titles: nine blanks, name (trimmed) and cap1 / cap2; labels xl1 (not
-//   drawn), yl1, xl2, zl2.  Save name: name, the kind's suffix ('/' as '-'),
+//   drawn), yl1, xl2, zl2.  Save name: name, the kind's suffix ('/' as '-';
+//   the outlier page of kind 1, cap2 " autoregressive outliers": "_ar_outs"),
 //   ".plts"; a name other than the data file's is cleaned as an identifier.
 //   flag and nmax are not read.  fit(1..7) and method: kind 1 only; method
 //   1-3 with a working b of 0 comes back as 4.

@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "state/commands.h"
@@ -327,12 +329,43 @@ const kernel::Layout& bars7_box() {
   return l;
 }
 
+namespace {
+
+// The files the pages of this run were saved into (absolute names), each
+// with the page that saved it: one dialogue is one page.
+std::map<std::string, long>& saved_pages() {
+  static std::map<std::string, long> m;
+  return m;
+}
+
+std::string absolute_name(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string page_file(const std::string& name, long page) {
+  const auto dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  for (int k = 1;; ++k) {
+    const std::string n = k == 1 ? name : stem + "_" + std::to_string(k) + ext;
+    const auto it = saved_pages().find(absolute_name(n));
+    if (it == saved_pages().end() || it->second == page) return n;
+  }
+}
+
 void dialogue(Style& st, const std::function<void()>& prepare, const std::function<void(const std::string&)>& draw,
               const std::string& savename, const MenuSpec& spec) {
   static const Layout ask("(/15x,' enter option number > ',$)");
   static const Layout i2("(i2)");
   static const Layout refused("(/13x,'*** plot not saved: ',a,' is an input file')");
   static const Layout cannot("(/13x,'*** plot not saved: cannot create ',a)");
+  static const Layout renamed("(/13x,'plot saved as ',a,': ',a,' holds an earlier page of the run')");
+  static long pages = 0;
+  const long page = ++pages;
   prepare();
   screen_pass(st, draw);
   for (;;) {
@@ -347,7 +380,8 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
         kernel::uwrite(kernel::console_out, *spec.unknown);
     };
     if (ans == "S " || ans == "s ") {
-      const std::string name = trimmed(savename);
+      const std::string given = trimmed(savename);
+      const std::string name = page_file(given, page);
       if (input_name(name)) {
         kernel::uwrite(kernel::console_out, refused, {name});
         continue;
@@ -362,6 +396,8 @@ void dialogue(Style& st, const std::function<void()>& prepare, const std::functi
       }
       st.device = "psc     ";
       draw(name);
+      saved_pages()[absolute_name(name)] = page;
+      if (name != given) kernel::uwrite(kernel::console_out, renamed, {name, given});
       continue;
     }
     if (ans == "C " || ans == "c " || ans == "  " || ans == "Y " || ans == "y ") return;

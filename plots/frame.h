@@ -126,11 +126,18 @@ struct MenuSpec {
   std::function<void()> no;
 };
 
+// page_file: the file a page saves into: `name` unless another page of the
+//   run was saved there; then the first of name_2, name_3, ... (the number
+//   before the extension) that no other page of the run holds.  A page saved
+//   again goes to its own file.  `page` names the page (one per dialogue).
+std::string page_file(const std::string& name, long page);
+
 // dialogue: the frame of a plot routine: `prepare` (style reset and the
 //   page), a screen pass through `draw`, then the menu until the user goes
 //   on.  draw(file) draws one pass into file (empty: the screen device's own
-//   output).  Save: the device becomes "psc" and draw(savename) runs; a name
-//   of an input or a file that cannot be made gives a message and no pass.
+//   output).  Save: the device becomes "psc" and draw(page_file(savename))
+//   runs, with a console note when that is not savename; a name of an input
+//   or a file that cannot be made gives a message and no pass.
 // Answers: empty, c, C, y, Y return; n, N clear *plotsw (when given) and
 //   return; s, S save; a number: 1..laststyle a style question, 0 a screen
 //   pass, 99 prepare and a screen pass, a number of the routine's own, any

@@ -154,7 +154,8 @@ void scores1(const float* s, const int* years, int, const std::string& name, con
     const std::string base = base_name(name);
     head = trimmed((std::string(9, ' ') + base + " " + title).substr(0, 65));
     const char* sfx = level == 2 ? "_trn data" : level == 3 ? "_std data" : level == 4 ? "_res data" : "_raw data";
-    savename = (base + sfx + ".plts").substr(0, 50);
+    // the varimax scores of a level get a name of their own beside the pc scores
+    savename = (base + sfx + (tkind == 2 ? " vfs" : "") + ".plts").substr(0, 50);
   };
   const auto page = [&] {
     static const std::array<std::array<double, 2>, 4> vy{{{0.185, 0.86}, {0.25, 0.92}, {0.25, 0.96}, {0.25, 0.96}}};

@@ -23,7 +23,7 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
 //   over the years years(1)..years(2) with their mean, y window -3 to 3;
 //   label as loads1 with one blank before the percentage.  Save name: base
 //   name, level suffix (2 "_trn data", 3 "_std data", 4 "_res data", else
-//   "_raw data") and ".plts".  Menu: 1-17 style options, 0, 99 (the x range
+//   "_raw data"), " vfs" for the varimax scores (tkind 2) and ".plts".  Menu: 1-17 style options, 0, 99 (the x range
 //   changed at the menu stays), s; n as loads1.  npc and ncol are not read.
 void scores1(const float* s, const int* years, int npc, const std::string& name, const std::string& title,
              int& plotsw, int ld, int ncol, const float* pct, int level, int tkind, const int* comp);

@@ -232,8 +232,8 @@ TEST(AutoregressiveOutliersRun, PlotsSavedAndNoMorePerSeriesPages) {
              "s\nn\ns\nc\ns\nc\n");
   ASSERT_EQ(on.result.status, 0) << on.result.out;
   EXPECT_EQ(count(on.result.out, "plot options menu"), 6u);
-  expect_page(on.file("SER01_raw-ind.plts"), "with and without outliers");
-  EXPECT_FALSE(fs::exists(on.file("SER02_raw-ind.plts")));
+  expect_page(on.file("SER01_ar_outs.plts"), "with and without outliers");
+  EXPECT_FALSE(fs::exists(on.file("SER02_ar_outs.plts")));
   expect_page(on.file("site_AR_OUTS.PLTS"), "autoregressive outliers");
   expect_page(on.file("site_ar_out_sum.plts"), "number of autoregressive outliers");
   EXPECT_FALSE(fs::exists(on.file("res.tmp")));

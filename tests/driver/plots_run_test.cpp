@@ -361,8 +361,9 @@ TEST(PlotsRunPca, PagesByTheRetainedCount) {
                     {"co021_raw pcs.plts", pct},
                     {"co021_raw vfs.plts", "co021 raw measurements common period varimax factors"},
                     {"co021_raw vfs.plts", "VF_2"},
-                    // the scores pages of both kinds share a name: the last saved stays
-                    {"co021_raw data.plts", "co021 raw measurements common period varimax scores"}});
+                    // the scores pages of both kinds, each under a name of its own
+                    {"co021_raw data.plts", "co021 raw measurements common period pc scores"},
+                    {"co021_raw data vfs.plts", "co021 raw measurements common period varimax scores"}});
   for (const char* f : {"_pcloads_raw", "_pcscores_raw", "_vfloads_raw", "_vfscores_raw", "_tabs"})
     EXPECT_EQ(read_file(on.d.file(std::string("co021.rwl") + f)), read_file(pc.off.d.file(std::string("co021.rwl") + f)))
         << f;
@@ -414,8 +415,9 @@ TEST(PlotsRunExample, ScriptedAnswersSaveEveryPlotReached) {
     ++pages;
     EXPECT_EQ(count(read_file(e.path().string()), "%%Page:"), 1u) << f;
   }
-  // one page of each plot kind the example reaches (score pages of a level share a name)
-  EXPECT_EQ(pages, 33u);
+  // one file per page saved: 33 plot kinds, and the varimax scores of the four
+  // levels beside their principal-component scores
+  EXPECT_EQ(pages, 37u);
   for (const char* f : {"641114_raw-trn.plts", "co021.rwl_TRN_DATA.PLTS", "co021.rwl_ACF_DATA.PLTS",
                         "co021.rwl_RAW_WGTS.PLTS", "co021_res vfs.plts", "co021.rwl_kvl_boot.plts"})
     EXPECT_TRUE(fs::exists(d.file(f))) << f;

@@ -347,6 +347,15 @@ TEST(TransformItn, InteractiveRunsRecordThePowerOfEverySeries) {
     TempDir d;
     auto r = menu_run(d, "ausl050.rwl", transform);
     ASSERT_EQ(r.status, 0) << r.out;
+    // one label for the setting in the menu, the command log and the report
+    const std::string label = transform == 4 ? "!spread/level power transform (no plots)"
+                                             : "!adaptive power transform (no plots)";
+    const std::string row = " data transformation    " + std::to_string(transform) + "            0   " + label;
+    EXPECT_TRUE(contains(r.out, "\n  [3]" + row)) << transform;
+    const auto log = read_lines(d.file("ausl050.rwl_log"));
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[3], (std::to_string(transform) + "            0     " + label + std::string(50 - label.size(), ' ')));
+    EXPECT_TRUE(contains(read_file(d.file("ausl050.rwl_out")), "\n" + row)) << transform;
     const auto itn = read_itn(d.file("ausl050.rwl_detail"));
     const Report rep = read_report(d.file("ausl050.rwl_out"));
     const Before before = read_before(d, "ausl050.rwl");

@@ -94,7 +94,7 @@ TEST(Wlf, RecordsOfTheWriterCases) {
       {"pool 0 plots", [](Icommands& t) { t[options::poolplot] = 1; }, 10,
        rec({{1, "0"}, {14, "1"}}, "!minimum aic pooled ar model order fit (w/ plots)")},
       {"transform 4 plots", [](Icommands& t) { t[options::transform] = 4; t[options::transplot] = 1; }, 3,
-       rec({{1, "4"}, {14, "1"}}, "!adaptive power transform (w/ plots)")},
+       rec({{1, "4"}, {14, "1"}}, "!spread/level power transform (w/ plots)")},
       {"rbar 0 plots", [](Icommands& t) { t[options::rbarwin] = 0; t[options::rbarplot] = 1; }, 16,
        rec({{1, "0"}, {7, "25"}, {14, "1"}}, "!no running rbar analysis performed")},
       {"no mean, bootstrap", [](Icommands& t) { t[options::meanchron] = 0; t[options::bootstrap] = 1; }, 12,

@@ -321,13 +321,17 @@ TEST_F(Crnplt1Test, SaveNamesOfEveryKind) {
   struct Case {
     int kind, which;
     const char* file;
+    const char* cap2 = " cap two";
   };
+  // the outlier page of a series (kind 1 with the outlier caption) has a
+  // name of its own beside the series' curve page
   const std::vector<Case> cases{
       {1, 1, "abc_raw-ind.plts"},      {2, 1, "abc_raw-trn.plts"},     {3, 1, "abc_raw-std.plts"},
       {3, 2, "abc_res-kvl.plts"},      {4, 1, "abc_seg-age.plts"},     {5, 3, "abc_raw_rbar-eps.plts"},
       {5, 4, "abc_trn_rbar-eps.plts"}, {5, 5, "abc_ind_rbar-eps.plts"}, {5, 6, "abc_res_rbar-eps.plts"},
       {6, 1, "abc_rcs-res.plts"},      {7, 1, "abc_ar_out_sum.plts"},  {7, 2, "abc_endog_sum.plts"},
       {8, 2, "abc_endog_outs.plts"},   {3, 7, "abc.plts"},
+      {1, 1, "abc_ar_outs.plts", " autoregressive outliers  "},
   };
   driver::commands().datafile = "abc" + std::string(37, ' ');
   for (const Case& c : cases) {
@@ -336,6 +340,7 @@ TEST_F(Crnplt1Test, SaveNamesOfEveryKind) {
     Plot p;
     p.kind = c.kind;
     p.which = c.which;
+    p.cap2 = c.cap2;
     p.draw();
     EXPECT_TRUE(postscript(dir.file(c.file)));
   }

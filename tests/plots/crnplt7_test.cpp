@@ -103,12 +103,18 @@ TEST_F(Crnplt7Test, SaveNames) {
       {7, "co021.rwl", "co021.rwl_RAW_WGTS.PLTS"},  {0, "co021.rwl", "co021.rwl_RAW_WGTS.PLTS"},
       {4, "../x y", "_._x_y_RCS_WGTS.PLTS"},         {1, long36 + "bb", (long36 + "bb_RAW_WGTS.PLTS").substr(0, 50)},
   };
+  // each case in a folder of its own: in one folder a later page of a name
+  // saved before would take a numbered name
+  int k = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    const auto sub = dir.path / ("case" + std::to_string(++k));
+    std::filesystem::create_directory(sub);
+    std::filesystem::current_path(sub);
     answers("s\nc\n");
     plot(1850, c.which, c.name);
-    EXPECT_TRUE(postscript(dir.file(c.file)));
-    std::filesystem::remove(dir.file(c.file));
+    EXPECT_TRUE(postscript((sub / c.file).string()));
+    std::filesystem::current_path(dir.path);
   }
   driver::commands().datafile = std::string(40, ' ');
   const std::string ps = testing_support::read_file(dir.file("screen.ps"));

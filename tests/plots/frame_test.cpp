@@ -165,30 +165,40 @@ TEST_P(MenuTest, StyleChangeShowsAtTheReplotAndResetUndoesIt) {
   EXPECT_EQ(first_line_colour(2), 15);
 }
 
-TEST_P(MenuTest, SaveWritesAndReplacesItsFile) {
+// One page saved twice replaces its own file; a later page of the same name
+// never replaces an earlier one: it takes the name with _2, _3, ... before
+// the extension, and the console says so.
+TEST_P(MenuTest, SaveWritesAndReplacesOnlyItsOwnFile) {
   const Routine& rt = GetParam();
+  const std::string name = rt.savefile;
+  const auto numbered = [&](int k) {
+    return name.substr(0, name.rfind('.')) + "_" + std::to_string(k) + name.substr(name.rfind('.'));
+  };
   run("s\nc\n");
   EXPECT_EQ(passes(), 2u);
-  ASSERT_TRUE(postscript(dir.file(rt.savefile)));
-  const auto first = testing_support::read_file(dir.file(rt.savefile));
+  ASSERT_TRUE(postscript(dir.file(name)));
+  const auto first = testing_support::read_file(dir.file(name));
   EXPECT_EQ(count(first, "%%Page:"), 1u);
-  // a second save replaces the file: still one page
+  EXPECT_EQ(count(output(), "plot saved as"), 0u);
+  // the next page of that name saves twice into a file of its own: still one page
   run("s\ns\n0\nc\n");
   EXPECT_EQ(passes(), 4u);
   // the save passes write the save file, and the next pass is on the screen again
   const auto f = of("sfnam");
   ASSERT_EQ(f.size(), 4u);
-  EXPECT_EQ(f[1].text[0], rt.savefile);
-  EXPECT_EQ(f[2].text[0], rt.savefile);
+  EXPECT_EQ(f[1].text[0], numbered(2));
+  EXPECT_EQ(f[2].text[0], numbered(2));
   EXPECT_EQ(f[3].text[0], dir.file("screen.ps"));
   EXPECT_EQ(of("sdev")[1].text[0], "psc");
-  EXPECT_EQ(count(testing_support::read_file(dir.file(rt.savefile)), "%%Page:"), 1u);
+  EXPECT_EQ(count(testing_support::read_file(dir.file(numbered(2))), "%%Page:"), 1u);
+  EXPECT_EQ(testing_support::read_file(dir.file(name)), first);
+  EXPECT_EQ(count(output(), "\n             plot saved as " + numbered(2) + ": " + name + " holds an earlier page of the run\n"),
+            2u);
   // a save name that cannot be created: a message and the menu again
-  fs::remove(dir.file(rt.savefile));
-  fs::create_directory(dir.file(rt.savefile));
+  fs::create_directory(dir.file(numbered(3)));
   run("s\nc\n");
   EXPECT_EQ(passes(), 1u);
-  EXPECT_NE(output().find(std::string("*** plot not saved: cannot create ") + rt.savefile), std::string::npos);
+  EXPECT_NE(output().find("*** plot not saved: cannot create " + numbered(3)), std::string::npos);
 }
 
 TEST_P(MenuTest, BlackBackgroundSwapsColourZeroAndFifteen) {

@@ -118,7 +118,7 @@ TEST_F(Loads1Test, Scores) {
   int sw = 2;
   answers("14\n1990\n99\ns\nc\n");
   plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw, 5000, 4, pct, 2, 2, comp);
-  EXPECT_TRUE(postscript(dir.file("abc_trn data.plts")));
+  EXPECT_TRUE(postscript(dir.file("abc_trn data vfs.plts")));  // varimax scores
   const auto labs = of("lab");
   ASSERT_EQ(labs.size(), 12u);
   EXPECT_EQ(labs[0].text[1], "VF_1 45.3%");
@@ -136,6 +136,10 @@ TEST_F(Loads1Test, Scores) {
   answers("12\n4\n18\nc\n");
   plots::scores1(s.data(), years, 4, "abc.rwl", "raw", sw2, 5000, 4, pct, 1, 1, comp);
   EXPECT_NE(console().find("\n             unknown option. please enter a valid request\n"), std::string::npos);
+  // the principal-component scores of the level keep the name without " vfs"
+  answers("s\nc\n");
+  plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw2, 5000, 4, pct, 2, 1, comp);
+  EXPECT_TRUE(postscript(dir.file("abc_trn data.plts")));
 }
 
 }  // namespace
