@@ -55,9 +55,10 @@ inline bool standdyn_ok(int v) { return in_range(v, 0, 3); }
 // percentage of the chronology length.  3 .. 9 and -9 .. -1 name nothing.
 inline bool stabilize_ok(int v) { return (v == 0 || v == 1 || v == 2 || v >= 10 || v <= -10) && cutoff_ok(v); }
 
-// Curve options of the two detrendings: -6 .. -9 name no curve; the regional
-// curve (-2) belongs to the first detrending only.
-inline bool det1_ok(int v) { return !in_range(v, -9, -6) && cutoff_ok(v); }
+// Curve options of the two detrendings: -6 .. -9 and 9 name no curve (9 is
+// refused too: taken, it would end the run when the first series is fitted);
+// the regional curve (-2) belongs to the first detrending only.
+inline bool det1_ok(int v) { return !in_range(v, -9, -6) && v != 9 && cutoff_ok(v); }
 inline bool det2_ok(int v) { return det1_ok(v) && v != curves::regional; }
 
 // Window widths of the lowess (-4) and median (-3) curves: a number of years

@@ -68,7 +68,7 @@ const QueryCase cases[] = {
     {"det1_rcs_sets_67", 4, {}, "-2\nn\n", {{det1, -2}, {det2, -67}, {det1plot, 0}}},
     {"det1_rcs_keeps_det2", 4, {{det2, 5}}, "-2\ny\n", {{det1, -2}, {det2, 5}, {det1plot, 1}}},
     {"det1_par_kept_for_curves", 4, {{det1par, 7}}, "1\nn\n", {{det1, 1}, {det1par, 7}}},
-    {"det1_return_and_minus7_refused", 4, {}, "\n-7\n9\nn\n", {{det1, 9}}, "first tree-ring detrending option:", 3},
+    {"det1_return_minus7_and_9_refused", 4, {}, "\n-7\n9\n10\nn\n", {{det1, 10}}, "first tree-ring detrending option:", 4},
     {"det1_lowess_widths", 4, {}, "-4\n2\n0\n-101\n4\nn\n", {{det1, -4}, {det1par, 4}}, "enter the lowess window width", 4},
     {"det1_lowess_3", 4, {}, "-4\n3\nn\n", {{det1par, 3}}},
     {"det1_median_even_refused", 4, {}, "-3\n4\n2\n5\nn\n", {{det1, -3}, {det1par, 5}}, "enter the median window width", 3},
