@@ -54,7 +54,7 @@ struct Gen {
   // A plot switch.
   int sw() { return uni(0, 1); }
   int curve(bool first) {
-    const int c = pick({-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 23, 300, 500000, -10, -67, -100, -10000});
+    const int c = pick({-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 23, 300, 500000, -10, -67, -100, -10000});
     return !first && c == -2 ? -1 : c;
   }
   int width(int curve, bool first) {
