@@ -44,15 +44,35 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
     if (x[static_cast<std::size_t>(i)] != deleted) y[static_cast<std::size_t>(m++)] = x[static_cast<std::size_t>(i)];
 }
 
-// The replicates sorted ascending, as kernel::sort leaves them: any sort
-// gives the same values in the same places unless two of them compare equal
-// with other bits (a negative and a positive zero) or one is NaN, and those
-// few years keep kernel::sort.
-void sort_replicates(int b, std::span<float> reps) {
+// The replicates rearranged so that each place of `places` (1-based, 1..b)
+// holds the value it would hold were they sorted ascending as kernel::sort
+// leaves them.  Any order gives the same values in the same places unless two
+// of them compare equal with other bits (a negative and a positive zero) or one
+// is NaN: those few years are sorted by kernel::sort, the others only select
+// the places asked for, from the highest down.
+void order_places(int b, std::span<float> reps, std::span<int> places) {
   const auto end = reps.begin() + b;
   const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
-  if (plain) std::sort(reps.begin(), end);
-  else kernel::sort(b, reps);
+  if (!plain) {
+    kernel::sort(b, reps);
+    return;
+  }
+  std::sort(places.begin(), places.end());
+  auto upto = end;
+  for (auto k = places.rbegin(); k != places.rend(); ++k) {
+    const auto at = reps.begin() + (*k - 1);
+    if (at >= upto) continue;  // the same place twice
+    std::nth_element(reps.begin(), at, upto);
+    upto = at;
+  }
+}
+
+// The smallest and largest replicate into first and last.
+void order_extremes(int b, std::span<float> reps, float& first, float& last) {
+  std::array<int, 2> places{1, b};
+  order_places(b, reps, places);
+  first = reps[0];
+  last = reps[static_cast<std::size_t>(b - 1)];
 }
 
 // biasad: bias correction z0 and the indices of the bias-corrected (k1, k2)
@@ -85,9 +105,8 @@ void biasad(float theta, int b, float a, std::span<const float> reps, float z, i
   k4 = index(z0 + (z0 + z) / (1 - a * (z0 + z)));
 }
 
-// monte: the limits record from the B replicates (sorted ascending on
-// return when no fault was raised): normal, percentile, bias-corrected and
-// BCa lower and upper limits.  Both bounds are free at every caller.
+// monte: the limits record from the B replicates: normal, percentile,
+// bias-corrected and BCa lower and upper limits.  Both bounds are free at every caller.
 void monte(float theta, float conf, int b, float a, std::span<float> reps, std::array<float, 8>& lim, int& fault) {
   fault = 0;
   if (conf >= 100) fault = 6;
@@ -117,14 +136,13 @@ void monte(float theta, float conf, int b, float a, std::span<float> reps, std::
   if (fault == 0 && kl < 5) fault = 5;
   if (fault == 0 && kl == ku) fault = 7;
   if (fault != 0) return;
-  sort_replicates(b, reps);
-  auto at = [&](int k) { return reps[static_cast<std::size_t>(std::clamp(k, 1, b) - 1)]; };
-  lim[2] = at(kl);
-  lim[3] = at(ku);
-  lim[4] = at(k1);
-  lim[5] = at(k2);
-  lim[6] = k3 < 1 || k3 > b ? at(1) : at(k3);  // outside: the smallest replicate
-  lim[7] = k4 < 1 || k4 > b ? at(b) : at(k4);  // outside: the largest replicate
+  // the places of the limits; a BCa index outside 1..b takes the smallest or
+  // the largest replicate
+  std::array<int, 6> places{kl, ku, k1, k2, k3 < 1 || k3 > b ? 1 : k3, k4 < 1 || k4 > b ? b : k4};
+  for (int& k : places) k = std::clamp(k, 1, b);
+  const std::array<int, 6> wanted = places;
+  order_places(b, reps, places);
+  for (std::size_t l = 0; l < wanted.size(); ++l) lim[l + 2] = reps[static_cast<std::size_t>(wanted[l] - 1)];
 }
 
 // The acceleration from the jackknife values u(1..n), then the limits
@@ -140,10 +158,8 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
   if (!(s2 > 0)) {
     // every jackknife value 0: no acceleration; the limits are the extremes
     fault = 0;
-    sort_replicates(b, reps);
     lim.fill(0);
-    lim[6] = reps[0];
-    lim[7] = reps[static_cast<std::size_t>(b - 1)];
+    order_extremes(b, reps, lim[6], lim[7]);
     return;
   }
   const float a = s3 / (6 * std::pow(s2, 1.5f));
@@ -151,9 +167,7 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
   if (fault == 3 || fault == 4) {
     // Every replicate on one side of the estimate leaves no bias correction;
     // the year takes the range of its replicates rather than a stale limit.
-    sort_replicates(b, reps);
-    lim[6] = reps[0];
-    lim[7] = reps[static_cast<std::size_t>(b - 1)];
+    order_extremes(b, reps, lim[6], lim[7]);
   }
 }
 
