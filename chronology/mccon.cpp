@@ -196,7 +196,7 @@ class Resampler {
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
-  std::vector<float> sample_, reps_, jack_, work_, weights_, u_;
+  std::vector<float> sample_, reps_, jack_, work_, weights_;
   std::vector<float> value_;    // the distinct values, ascending
   std::vector<int> group_;      // the distinct value of each entry of the pool
   std::vector<int> count_;      // draws of each distinct value in a resample
@@ -204,6 +204,17 @@ class Resampler {
   std::vector<float> sorted_;   // the pool sorted
   std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
   std::vector<int> order_;
+  std::vector<int> at_;         // the positions drawn, resample after resample
+  std::vector<int> slot_;       // g lanes for each position of the pool
+  // count_ from the positions drawn for k resamples of n values (k = w when
+  // w > 1)
+  template <int w>
+  void count_lanes(std::size_t n, int k = w) {
+    int* cnt = count_.data();
+    for (std::size_t m = 0; m < n; ++m)
+      for (int l = 0; l < k; ++l)
+        ++cnt[slot_[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m])] + l];
+  }
 };
 
 bool Resampler::sortable(std::span<const float> pool, int n) {
@@ -236,29 +247,29 @@ bool Resampler::sortable(std::span<const float> pool, int n) {
 void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
   const std::size_t ng = value_.size();
   const auto un = static_cast<std::size_t>(n);
-  const float fn = static_cast<float>(n);
-  count_.resize(ng);
+  // the counts of the eight resamples side by side, count_[g lanes + l]
+  // for value g in resample l: the lanes' increments do not wait on each
+  // other; slot_ holds g lanes for each position of the pool
+  count_.assign(ng * lanes, 0);
+  slot_.resize(un);
+  for (std::size_t i = 0; i < un; ++i) slot_[i] = group_[i] * lanes;
   for (int k0 = 0; k0 < b; k0 += lanes) {
     const int k = std::min(lanes, b - k0);
-    // the draws of the k resamples, one after the other
-    kernel::draws(seeds, u_.data(), k * n);
+    // the positions drawn for the k resamples, one after the other
+    kernel::draw_places(seeds, at_.data(), k * n, n);
+    if (k == lanes) count_lanes<lanes>(un);
+    else count_lanes<1>(un, k);
     for (int l = 0; l < k; ++l) {
-      std::fill(count_.begin(), count_.end(), 0);
-      const float* u = u_.data() + static_cast<std::size_t>(l) * un;
-      for (std::size_t m = 0; m < un; ++m) {
-        // position int(u n) + 1 of the pool; a product that rounds up to n
-        // takes the last value
-        const int at = std::min(static_cast<int>(u[m] * fn), n - 1);
-        ++count_[static_cast<std::size_t>(group_[static_cast<std::size_t>(at)])];
-      }
       // each value in its count of places; the first few places are written
       // whatever the count (the next values overwrite the extra ones, and the
       // last value's land in the spare rows), which saves a guess of the
-      // count at every value
+      // count at every value; the counts are cleared for the next resamples
       float* out = sample_.data() + l;
-      for (std::size_t g = 0; g < ng; ++g) {
+      int* cnt = count_.data() + l;
+      for (std::size_t g = 0; g < ng; ++g, cnt += lanes) {
         const float v = value_[g];
-        const int c = count_[g];
+        const int c = *cnt;
+        *cnt = 0;
         for (int r = 0; r < spare; ++r) out[r * lanes] = v;
         for (int r = spare; r < c; ++r) out[r * lanes] = v;
         out += c * lanes;
@@ -270,13 +281,10 @@ void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& 
 
 // The replicates of any other year, one resample at a time through biwgt.
 void Resampler::replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds) {
-  const float fn = static_cast<float>(n);
   for (int k = 0; k < b; ++k) {
-    kernel::draws(seeds, u_.data(), n);
-    for (int m = 0; m < n; ++m) {
-      const int at = std::min(static_cast<int>(u_[static_cast<std::size_t>(m)] * fn), n - 1);
-      sample_[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at)];
-    }
+    kernel::draw_places(seeds, at_.data(), n, n);
+    for (int m = 0; m < n; ++m)
+      sample_[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at_[static_cast<std::size_t>(m)])];
     reps_[static_cast<std::size_t>(k)] = location(method, sample_, work_, weights_, n);
   }
 }
@@ -316,7 +324,7 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   // lanes of a last group are read
   if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
-  u_.resize(un * lanes);
+  at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));
   const bool ordered = method != 1 && sortable(pool, n);
   if (ordered) {
