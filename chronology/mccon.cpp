@@ -187,6 +187,11 @@ class Resampler {
   // the draws from seeds on.
   void limits(std::span<const float> pool, int n, float theta, int method, std::array<int, 3> seeds, float& lo,
               float& hi);
+  // Room for years of up to n values, taken by the thread that calls it: a
+  // worker thread then allocates nothing, so the C library gives it no heap
+  // of its own (whose pages it would keep), and the memory of a run does not
+  // grow with the number of cores.
+  void reserve(int n);
 
  private:
   static constexpr int lanes = kernel::lanes;
@@ -216,6 +221,15 @@ class Resampler {
         ++cnt[slot_[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m])] + l];
   }
 };
+
+void Resampler::reserve(int n) {
+  const auto un = static_cast<std::size_t>(std::max(n, 0));
+  sample_.reserve((un + spare) * lanes);
+  for (auto* v : {&at_, &count_}) v->reserve(un * lanes);
+  for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
+  for (auto* v : {&group_, &first_, &order_, &slot_}) v->reserve(un);
+  reps_.reserve(static_cast<std::size_t>(replicates));
+}
 
 bool Resampler::sortable(std::span<const float> pool, int n) {
   for (int i = 0; i < n; ++i) {
@@ -379,6 +393,9 @@ void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, s
   const std::array<int, 3> start = seeds;
   const int nw = kernel::workers();
   std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
+  int most = 0;
+  for (const Bootyear& e : years) most = std::max(most, e.n);
+  for (Resampler& r : work) r.reserve(most);
   kernel::parallel(static_cast<int>(years.size()), nw, [&](int job, int worker) {
     const auto y = static_cast<std::size_t>(job);
     const Bootyear& e = years[y];
