@@ -1,14 +1,16 @@
 # A generated site with staggered spans: 1500 series ending in 2000 whose
 # first years are spread over 300 years (1401-1700), as the cores of living
 # trees of a site are.  Ring widths in hundredths, Tucson decade lines with
-# the 999 stop, as in gensite.awk.
-# Usage: awk -f genstagger.awk
+# the 999 stop, as in gensite.awk.  With -v mixed=1 a quarter of the series
+# end instead in one of the last 100 years (trees dead or cores cut short),
+# so the overlaps of a pair end in different years too.
+# Usage: awk [-v mixed=1] -f genstagger.awk
 BEGIN {
   srand(11);
   for (s = 1; s <= 1500; s++) {
     id = sprintf("S%05d", s);
     first = 1401 + int(300 * rand());
-    last = 2000;
+    last = mixed && rand() >= 0.75 ? 2000 - int(100 * rand()) : 2000;
     n = last - first + 1; y = first;
     line = sprintf("%-8s%4d", id, y);
     for (i = 0; i < n; i++) {

@@ -9,7 +9,8 @@
 # spread/level power transformation (option 3 set to 4).
 # First, when the benchmarks are built (-DKORVEL_BENCH=ON), bench_site times
 # the default run on the generated site and on a generated site with
-# staggered spans (bench/genstagger.awk) beside one plain Pearson pass over
+# staggered spans (bench/genstagger.awk, all series ending in one year, and
+# with -v mixed=1 a quarter ending earlier) beside one plain Pearson pass over
 # their pairs and prints the ratios, then the default run beside the run
 # with bootstrap limits on the generated site and on ausl050.  BASE=binary
 # times an earlier binary alongside (before and after, in one invocation);
@@ -28,6 +29,7 @@ trap 'rm -rf "$work"' EXIT
 
 awk -f bench/gensite.awk > "$work/gen1500.rwl"
 awk -f bench/genstagger.awk > "$work/stag1500.rwl"
+awk -v mixed=1 -f bench/genstagger.awk > "$work/stagmix1500.rwl"
 cp "$data/ausl050.rwl" "$work/"
 
 # One run of the binary in the work folder on answers.txt: wall time and
@@ -87,6 +89,7 @@ vs=()
 if [ -x "$site" ]; then
   "${pin[@]}" "$site" "$bin" "$work/gen1500.rwl" 2
   "${pin[@]}" "$site" "$bin" "$work/stag1500.rwl" 2
+  "${pin[@]}" "$site" "$bin" "$work/stagmix1500.rwl" 2
   "${pin[@]}" "$site" --boot "$bin" "$work/gen1500.rwl" 1 "${vs[@]}"
   # the curve dialogue of ausl050's default run (see below)
   "${pin[@]}" "$site" --boot "$bin" "$work/ausl050.rwl" 2 "${vs[@]}" --answers '\ny\n6\n\nn\n\n\n'

@@ -44,15 +44,35 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
     if (x[static_cast<std::size_t>(i)] != deleted) y[static_cast<std::size_t>(m++)] = x[static_cast<std::size_t>(i)];
 }
 
-// The replicates sorted ascending, as kernel::sort leaves them: any sort
-// gives the same values in the same places unless two of them compare equal
-// with other bits (a negative and a positive zero) or one is NaN, and those
-// few years keep kernel::sort.
-void sort_replicates(int b, std::span<float> reps) {
+// The replicates rearranged so that each place of `places` (1-based, 1..b)
+// holds the value it would hold were they sorted ascending as kernel::sort
+// leaves them.  Any order gives the same values in the same places unless two
+// of them compare equal with other bits (a negative and a positive zero) or one
+// is NaN: those few years are sorted by kernel::sort, the others only select
+// the places asked for, from the highest down.
+void order_places(int b, std::span<float> reps, std::span<int> places) {
   const auto end = reps.begin() + b;
   const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
-  if (plain) std::sort(reps.begin(), end);
-  else kernel::sort(b, reps);
+  if (!plain) {
+    kernel::sort(b, reps);
+    return;
+  }
+  std::sort(places.begin(), places.end());
+  auto upto = end;
+  for (auto k = places.rbegin(); k != places.rend(); ++k) {
+    const auto at = reps.begin() + (*k - 1);
+    if (at >= upto) continue;  // the same place twice
+    std::nth_element(reps.begin(), at, upto);
+    upto = at;
+  }
+}
+
+// The smallest and largest replicate into first and last.
+void order_extremes(int b, std::span<float> reps, float& first, float& last) {
+  std::array<int, 2> places{1, b};
+  order_places(b, reps, places);
+  first = reps[0];
+  last = reps[static_cast<std::size_t>(b - 1)];
 }
 
 // biasad: bias correction z0 and the indices of the bias-corrected (k1, k2)
@@ -85,9 +105,8 @@ void biasad(float theta, int b, float a, std::span<const float> reps, float z, i
   k4 = index(z0 + (z0 + z) / (1 - a * (z0 + z)));
 }
 
-// monte: the limits record from the B replicates (sorted ascending on
-// return when no fault was raised): normal, percentile, bias-corrected and
-// BCa lower and upper limits.  Both bounds are free at every caller.
+// monte: the limits record from the B replicates: normal, percentile,
+// bias-corrected and BCa lower and upper limits.  Both bounds are free at every caller.
 void monte(float theta, float conf, int b, float a, std::span<float> reps, std::array<float, 8>& lim, int& fault) {
   fault = 0;
   if (conf >= 100) fault = 6;
@@ -117,14 +136,13 @@ void monte(float theta, float conf, int b, float a, std::span<float> reps, std::
   if (fault == 0 && kl < 5) fault = 5;
   if (fault == 0 && kl == ku) fault = 7;
   if (fault != 0) return;
-  sort_replicates(b, reps);
-  auto at = [&](int k) { return reps[static_cast<std::size_t>(std::clamp(k, 1, b) - 1)]; };
-  lim[2] = at(kl);
-  lim[3] = at(ku);
-  lim[4] = at(k1);
-  lim[5] = at(k2);
-  lim[6] = k3 < 1 || k3 > b ? at(1) : at(k3);  // outside: the smallest replicate
-  lim[7] = k4 < 1 || k4 > b ? at(b) : at(k4);  // outside: the largest replicate
+  // the places of the limits; a BCa index outside 1..b takes the smallest or
+  // the largest replicate
+  std::array<int, 6> places{kl, ku, k1, k2, k3 < 1 || k3 > b ? 1 : k3, k4 < 1 || k4 > b ? b : k4};
+  for (int& k : places) k = std::clamp(k, 1, b);
+  const std::array<int, 6> wanted = places;
+  order_places(b, reps, places);
+  for (std::size_t l = 0; l < wanted.size(); ++l) lim[l + 2] = reps[static_cast<std::size_t>(wanted[l] - 1)];
 }
 
 // The acceleration from the jackknife values u(1..n), then the limits
@@ -140,10 +158,8 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
   if (!(s2 > 0)) {
     // every jackknife value 0: no acceleration; the limits are the extremes
     fault = 0;
-    sort_replicates(b, reps);
     lim.fill(0);
-    lim[6] = reps[0];
-    lim[7] = reps[static_cast<std::size_t>(b - 1)];
+    order_extremes(b, reps, lim[6], lim[7]);
     return;
   }
   const float a = s3 / (6 * std::pow(s2, 1.5f));
@@ -151,9 +167,7 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
   if (fault == 3 || fault == 4) {
     // Every replicate on one side of the estimate leaves no bias correction;
     // the year takes the range of its replicates rather than a stale limit.
-    sort_replicates(b, reps);
-    lim[6] = reps[0];
-    lim[7] = reps[static_cast<std::size_t>(b - 1)];
+    order_extremes(b, reps, lim[6], lim[7]);
   }
 }
 
@@ -173,6 +187,11 @@ class Resampler {
   // the draws from seeds on.
   void limits(std::span<const float> pool, int n, float theta, int method, std::array<int, 3> seeds, float& lo,
               float& hi);
+  // Room for years of up to n values, taken by the thread that calls it: a
+  // worker thread then allocates nothing, so the C library gives it no heap
+  // of its own (whose pages it would keep), and the memory of a run does not
+  // grow with the number of cores.
+  void reserve(int n);
 
  private:
   static constexpr int lanes = kernel::lanes;
@@ -182,7 +201,7 @@ class Resampler {
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
-  std::vector<float> sample_, reps_, jack_, work_, weights_, u_;
+  std::vector<float> sample_, reps_, jack_, work_, weights_;
   std::vector<float> value_;    // the distinct values, ascending
   std::vector<int> group_;      // the distinct value of each entry of the pool
   std::vector<int> count_;      // draws of each distinct value in a resample
@@ -190,7 +209,27 @@ class Resampler {
   std::vector<float> sorted_;   // the pool sorted
   std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
   std::vector<int> order_;
+  std::vector<int> at_;         // the positions drawn, resample after resample
+  std::vector<int> slot_;       // g lanes for each position of the pool
+  // count_ from the positions drawn for k resamples of n values (k = w when
+  // w > 1)
+  template <int w>
+  void count_lanes(std::size_t n, int k = w) {
+    int* cnt = count_.data();
+    for (std::size_t m = 0; m < n; ++m)
+      for (int l = 0; l < k; ++l)
+        ++cnt[slot_[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m])] + l];
+  }
 };
+
+void Resampler::reserve(int n) {
+  const auto un = static_cast<std::size_t>(std::max(n, 0));
+  sample_.reserve((un + spare) * lanes);
+  for (auto* v : {&at_, &count_}) v->reserve(un * lanes);
+  for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
+  for (auto* v : {&group_, &first_, &order_, &slot_}) v->reserve(un);
+  reps_.reserve(static_cast<std::size_t>(replicates));
+}
 
 bool Resampler::sortable(std::span<const float> pool, int n) {
   for (int i = 0; i < n; ++i) {
@@ -222,29 +261,29 @@ bool Resampler::sortable(std::span<const float> pool, int n) {
 void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
   const std::size_t ng = value_.size();
   const auto un = static_cast<std::size_t>(n);
-  const float fn = static_cast<float>(n);
-  count_.resize(ng);
+  // the counts of the eight resamples side by side, count_[g lanes + l]
+  // for value g in resample l: the lanes' increments do not wait on each
+  // other; slot_ holds g lanes for each position of the pool
+  count_.assign(ng * lanes, 0);
+  slot_.resize(un);
+  for (std::size_t i = 0; i < un; ++i) slot_[i] = group_[i] * lanes;
   for (int k0 = 0; k0 < b; k0 += lanes) {
     const int k = std::min(lanes, b - k0);
-    // the draws of the k resamples, one after the other
-    kernel::draws(seeds, u_.data(), k * n);
+    // the positions drawn for the k resamples, one after the other
+    kernel::draw_places(seeds, at_.data(), k * n, n);
+    if (k == lanes) count_lanes<lanes>(un);
+    else count_lanes<1>(un, k);
     for (int l = 0; l < k; ++l) {
-      std::fill(count_.begin(), count_.end(), 0);
-      const float* u = u_.data() + static_cast<std::size_t>(l) * un;
-      for (std::size_t m = 0; m < un; ++m) {
-        // position int(u n) + 1 of the pool; a product that rounds up to n
-        // takes the last value
-        const int at = std::min(static_cast<int>(u[m] * fn), n - 1);
-        ++count_[static_cast<std::size_t>(group_[static_cast<std::size_t>(at)])];
-      }
       // each value in its count of places; the first few places are written
       // whatever the count (the next values overwrite the extra ones, and the
       // last value's land in the spare rows), which saves a guess of the
-      // count at every value
+      // count at every value; the counts are cleared for the next resamples
       float* out = sample_.data() + l;
-      for (std::size_t g = 0; g < ng; ++g) {
+      int* cnt = count_.data() + l;
+      for (std::size_t g = 0; g < ng; ++g, cnt += lanes) {
         const float v = value_[g];
-        const int c = count_[g];
+        const int c = *cnt;
+        *cnt = 0;
         for (int r = 0; r < spare; ++r) out[r * lanes] = v;
         for (int r = spare; r < c; ++r) out[r * lanes] = v;
         out += c * lanes;
@@ -256,13 +295,10 @@ void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& 
 
 // The replicates of any other year, one resample at a time through biwgt.
 void Resampler::replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds) {
-  const float fn = static_cast<float>(n);
   for (int k = 0; k < b; ++k) {
-    kernel::draws(seeds, u_.data(), n);
-    for (int m = 0; m < n; ++m) {
-      const int at = std::min(static_cast<int>(u_[static_cast<std::size_t>(m)] * fn), n - 1);
-      sample_[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at)];
-    }
+    kernel::draw_places(seeds, at_.data(), n, n);
+    for (int m = 0; m < n; ++m)
+      sample_[static_cast<std::size_t>(m)] = pool[static_cast<std::size_t>(at_[static_cast<std::size_t>(m)])];
     reps_[static_cast<std::size_t>(k)] = location(method, sample_, work_, weights_, n);
   }
 }
@@ -302,7 +338,7 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   // lanes of a last group are read
   if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
-  u_.resize(un * lanes);
+  at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));
   const bool ordered = method != 1 && sortable(pool, n);
   if (ordered) {
@@ -357,6 +393,9 @@ void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, s
   const std::array<int, 3> start = seeds;
   const int nw = kernel::workers();
   std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
+  int most = 0;
+  for (const Bootyear& e : years) most = std::max(most, e.n);
+  for (Resampler& r : work) r.reserve(most);
   kernel::parallel(static_cast<int>(years.size()), nw, [&](int job, int worker) {
     const auto y = static_cast<std::size_t>(job);
     const Bootyear& e = years[y];

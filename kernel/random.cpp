@@ -1,5 +1,6 @@
 #include "kernel/random.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/wide.h"
@@ -51,19 +52,41 @@ __attribute__((always_inline)) inline void modmul(Wide& out, const Wide& x, cons
   out = p - q * m;
 }
 
-// The numbers of the seeds st of the three generators, into u.
-__attribute__((always_inline)) inline void numbers(const Wide* st, float* u) {
+// The numbers of the seeds st of the three generators.  Each part s/m is
+// the single-precision quotient of draw, taken as s times 1/m in double
+// rounded to single: the double product lies within 2^-51 of s/m (relative),
+// while s/m, whose denominator is the odd m, lies at least 1/(m 2^25) > 2^-40
+// (relative) from every point halfway between two singles, so both round to
+// the same single.
+__attribute__((always_inline)) inline void numbers(const Wide* st, Widefloat& u) {
   Widefloat part[3];
-  for (int g = 0; g < 3; ++g)
-    part[g] = __builtin_convertvector(__builtin_convertvector(st[g], Wideint), Widefloat) / static_cast<float>(modulus[g]);
+  for (int g = 0; g < 3; ++g) part[g] = __builtin_convertvector(st[g] * (1.0 / modulus[g]), Widefloat);
   const Widefloat sum = (part[0] + part[1]) + part[2];
-  const Widefloat frac = sum - __builtin_convertvector(__builtin_convertvector(sum, Wideint), Widefloat);
-  std::memcpy(u, &frac, sizeof frac);
+  u = sum - __builtin_convertvector(__builtin_convertvector(sum, Wideint), Widefloat);
 }
 
-}  // namespace
+// Where the numbers go: as they are, or as places int(u n) in 0..n-1 of a
+// pool of n values (a product that rounds up to n taking n - 1).
+struct Tofloats {
+  float* u;
+  __attribute__((always_inline)) void put(int at, const Widefloat& v) const { std::memcpy(u + at, &v, sizeof v); }
+  void put(int at, float v) const { u[at] = v; }
+};
+struct Toplaces {
+  int* at;
+  int n;
+  __attribute__((always_inline)) void put(int i, const Widefloat& v) const {
+    const Wideint p = __builtin_convertvector(v * static_cast<float>(n), Wideint);
+    const Wideint last = Wideint{} + (n - 1);
+    const Wideint q = p < last ? p : last;
+    std::memcpy(at + i, &q, sizeof q);
+  }
+  void put(int i, float v) const { at[i] = std::min(static_cast<int>(v * static_cast<float>(n)), n - 1); }
+};
 
-KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) {
+// count numbers from s into out, s advanced past them
+template <class Out>
+__attribute__((always_inline)) inline void take(std::array<int, 3>& s, const Out& out, int count) {
   static const Powers pw;
   const Wide zero = {};
   int done = 0;
@@ -76,7 +99,11 @@ KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) {
       for (int v = 1; v < chains; ++v) modmul(st[v][g], st[v - 1][g], zero + pw.block[g], modulus[g]);
     }
     for (; done + width * chains <= count; done += width * chains) {
-      for (int v = 0; v < chains; ++v) numbers(st[v], u + done + v * width);
+      for (int v = 0; v < chains; ++v) {
+        Widefloat u;
+        numbers(st[v], u);
+        out.put(done + v * width, u);
+      }
       for (int g = 0; g < 3; ++g) s[static_cast<std::size_t>(g)] = static_cast<int>(st[chains - 1][g][width - 1]);
       for (int v = 0; v < chains; ++v)
         for (int g = 0; g < 3; ++g) modmul(st[v][g], st[v][g], zero + pw.step[g], modulus[g]);
@@ -88,10 +115,18 @@ KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) {
       modmul(st[g], zero + s[static_cast<std::size_t>(g)], pw.p[g], modulus[g]);
       s[static_cast<std::size_t>(g)] = static_cast<int>(st[g][width - 1]);
     }
-    numbers(st, u + done);
+    Widefloat u;
+    numbers(st, u);
+    out.put(done, u);
   }
-  for (; done < count; ++done) u[done] = draw(s);
+  for (; done < count; ++done) out.put(done, draw(s));
 }
+
+}  // namespace
+
+KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) { take(s, Tofloats{u}, count); }
+
+KORVEL_WIDE void draw_places(std::array<int, 3>& s, int* at, int count, int n) { take(s, Toplaces{at, n}, count); }
 
 std::array<int, 3> advance(std::array<int, 3> seeds, long long draws) {
   constexpr long long a[3] = {171, 172, 170}, m[3] = {30269, 30307, 30323};

@@ -47,6 +47,11 @@ inline float draw(std::array<int, 3>& s) {
 //   0..m-1 of their generators.
 void draws(std::array<int, 3>& s, float* u, int count);
 
+// draw_places: at(1..count) = the places int(u n) (0..n-1; a product that
+//   rounds up to n gives n - 1) of the next count numbers u draw would give
+//   from s, s advanced past them: resample positions of a pool of n values.
+void draw_places(std::array<int, 3>& s, int* at, int count, int n);
+
 // advance: the seeds after `draws` numbers from seeds (draws >= 0), found
 //   without drawing them: each seed is multiplied by its factor raised to
 //   the number of draws.  The seeds must lie in 0..m-1 of their generators

@@ -86,8 +86,11 @@ class Cover {
 
 constexpr std::size_t blockmin = 16;  // partners that make a block worth its building
 // Values of the blocks of all workers together (each worker has its own),
-// and at least this many for each worker.
+// and at least this many for each worker; at most maxworkers workers share
+// the rows, so the blocks never pass maxworkers * workercap values (32 MB)
+// however many cores the machine has.
 constexpr std::size_t blockcap = std::size_t{4} << 20, workercap = std::size_t{1} << 20;
+constexpr int maxworkers = 8;
 constexpr int rowsper = 8;  // rows of pairs handed to a worker at a time
 
 // A pair's outcome: too few common years, left out (a constant series), or r.
@@ -125,7 +128,7 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
     std::vector<int> jobj;
     std::vector<float> lanework;
   };
-  const int nw = kernel::workers();
+  const int nw = std::min(kernel::workers(), maxworkers);
   const std::size_t cap = std::max(workercap, blockcap / static_cast<std::size_t>(nw));
   std::vector<Worker> workers;
   workers.reserve(static_cast<std::size_t>(nw));

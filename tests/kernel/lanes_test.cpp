@@ -77,7 +77,8 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
 TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
   const std::array<std::array<int, 3>, 3> starts = {{{12848, 13079, 22085}, {1, 1, 1}, {30268, 30306, 30322}}};
   for (const auto& start : starts) {
-    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000}) {
+    // 30400 numbers take each generator through every seed of its cycle
+    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000, 30400}) {
       SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " count " << count);
       std::vector<float> got(static_cast<std::size_t>(count) + 1, -1.0f);
       std::array<int, 3> s = start;
@@ -85,6 +86,26 @@ TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
       kernel::rand_state().seeds = start;
       for (int i = 0; i < count; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], kernel::random()) << "number " << i;
       EXPECT_EQ(got[static_cast<std::size_t>(count)], -1.0f);  // nothing written past the count
+      EXPECT_EQ(s, kernel::rand_state().seeds);
+    }
+  }
+}
+
+TEST(Draws, PlacesOfAPoolAsTheResampleIndexOfRandom) {
+  const std::array<int, 3> start = {12848, 13079, 22085};
+  for (int n : {1, 6, 53, 217, 1500}) {
+    for (int count : {0, 5, 8, 40, 1000}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << " count " << count);
+      std::vector<int> got(static_cast<std::size_t>(count) + 1, -1);
+      std::array<int, 3> s = start;
+      kernel::draw_places(s, got.data(), count, n);
+      kernel::rand_state().seeds = start;
+      for (int i = 0; i < count; ++i) {
+        // index int(n u) + 1 of the pool, 1..n
+        const int want = std::min(static_cast<int>(static_cast<float>(n) * kernel::random()) + 1, n);
+        ASSERT_EQ(got[static_cast<std::size_t>(i)] + 1, want) << "number " << i;
+      }
+      EXPECT_EQ(got[static_cast<std::size_t>(count)], -1);
       EXPECT_EQ(s, kernel::rand_state().seeds);
     }
   }
