@@ -169,10 +169,6 @@ void query(int n, Icommands& t, std::string& mask) {
   const Option& d = option(n);
   int sw = 0;
   switch (n) {
-    case 2:
-      t[missflag] = ask(d);
-      plot_question(d, t[missflag], t);
-      break;
     case 3: {
       const int v = ask(d);
       t[transform] = v;
@@ -190,16 +186,6 @@ void query(int n, Icommands& t, std::string& mask) {
       t[indexcalc] = ask(ratios ? idxratio : idxdiff, d, ratios ? 1 : 2, 8);
       break;
     }
-    case 9: {
-      const int v = ask(d);
-      t[armethod] = v;
-      plot_question(d, v, t);
-      break;
-    }
-    case 10:
-      t[poolorder] = ask(d);
-      plot_question(d, t[poolorder], t);
-      break;
     case 12: {
       t[meanchron] = t[bootplot] = t[bootstrap] = t[bootspl] = 0;
       const int v = ask(d);
@@ -262,8 +248,11 @@ void query(int n, Icommands& t, std::string& mask) {
       }
       break;
     }
-    default:  // options 1, 6, 7, 11, 17, 18, 19: one value in column 1
-      t.at(n, 1) = ask(d);
+    default: {  // one value, and the plot question if the option has one
+      const int v = ask(d);
+      t[d.cells[0]] = v;
+      plot_question(d, v, t);
+    }
   }
 }
 
