@@ -3,6 +3,8 @@
 // the help pages are a table of their own, one page per option.
 #include "options/optdefs.h"
 
+#include <climits>
+
 #include "options/accepted.h"
 
 namespace options {
@@ -39,6 +41,161 @@ bool r21(V v, int mode) { return rmwindow_ok(v[0], mode); }
 bool r22(V v, int mode) { return pgcthresh_ok(v[0], mode); }
 bool r23(V v, int mode) { return sethresh_ok(v[0], mode); }
 
+constexpr int lowest = INT_MIN;
+constexpr int highest = INT_MAX;
+
+// The labels of each option, code ranges that never overlap within one
+// option; option 5 shares the curve labels of option 4.
+constexpr Label labels1[] = {
+    {1, 1, "!tucson ring-width format"},
+    {2, 2, "!uea cru tree-ring format"},
+    {3, 3, "!tucson tree-ring index format"},
+    {4, 4, "!tree-ring compact data format"},
+    {5, 5, "!user-defined data format"},
+};
+constexpr Label labels2[] = {
+    {0, 0, "!missing values estimated (no plots)"},
+    {lowest, -1, "!missing values estimated (w/ plots)"},
+    {1, highest, "!missing values estimated (w/ plots)"},
+};
+// Negative codes: the same transformation with its plots.  4 is the
+// spread/level power transformation (levels are the later value of each
+// pair), 5 the adaptive one with the mean of each pair as its level.
+constexpr Label labels3[] = {
+    {0, 0, "!no data transformation (no plots)"},
+    {1, 1, "!log (rt) transform (no plots)"},
+    {2, 2, "!log (rt+1/6) transform (no plots)"},
+    {3, 3, "!inverse hypersine transform (no plots)"},
+    {4, 4, "!spread/level power transform (no plots)"},
+    {5, 5, "!adaptive power transform (no plots)"},
+    {-1, -1, "!log (rt) transform (w/ plots)"},
+    {-2, -2, "!log (rt+1/6) transform (w/ plots)"},
+    {-3, -3, "!inverse hypersine transform (w/ plots)"},
+    {-4, -4, "!spread/level power transform (w/ plots)"},
+    {-5, -5, "!adaptive power transform (w/ plots)"},
+};
+constexpr Label labels4[] = {
+    {-5, -5, "!    friedman super smoother & alpha"},
+    {-4, -4, "!    lowess filter and percent length"},
+    {-3, -3, "!    median filter and window length"},
+    {-2, -2, "!    regional curve method (briffa rcs)"},
+    {-1, -1, "!    tree-ring first-differences"},
+    {0, 0, "!    no detrending performed"},
+    {1, 1, "!    neg expon curve (k>0), no = opt 4"},
+    {2, 2, "!    neg expon curve (k>0), no = opt 5"},
+    {3, 3, "!    neg expon curve (any k)"},
+    {4, 4, "!    linear regression, any slope curve"},
+    {5, 5, "!    linear regression, neg slope only"},
+    {6, 6, "!    horizontal line through mean"},
+    {7, 7, "!    hugershoff growth curve"},
+    {8, 8, "!    general negative exponential curve"},
+    {10, highest, "!    spline curve (fixed 50% cutoff)"},
+    {lowest, -10, "!    spline curve (pct n 50% cutoff)"},
+};
+constexpr Label labels6[] = {
+    {0, 0, "!no detrending - raw data or differences"},
+    {1, 1, "!non-robust detrending methods used"},
+    {2, 2, "!robust detrending methods used"},
+};
+constexpr Label labels7[] = {
+    {0, 0, "!no interactive detrending"},
+    {1, 1, "!interactive filling of gaps"},
+    {2, 2, "!interactive detrending used"},
+    {3, 3, "!interactive gap and detrend"},
+};
+constexpr Label labels8[] = {
+    {0, 0, "!no indices - raw data or differences used"},
+    {1, 1, "!tree-ring indices or ratios (rt/gt)"},
+    {2, 2, "!residuals or differences (rt-gt)"},
+};
+constexpr Label labels9[] = {
+    {0, 0, "!no autoregressive modeling done"},
+    {1, 1, "!non-robust autoregressive modeling"},
+    {2, 2, "!robust ar modeling (no plots)"},
+    {3, 3, "!robust ar + outliers removed (no plots)"},
+    {-2, -2, "!robust ar modeling (w/ plots)"},
+    {-3, -3, "!robust ar + outliers removed (w/ plots)"},
+};
+// The user-supplied labels are cut to 50 characters (no closing parenthesis).
+constexpr Label labels10[] = {
+    {0, 0, "!minimum aic pooled ar model order fit (no plots)"},
+    {1, highest, "!user-supplied pooled ar model order fit (no plots)"},
+    {-1, -1, "!minimum aic pooled ar model order fit (w/ plots)"},
+    {lowest, -2, "!user-supplied pooled ar model order fit (w/ plots)"},
+};
+constexpr Label labels11[] = {
+    {0, 0, "!pooled ar order fit to all series"},
+    {-1, -1, "!each series order fit by minimum aic"},
+    {1, highest, "!supplied ar order fit to all series"},
+};
+// Combined code of meanchron and bootstrap (see wlf).
+constexpr Label labels12[] = {
+    {0, 0, "!no mean chronologies computed"},
+    {1, 1, "!non-robust (arithmetic) mean chronology"},
+    {2, 3, "!robust (biweight) mean chronology"},
+    {5, 5, "!jth quantile tree-ring chronology"},
+    {6, 6, "!arithmetic mean with bootstrap limits"},
+    {7, 7, "!robust mean with bootstrap limits"},
+    {8, 8, "!jth quantile with bootstrap limits"},
+};
+constexpr Label labels13[] = {
+    {0, 0, "!no variance stabilization performed"},
+    {1, 1, "!rbar weighted stabilization method"},
+    {2, 2, "!rbar weighted & 67%n spline stabilization"},
+    {10, highest, "!spline stabilized (fixed 50% cutoff)"},
+    {lowest, -10, "!spline stabilized (pct n 50% cutoff)"},
+};
+constexpr Label labels14[] = {
+    {lowest, 0, "!no common period analysis performed"},
+    {1, highest, "!first and last years of common period"},
+};
+constexpr Label labels15[] = {
+    {lowest, highest, "!site-tree-core separation mask"},
+};
+constexpr Label labels16[] = {
+    {0, 0, "!no running rbar analysis performed"},
+    {1, highest, "!running rbar window/overlap (no plots)"},
+    {lowest, -1, "!running rbar window/overlap (w/ plots)"},
+};
+constexpr Label labels17[] = {
+    {1, 1, "!summary statistics of ensemble printed"},
+    {2, 2, "!summary & series statistics printed"},
+    {3, 3, "!summary, series & long list chronology"},
+    {4, 4, "!summary, series, long list, curve plts"},
+    {5, 5, "!full output plus interactive detrending"},
+};
+constexpr Label labels18[] = {
+    {0, 0, "!no individual core series saved"},
+    {1, 1, "!series saved in tucson raw data format"},
+    {2, 2, "!series saved in tucson index format"},
+    {3, 3, "!series saved in uea cru index format"},
+    {4, 4, "!series saved in rlh compact data format"},
+    {5, 5, "!series saved in space-delimited columns"},
+    {6, 6, "!series saved in tab-delimited columns"},
+    {7, 7, "!series saved in comma-delimited columns"},
+};
+constexpr Label labels19[] = {
+    {0, 0, "!no spaghetti and mean chronology plots"},
+    {1, 1, "!spaghetti plots of all series"},
+    {2, 2, "!mean chronology plots"},
+    {3, 3, "!spaghetti and mean chronology plots"},
+};
+constexpr Label labels20[] = {
+    {0, 0, "!no stand dynamics analyses done"},
+    {1, 1, "!endogenous outlier analysis done"},
+    {2, 2, "!nowacki/abrams release detection"},
+    {3, 3, "!nowacki/abrams (modified by quellan)"},
+};
+constexpr Label labels21[] = {
+    {lowest, highest, "!running mean window width"},
+};
+constexpr Label labels22[] = {
+    {lowest, highest, "!percent growth change threshold"},
+};
+constexpr Label labels23[] = {
+    {lowest, highest, "!standard error limit threshold"},
+};
+
 // What the questions accept; they offer fewer choices than a log may hold.
 bool any(int) { return true; }
 bool only1(int v) { return v == 1; }  // robust detrending is not yet enabled
@@ -52,128 +209,128 @@ constexpr std::string_view curves = "(/ 1x,'plot data with curve fits? y/<n>',t4
 
 // k; nvals, cells, defaults, log columns, compared label columns, accepted log values;
 // menu line, its regional-curve form; question; hasret, ret, accepted answers, help, slash;
-// plot question, its cell, when it is asked; summary text and layout.
+// plot question, its cell, when it is asked; summary text and layout; labels.
 const std::array<Option, nlines> rows{{
     {1, 1, {datatype, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r1,
      "(t2,' [1] tree-ring data type',t26,i5,t47,a)", "",
      "(/ 1x,'tree-ring measurement types (/ to exit, h for help):'/ 1x,'raw measurements  (tucson format)',t38,'<1>'/ 1x,'tree-ring series (uea cru format)',t38,' 2'/ 1x,'tree-ring indices (tucson format)',t38,' 3'/ 1x,'tree-ring series in compact format',t38,' 4'/ 1x,'enter your data format type',t45,'==> ',$)",
      true, 1, datatype_ok, true, true,
      "", none, nullptr,
-     "tree-ring data type", "(1x,a,t21,i5,t42,a50)"},
+     "tree-ring data type", "(1x,a,t21,i5,t42,a50)", labels1},
     {2, 2, {missflag, gapplot, none, none}, {-9, keep, keep, keep}, {1, 14, 0, 0}, 50, r2,
      "(t2,' [2] missing data in gaps',t26,i5,i13,t47,a)", "",
      "(/ 1x,'missing data fill-in capability is automatic.'/ 1x,'any number .lt. 0, except -9999, is regarded'/ 1x,'as a missing datum. if your missing data flag'/ 1x,'is not negative, or it equals -9999, quit the'/ 1x,'program and change your missing data flag!'/ 1x,'enter <ret> to continue or / to quit', t45,'==> ',$)",
      true, -9, any, false, true,
      "(/ 1x,'plot the in-filled data? y/<n>',t45,'==> ',$)", gapplot, nullptr,
-     "missing data in gaps", "(1x,a,t22,i4,i13,t42,a50)"},
+     "missing data in gaps", "(1x,a,t22,i4,i13,t42,a50)", labels2},
     {3, 2, {transform, transplot, none, none}, {0, 0, keep, keep}, {1, 14, 0, 0}, 40, r3,
      "(t2,' [3] data transformation',t26,i5,i13,t47,a)", "",
      "(/ 1x,'data transformation options (/ to exit, h for help):'/ 1x,'no data transformation',t38,'<0>'/ 1x,'natural log (rt)',t38,' 1'/ 1x,'natural log (rt+1/6)',t38,' 2'/ 1x,'inverse hypersine (rt)',t38,' 3'/ 1x,'adaptive power transform (rt^p)',t38,' 4', t53,'(*** experimental!!! ***)'/ 1x,'enter transformation method',t45,'==> ',$)",
      true, 0, transform_ok, true, true,
      "(/ 1x,'plot the transformed data? y/<n>',t45,'==> ',$)", transplot, positive,
-     "data transformation", "(1x,a,t21,i5,i13,t42,a50)"},
+     "data transformation", "(1x,a,t21,i5,i13,t42,a50)", labels3},
     {4, 3, {det1, det1par, det1plot, none}, {1, 0, 0, keep}, {1, 8, 14, 0}, 40, r4,
      "(t2,' [4] first detrending',t26,i5,i7,i6,t47,a)", "",
      "(/ 1x,'first tree-ring detrending option:'/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'regional curve (rcs) detrending',t38,'-2'/ 1x,'first differences',t38,'-1'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      false, 0, det1_ok, true, true,
      curves, det1plot, nullptr,
-     "first detrending", "(1x,a,t21,i5,i7,i6,t42,a50)"},
+     "first detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", labels4},
     {5, 3, {det2, det2par, det2plot, none}, {0, 0, 0, keep}, {1, 8, 14, 0}, 40, r5,
      "(t2,' [5] second detrending',t26,i5,i7,i6,t47,a)", "(t2,' [5] rcs detrending',t26,i5,i13,t47,a)",
      "(/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      false, 0, det2_ok, true, true,
      curves, det2plot, nullptr,
-     "second detrending", "(1x,a,t21,i5,i7,i6,t42,a50)"},
+     "second detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", labels4},
     {6, 1, {robdet, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r6,
      "(t2,' [6] robust detrending',t26,i5,t47,a)", "",
      "(/ 1x,'general detrending options (/ to exit, h for help):'/ 1x,'non-robust (lsq) methods',t38,'<1>'/ 1x,'robust detrending methods',t38,' 2', t53,'(*** not yet enabled ***)'/ 1x,'enter detrending method',t45,'==> ',$)",
      true, 1, only1, true, true,
      "", none, nullptr,
-     "robust detrending", "(1x,a,t21,i5,t42,a50)"},
+     "robust detrending", "(1x,a,t21,i5,t42,a50)", labels6},
     {7, 1, {interact, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r7,
      "(t2,' [7] interactive detrend',t26,i5,t47,a)", "",
      "(/ 1x,'interactive detrending (/ to exit, h for help):'/ 1x,'no interactive detrending',t38,'<0>'/ 1x,'interactive gap filling',t38,' 1'/ 1x,'interactive detrending',t38,' 2'/ 1x,'interactive gap and detrend',t38,' 3',t45, '==> ',$)",
      true, 0, interact_ok, true, true,
      "", none, nullptr,
-     "interactive detrend", "(1x,a,t21,i5,t42,a50)"},
+     "interactive detrend", "(1x,a,t21,i5,t42,a50)", labels7},
     {8, 1, {indexcalc, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r8,
      "(t2,' [8] index calculation',t26,i5,t47,a)", "",
      "( 1x,'indices or ratios (rt/gt)',t38,'<1>'/ 1x,'residuals or differences (rt-gt)',t38,' 2', t45,'==> ',$)",
      true, 1, index_answer, true, true,
      "", none, nullptr,
-     "index calculation", "(1x,a,t21,i5,t42,a50)"},
+     "index calculation", "(1x,a,t21,i5,t42,a50)", labels8},
     {9, 2, {armethod, arplot, none, none}, {1, 0, keep, keep}, {1, 14, 0, 0}, 50, r9,
      "(t2,' [9] ar modeling method',t26,i5,i13,t47,a)", "",
      "(/ 1x,'ar prewhitening options (/ to exit, h for help):'/ 1x,'no autoregressive modeling',t38,' 0'/ 1x,'non-robust autoregressive modeling',t38,'<1>'/ 1x,'robust autoregressive modeling',t38,' 2'/ 1x,'robust ar modeling + outlier removal',t38,' 3', t53,'(*** experimental!!! ***)'/ 1x,'enter prewhitening type',t45,'==> ',$)",
      true, 1, armethod_ok, true, true,
      "(/ 1x,'plot the autoregressive outliers? y/<n>',t45,'==> ',$)", arplot, ar_outliers,
-     "ar modeling method", "(1x,a,t21,i5,i13,t42,a50)"},
+     "ar modeling method", "(1x,a,t21,i5,i13,t42,a50)", labels9},
     {10, 2, {poolorder, poolplot, none, none}, {0, 0, keep, keep}, {1, 14, 0, 0}, 20, r10,
      "(t2,'[10] pooled ar order',t26,i5,i13,t47,a39)", "",
      "(/ 1x,'pooled ar model order options (/ to exit, h for help):'/ 1x,'minimum aic order selection',t38,'<0>'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
      true, 0, poolorder_ok, true, true,
      "(/ 1x,'plot pooled ar modelling results? y/<n>',t45,'==> ',$)", poolplot, nullptr,
-     "pooled ar order", "(1x,a,t21,i5,i13,t42,a39)"},
+     "pooled ar order", "(1x,a,t21,i5,i13,t42,a39)", labels10},
     {11, 1, {serorder, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r11,
      "(t2,'[11] series ar order',t26,i5,t47,a)", "",
      "(/ 1x,'series ar model order options (/ to exit, h for help):'/ 1x,'same order as pooled ar model',t38,'<0>'/ 1x,'minimum aic order selection',t38,'-1'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
      true, 0, serorder_ok, true, true,
      "", none, nullptr,
-     "series ar order", "(1x,a,t21,i5,t42,a50)"},
+     "series ar order", "(1x,a,t21,i5,t42,a50)", labels11},
     {12, 4, {meanchron, bootstrap, bootspl, bootplot}, {2, 0, 0, 0}, {1, 5, 9, 14}, 27, r12,
      "(t2,'[12] mean chronology',t27,2i4,i5,i4,t47,a)", "",
      "(/ 1x,'mean chronology options (/ to exit, h for help):'/ 1x,'no mean chronologies computed',t38,' 0'/ 1x,'non-robust (arithmetic) mean',t38,' 1'/ 1x,'robust (biweight) mean',t38,'<2>'/ 1x,'quantile (min -1 to max -100)',t38,'<0', t45,'==> ',$)",
      true, 2, meanchron_ok, true, true,
      "", none, nullptr,
-     "mean chronology", "(1x,a,t22,i4,i4,i5,i4,t42,a50)"},
+     "mean chronology", "(1x,a,t22,i4,i4,i5,i4,t42,a50)", labels12},
     {13, 1, {stabilize, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r13,
      "(t2,'[13] stabilize variance',t26,i5,t47,a)", "",
      "(/ 1x,'variance stabilization (/ to exit, h for help):'/ 1x,'no variance stabilization',t38,'<0>'/ 1x,'briffa rbar-weighted method',t38,' 1'/ 1x,'both briffa & 67%n spline methods',t38,' 2'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      true, 0, stabilize_ok, true, true,
      "", none, nullptr,
-     "stabilize variance", "(1x,a,t21,i5,t42,a50)"},
+     "stabilize variance", "(1x,a,t21,i5,t42,a50)", labels13},
     {14, 2, {cpfirst, cplast, none, none}, {0, 0, keep, keep}, {1, 7, 0, 0}, 20, r14,
      "(t2,'[14] common period years',t27,3x,2i5,t47,a)", "",
      "(/1x,'common period analysis (/ to exit, h for help):'/ 1x,'first year (<ret> for none)',t45,'==> ',$)",
      true, 0, year_ok, true, true,
      "", none, nullptr,
-     "common period years", "(1x,a,t25,i5,i5,t42,a50)"},
+     "common period years", "(1x,a,t25,i5,i5,t42,a50)", labels14},
     {15, 0, {none, none, none, none}, {keep, keep, keep, keep}, {1, 0, 0, 0}, 20, anylog,
      "(t2,'[15] site-tree-core mask',t27,6x,a,t47,a)", "",
      "(/1x,'enter the 8-character site-tree-core mask as'/ 1x,'something like ssstttcc, whatever the consistent'/ 1x,'separation of the site, tree, and core ids may be'/ 1x,'for the series ids (/ to exit, h for help):'// 1x,'site-tree-core mask',t45,'==> ',$)",
      false, 0, any, true, true,
      "", none, nullptr,
-     "site-tree-core mask", "(1x,a,t28,a8,t42,a50)"},
+     "site-tree-core mask", "(1x,a,t28,a8,t42,a50)", labels15},
     {16, 3, {rbarwin, rbarlap, rbarplot, none}, {50, 25, 0, keep}, {1, 7, 14, 0}, 20, r16,
      "(t2,'[16] running rbar',t26,4x,2i5,i4,t47,a)", "",
      "(/1x,'running rbar options (/ to exit, h for help):'/ 1x,'enter rbar window length, <ret> for none', t45,'==> ',$)",
      true, 0, rbarwin_ok, true, true,
      "(/ 1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)", rbarplot, nullptr,
-     "running rbar", "(1x,a,t25,i5,i5,i4,t42,a50)"},
+     "running rbar", "(1x,a,t25,i5,i5,i4,t42,a50)", labels16},
     {17, 1, {printout, none, none, none}, {2, keep, keep, keep}, {1, 0, 0, 0}, 20, r17,
      "(t2,'[17] printout option',t26,i5,t47,a)", "",
      "(/1x,'output options (/ to exit, h for help):'/ 1x,'summary statistics of all series',t38,' 1'/ 1x,'+ individual series statistics',t38,'<2>'/ 1x,'+ long list of mean chronology',t38,' 3'/ 1x,'+ plots of series curve fits',t38,' 4', t45,'==> ',$)",
      true, 2, printout_ok, true, true,
      "", none, nullptr,
-     "printout option", "(1x,a,t21,i5,t42,a50)"},
+     "printout option", "(1x,a,t21,i5,t42,a50)", labels17},
     {18, 1, {savefmt, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 30, r18,
      "(t2,'[18] core series save',t26,i5,t47,a)", "",
      "(/1x,'save core series (/ to exit, h for help):'/ 1x,'no core series saved',t38,'<0>'/ 1x,'save in tucson raw data format',t38,' 1'/ 1x,'save in tucson index format',t38,' 2'/ 1x,'save in uea cru index format',t38,' 3'/ 1x,'save in rlh compact data format',t38,' 4'/ 1x,'save in sas space-delimited columns',t38,' 5'/ 1x,'save in tab-delimited columns',t38,' 6'/ 1x,'save in comma-delimited columns',t38,' 7', t45,'==> ',$)",
      true, 0, savefmt_ok, true, true,
      "", none, nullptr,
-     "core series save", "(1x,a,t21,i5,t42,a50)"},
+     "core series save", "(1x,a,t21,i5,t42,a50)", labels18},
     {19, 1, {sumplots, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r19,
      "(t2,'[19] summary plots',t26,i5,t47,a)", "",
      "(/1x,'summary hi-res plot options', 1x,'(/ to exit, h for help):'/ 1x,'no summary hi-res plots',t38,'<0>'/ 1x,'spaghetti plots of all series',t38,' 1'/ 1x,'various summary plots (try it!)',t38,' 2'/ 1x,'all of the above (lots!!!)',t38,' 3', t45,'==> ',$)",
      true, 0, sumplots_ok, true, true,
      "", none, nullptr,
-     "summary plot displays", "(1x,a,t24,i2,t42,a50)"},
+     "summary plot displays", "(1x,a,t24,i2,t42,a50)", labels19},
     {20, 2, {standdyn, standplot, none, none}, {0, keep, keep, keep}, {1, 14, 0, 0}, 20, r20,
      "(t2,'[20] stand dynamics stuff',t28,i3,i13,t47,a)", "",
      "(/1x,'stand dynamics analysis', 1x,'(/ to exit, h for help):'/ 1x,'no stand dynamics analyses',t38,'<0>'/ 1x,'endogenous disturbance outliers',t38,' 1'/ 1x,'nowacki/abrams release detection',t38,' 2'/ 1x,'modified nowacki/abrams (by quellan)',t38,' 3', t45,'==> ',$)",
      true, 0, standdyn_ok, true, true,
      "(/ 1x,'plot the stand dynamics analyses? y/<n>',t45,'==> ',$)", standplot, positive,
-     "stand dynamics stuff", "(/1x,a,t22,i4,i13,t42,a50)"},
+     "stand dynamics stuff", "(/1x,a,t22,i4,i13,t42,a50)", labels20},
     // Option 20's sub-settings, asked for release detection (standdyn 2 or 3):
     // help is option 20's page; no '/' and no default.
     {21, 1, {rmwindow, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r21,
@@ -181,19 +338,19 @@ const std::array<Option, nlines> rows{{
      "(/1x,'enter running mean width for calculating'/ 2x,'percent growth changes (range 5-50)', t45,'==> ',$)",
      false, 0, [](int v) { return rmwindow_ok(v, 2); }, true, false,
      "", none, nullptr,
-     "running mean window", "(1x,a,t21,i5,t42,a50)"},
+     "running mean window", "(1x,a,t21,i5,t42,a50)", labels21},
     {22, 1, {pgcthresh, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r22,
      "(t7,'percent growth change',t28,i3,t47,a)", "",
      "(/1x,'enter percent growth change theshold'/ 2x,'for identifying releases (range 5-200)', t45,'==> ',$)",
      false, 0, [](int v) { return pgcthresh_ok(v, 2); }, true, false,
      "", none, nullptr,
-     "percent growth change", "(1x,a,t23,i3,t42,a50)"},
+     "percent growth change", "(1x,a,t23,i3,t42,a50)", labels22},
     {23, 1, {sethresh, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r23,
      "(t7,'std error threshold',t28,i3,t47,a)", "",
      "(/1x,'enter standard error theshold for'/ 2x,'identifying probable release (range 0-5)', t45,'==> ',$)",
      false, 0, [](int v) { return sethresh_ok(v, 3); }, true, false,
      "", none, nullptr,
-     "std error threshold", "(1x,a,t21,i5,t42,a50)"},
+     "std error threshold", "(1x,a,t21,i5,t42,a50)", labels23},
 }};
 
 const std::array<Page, noptions> pages{{

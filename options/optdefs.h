@@ -23,6 +23,13 @@ namespace options {
 constexpr int noptions = 20;   // options of the menu and the questions
 constexpr int nlines = 23;     // rows: the options and option 20's sub-settings
 
+// One label of an option: the text for the value codes lo to hi (see gmh).
+struct Label {
+  int lo;
+  int hi;
+  const char* text;
+};
+
 struct Option {
   int k;                      // option number, 1-23
   // Its record in a command log, and the defaults.
@@ -54,6 +61,8 @@ struct Option {
   // text, the record's values (option 15: the mask) and the label.
   std::string_view sumtext;
   std::string_view sumlayout;
+  // The labels for the codes of the record's values (logrecs.h forms the code).
+  std::span<const Label> labels;
 };
 
 // Option k (1-23); any other k gives option 1.
