@@ -3,9 +3,11 @@
 // the help pages are a table of their own, one page per option.
 #include "options/optdefs.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "options/accepted.h"
+#include "options/logrecs.h"
 
 namespace options {
 
@@ -196,6 +198,22 @@ constexpr Label labels23[] = {
     {lowest, highest, "!standard error limit threshold"},
 };
 
+// -(v + add) without overflow: a hand-edited log may hold any integer, and
+// the result only picks a label, so the ends of the range are clamped.
+int negated(int v, int add = 0) {
+  const long long r = -(static_cast<long long>(v) + add);
+  return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+}
+
+// The label codes of the records whose label tells more than their first
+// value: the plot switch, or the bootstrap of record 12.
+int plotsw(V v) { return v[1]; }                                  // the gap-plot switch
+int negplot(V v) { return v[1] != 0 ? negated(v[0]) : v[0]; }     // transformation, robust ar with plots
+int poolcode(V v) { return v[1] == 0 ? v[0] : negated(v[0], 1); }  // pooled order with plots
+int meancodes(V v) { return meancode(v[0], v[1]); }
+int nocode(V) { return 0; }                                       // the mask
+int rbarcode(V v) { return v[2] == 1 ? negated(v[0]) : v[0]; }    // running rbar with plots
+
 // What the questions accept; they offer fewer choices than a log may hold.
 bool any(int) { return true; }
 bool only1(int v) { return v == 1; }  // robust detrending is not yet enabled
@@ -209,128 +227,128 @@ constexpr std::string_view curves = "(/ 1x,'plot data with curve fits? y/<n>',t4
 
 // k; nvals, cells, defaults, log columns, compared label columns, accepted log values;
 // menu line, its regional-curve form; question; hasret, ret, accepted answers, help, slash;
-// plot question, its cell, when it is asked; summary text and layout; labels.
+// plot question, its cell, when it is asked; summary text and layout; label code, labels.
 const std::array<Option, nlines> rows{{
     {1, 1, {datatype, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r1,
      "(t2,' [1] tree-ring data type',t26,i5,t47,a)", "",
      "(/ 1x,'tree-ring measurement types (/ to exit, h for help):'/ 1x,'raw measurements  (tucson format)',t38,'<1>'/ 1x,'tree-ring series (uea cru format)',t38,' 2'/ 1x,'tree-ring indices (tucson format)',t38,' 3'/ 1x,'tree-ring series in compact format',t38,' 4'/ 1x,'enter your data format type',t45,'==> ',$)",
      true, 1, datatype_ok, true, true,
      "", none, nullptr,
-     "tree-ring data type", "(1x,a,t21,i5,t42,a50)", labels1},
+     "tree-ring data type", "(1x,a,t21,i5,t42,a50)", nullptr, labels1},
     {2, 2, {missflag, gapplot, none, none}, {-9, keep, keep, keep}, {1, 14, 0, 0}, 50, r2,
      "(t2,' [2] missing data in gaps',t26,i5,i13,t47,a)", "",
      "(/ 1x,'missing data fill-in capability is automatic.'/ 1x,'any number .lt. 0, except -9999, is regarded'/ 1x,'as a missing datum. if your missing data flag'/ 1x,'is not negative, or it equals -9999, quit the'/ 1x,'program and change your missing data flag!'/ 1x,'enter <ret> to continue or / to quit', t45,'==> ',$)",
      true, -9, any, false, true,
      "(/ 1x,'plot the in-filled data? y/<n>',t45,'==> ',$)", gapplot, nullptr,
-     "missing data in gaps", "(1x,a,t22,i4,i13,t42,a50)", labels2},
+     "missing data in gaps", "(1x,a,t22,i4,i13,t42,a50)", plotsw, labels2},
     {3, 2, {transform, transplot, none, none}, {0, 0, keep, keep}, {1, 14, 0, 0}, 40, r3,
      "(t2,' [3] data transformation',t26,i5,i13,t47,a)", "",
      "(/ 1x,'data transformation options (/ to exit, h for help):'/ 1x,'no data transformation',t38,'<0>'/ 1x,'natural log (rt)',t38,' 1'/ 1x,'natural log (rt+1/6)',t38,' 2'/ 1x,'inverse hypersine (rt)',t38,' 3'/ 1x,'adaptive power transform (rt^p)',t38,' 4', t53,'(*** experimental!!! ***)'/ 1x,'enter transformation method',t45,'==> ',$)",
      true, 0, transform_ok, true, true,
      "(/ 1x,'plot the transformed data? y/<n>',t45,'==> ',$)", transplot, positive,
-     "data transformation", "(1x,a,t21,i5,i13,t42,a50)", labels3},
+     "data transformation", "(1x,a,t21,i5,i13,t42,a50)", negplot, labels3},
     {4, 3, {det1, det1par, det1plot, none}, {1, 0, 0, keep}, {1, 8, 14, 0}, 40, r4,
      "(t2,' [4] first detrending',t26,i5,i7,i6,t47,a)", "",
      "(/ 1x,'first tree-ring detrending option:'/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'regional curve (rcs) detrending',t38,'-2'/ 1x,'first differences',t38,'-1'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      false, 0, det1_ok, true, true,
      curves, det1plot, nullptr,
-     "first detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", labels4},
+     "first detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", nullptr, labels4},
     {5, 3, {det2, det2par, det2plot, none}, {0, 0, 0, keep}, {1, 8, 14, 0}, 40, r5,
      "(t2,' [5] second detrending',t26,i5,i7,i6,t47,a)", "(t2,' [5] rcs detrending',t26,i5,i13,t47,a)",
      "(/ 1x,'the detrending options (/ to exit, h for help):'/ 1x,'friedman variable span smoother',t38,'-5'/ 1x,'lowess robust smoothing method',t38,'-4'/ 1x,'median filter sharpening/smoothing',t38,'-3'/ 1x,'no detrending applied',t38,' 0'/ 1x,'neg expon curve (k>0), no = opt 4',t38,' 1'/ 1x,'neg expon curve (k>0), no = opt 5',t38,' 2'/ 1x,'neg expon curve (any k)',t38,' 3'/ 1x,'linear regression (any slope)',t38,' 4'/ 1x,'linear regression (neg slope)',t38,' 5'/ 1x,'horizontal line (arithmetic mean)',t38,' 6'/ 1x,'hugershoff growth curve',t38,' 7'/ 1x,'general negative exponential curve',t38,' 8'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      false, 0, det2_ok, true, true,
      curves, det2plot, nullptr,
-     "second detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", labels4},
+     "second detrending", "(1x,a,t21,i5,i7,i6,t42,a50)", nullptr, labels4},
     {6, 1, {robdet, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r6,
      "(t2,' [6] robust detrending',t26,i5,t47,a)", "",
      "(/ 1x,'general detrending options (/ to exit, h for help):'/ 1x,'non-robust (lsq) methods',t38,'<1>'/ 1x,'robust detrending methods',t38,' 2', t53,'(*** not yet enabled ***)'/ 1x,'enter detrending method',t45,'==> ',$)",
      true, 1, only1, true, true,
      "", none, nullptr,
-     "robust detrending", "(1x,a,t21,i5,t42,a50)", labels6},
+     "robust detrending", "(1x,a,t21,i5,t42,a50)", nullptr, labels6},
     {7, 1, {interact, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r7,
      "(t2,' [7] interactive detrend',t26,i5,t47,a)", "",
      "(/ 1x,'interactive detrending (/ to exit, h for help):'/ 1x,'no interactive detrending',t38,'<0>'/ 1x,'interactive gap filling',t38,' 1'/ 1x,'interactive detrending',t38,' 2'/ 1x,'interactive gap and detrend',t38,' 3',t45, '==> ',$)",
      true, 0, interact_ok, true, true,
      "", none, nullptr,
-     "interactive detrend", "(1x,a,t21,i5,t42,a50)", labels7},
+     "interactive detrend", "(1x,a,t21,i5,t42,a50)", nullptr, labels7},
     {8, 1, {indexcalc, none, none, none}, {1, keep, keep, keep}, {1, 0, 0, 0}, 20, r8,
      "(t2,' [8] index calculation',t26,i5,t47,a)", "",
      "( 1x,'indices or ratios (rt/gt)',t38,'<1>'/ 1x,'residuals or differences (rt-gt)',t38,' 2', t45,'==> ',$)",
      true, 1, index_answer, true, true,
      "", none, nullptr,
-     "index calculation", "(1x,a,t21,i5,t42,a50)", labels8},
+     "index calculation", "(1x,a,t21,i5,t42,a50)", nullptr, labels8},
     {9, 2, {armethod, arplot, none, none}, {1, 0, keep, keep}, {1, 14, 0, 0}, 50, r9,
      "(t2,' [9] ar modeling method',t26,i5,i13,t47,a)", "",
      "(/ 1x,'ar prewhitening options (/ to exit, h for help):'/ 1x,'no autoregressive modeling',t38,' 0'/ 1x,'non-robust autoregressive modeling',t38,'<1>'/ 1x,'robust autoregressive modeling',t38,' 2'/ 1x,'robust ar modeling + outlier removal',t38,' 3', t53,'(*** experimental!!! ***)'/ 1x,'enter prewhitening type',t45,'==> ',$)",
      true, 1, armethod_ok, true, true,
      "(/ 1x,'plot the autoregressive outliers? y/<n>',t45,'==> ',$)", arplot, ar_outliers,
-     "ar modeling method", "(1x,a,t21,i5,i13,t42,a50)", labels9},
+     "ar modeling method", "(1x,a,t21,i5,i13,t42,a50)", negplot, labels9},
     {10, 2, {poolorder, poolplot, none, none}, {0, 0, keep, keep}, {1, 14, 0, 0}, 20, r10,
      "(t2,'[10] pooled ar order',t26,i5,i13,t47,a39)", "",
      "(/ 1x,'pooled ar model order options (/ to exit, h for help):'/ 1x,'minimum aic order selection',t38,'<0>'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
      true, 0, poolorder_ok, true, true,
      "(/ 1x,'plot pooled ar modelling results? y/<n>',t45,'==> ',$)", poolplot, nullptr,
-     "pooled ar order", "(1x,a,t21,i5,i13,t42,a39)", labels10},
+     "pooled ar order", "(1x,a,t21,i5,i13,t42,a39)", poolcode, labels10},
     {11, 1, {serorder, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r11,
      "(t2,'[11] series ar order',t26,i5,t47,a)", "",
      "(/ 1x,'series ar model order options (/ to exit, h for help):'/ 1x,'same order as pooled ar model',t38,'<0>'/ 1x,'minimum aic order selection',t38,'-1'/ 1x,'user-fixed ar order (max=10)',t38,'ip', t45,'==> ',$)",
      true, 0, serorder_ok, true, true,
      "", none, nullptr,
-     "series ar order", "(1x,a,t21,i5,t42,a50)", labels11},
+     "series ar order", "(1x,a,t21,i5,t42,a50)", nullptr, labels11},
     {12, 4, {meanchron, bootstrap, bootspl, bootplot}, {2, 0, 0, 0}, {1, 5, 9, 14}, 27, r12,
      "(t2,'[12] mean chronology',t27,2i4,i5,i4,t47,a)", "",
      "(/ 1x,'mean chronology options (/ to exit, h for help):'/ 1x,'no mean chronologies computed',t38,' 0'/ 1x,'non-robust (arithmetic) mean',t38,' 1'/ 1x,'robust (biweight) mean',t38,'<2>'/ 1x,'quantile (min -1 to max -100)',t38,'<0', t45,'==> ',$)",
      true, 2, meanchron_ok, true, true,
      "", none, nullptr,
-     "mean chronology", "(1x,a,t22,i4,i4,i5,i4,t42,a50)", labels12},
+     "mean chronology", "(1x,a,t22,i4,i4,i5,i4,t42,a50)", meancodes, labels12},
     {13, 1, {stabilize, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r13,
      "(t2,'[13] stabilize variance',t26,i5,t47,a)", "",
      "(/ 1x,'variance stabilization (/ to exit, h for help):'/ 1x,'no variance stabilization',t38,'<0>'/ 1x,'briffa rbar-weighted method',t38,' 1'/ 1x,'both briffa & 67%n spline methods',t38,' 2'/ 1x,'smoothing spline (fixed n cutoff)',t38,'>9'/ 1x,'smoothing spline (pct n cutoff)',t37,'<-9', t45,'==> ',$)",
      true, 0, stabilize_ok, true, true,
      "", none, nullptr,
-     "stabilize variance", "(1x,a,t21,i5,t42,a50)", labels13},
+     "stabilize variance", "(1x,a,t21,i5,t42,a50)", nullptr, labels13},
     {14, 2, {cpfirst, cplast, none, none}, {0, 0, keep, keep}, {1, 7, 0, 0}, 20, r14,
      "(t2,'[14] common period years',t27,3x,2i5,t47,a)", "",
      "(/1x,'common period analysis (/ to exit, h for help):'/ 1x,'first year (<ret> for none)',t45,'==> ',$)",
      true, 0, year_ok, true, true,
      "", none, nullptr,
-     "common period years", "(1x,a,t25,i5,i5,t42,a50)", labels14},
+     "common period years", "(1x,a,t25,i5,i5,t42,a50)", nullptr, labels14},
     {15, 0, {none, none, none, none}, {keep, keep, keep, keep}, {1, 0, 0, 0}, 20, anylog,
      "(t2,'[15] site-tree-core mask',t27,6x,a,t47,a)", "",
      "(/1x,'enter the 8-character site-tree-core mask as'/ 1x,'something like ssstttcc, whatever the consistent'/ 1x,'separation of the site, tree, and core ids may be'/ 1x,'for the series ids (/ to exit, h for help):'// 1x,'site-tree-core mask',t45,'==> ',$)",
      false, 0, any, true, true,
      "", none, nullptr,
-     "site-tree-core mask", "(1x,a,t28,a8,t42,a50)", labels15},
+     "site-tree-core mask", "(1x,a,t28,a8,t42,a50)", nocode, labels15},
     {16, 3, {rbarwin, rbarlap, rbarplot, none}, {50, 25, 0, keep}, {1, 7, 14, 0}, 20, r16,
      "(t2,'[16] running rbar',t26,4x,2i5,i4,t47,a)", "",
      "(/1x,'running rbar options (/ to exit, h for help):'/ 1x,'enter rbar window length, <ret> for none', t45,'==> ',$)",
      true, 0, rbarwin_ok, true, true,
      "(/ 1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)", rbarplot, nullptr,
-     "running rbar", "(1x,a,t25,i5,i5,i4,t42,a50)", labels16},
+     "running rbar", "(1x,a,t25,i5,i5,i4,t42,a50)", rbarcode, labels16},
     {17, 1, {printout, none, none, none}, {2, keep, keep, keep}, {1, 0, 0, 0}, 20, r17,
      "(t2,'[17] printout option',t26,i5,t47,a)", "",
      "(/1x,'output options (/ to exit, h for help):'/ 1x,'summary statistics of all series',t38,' 1'/ 1x,'+ individual series statistics',t38,'<2>'/ 1x,'+ long list of mean chronology',t38,' 3'/ 1x,'+ plots of series curve fits',t38,' 4', t45,'==> ',$)",
      true, 2, printout_ok, true, true,
      "", none, nullptr,
-     "printout option", "(1x,a,t21,i5,t42,a50)", labels17},
+     "printout option", "(1x,a,t21,i5,t42,a50)", nullptr, labels17},
     {18, 1, {savefmt, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 30, r18,
      "(t2,'[18] core series save',t26,i5,t47,a)", "",
      "(/1x,'save core series (/ to exit, h for help):'/ 1x,'no core series saved',t38,'<0>'/ 1x,'save in tucson raw data format',t38,' 1'/ 1x,'save in tucson index format',t38,' 2'/ 1x,'save in uea cru index format',t38,' 3'/ 1x,'save in rlh compact data format',t38,' 4'/ 1x,'save in sas space-delimited columns',t38,' 5'/ 1x,'save in tab-delimited columns',t38,' 6'/ 1x,'save in comma-delimited columns',t38,' 7', t45,'==> ',$)",
      true, 0, savefmt_ok, true, true,
      "", none, nullptr,
-     "core series save", "(1x,a,t21,i5,t42,a50)", labels18},
+     "core series save", "(1x,a,t21,i5,t42,a50)", nullptr, labels18},
     {19, 1, {sumplots, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r19,
      "(t2,'[19] summary plots',t26,i5,t47,a)", "",
      "(/1x,'summary hi-res plot options', 1x,'(/ to exit, h for help):'/ 1x,'no summary hi-res plots',t38,'<0>'/ 1x,'spaghetti plots of all series',t38,' 1'/ 1x,'various summary plots (try it!)',t38,' 2'/ 1x,'all of the above (lots!!!)',t38,' 3', t45,'==> ',$)",
      true, 0, sumplots_ok, true, true,
      "", none, nullptr,
-     "summary plot displays", "(1x,a,t24,i2,t42,a50)", labels19},
+     "summary plot displays", "(1x,a,t24,i2,t42,a50)", nullptr, labels19},
     {20, 2, {standdyn, standplot, none, none}, {0, keep, keep, keep}, {1, 14, 0, 0}, 20, r20,
      "(t2,'[20] stand dynamics stuff',t28,i3,i13,t47,a)", "",
      "(/1x,'stand dynamics analysis', 1x,'(/ to exit, h for help):'/ 1x,'no stand dynamics analyses',t38,'<0>'/ 1x,'endogenous disturbance outliers',t38,' 1'/ 1x,'nowacki/abrams release detection',t38,' 2'/ 1x,'modified nowacki/abrams (by quellan)',t38,' 3', t45,'==> ',$)",
      true, 0, standdyn_ok, true, true,
      "(/ 1x,'plot the stand dynamics analyses? y/<n>',t45,'==> ',$)", standplot, positive,
-     "stand dynamics stuff", "(/1x,a,t22,i4,i13,t42,a50)", labels20},
+     "stand dynamics stuff", "(/1x,a,t22,i4,i13,t42,a50)", nullptr, labels20},
     // Option 20's sub-settings, asked for release detection (standdyn 2 or 3):
     // help is option 20's page; no '/' and no default.
     {21, 1, {rmwindow, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r21,
@@ -338,19 +356,19 @@ const std::array<Option, nlines> rows{{
      "(/1x,'enter running mean width for calculating'/ 2x,'percent growth changes (range 5-50)', t45,'==> ',$)",
      false, 0, [](int v) { return rmwindow_ok(v, 2); }, true, false,
      "", none, nullptr,
-     "running mean window", "(1x,a,t21,i5,t42,a50)", labels21},
+     "running mean window", "(1x,a,t21,i5,t42,a50)", nullptr, labels21},
     {22, 1, {pgcthresh, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r22,
      "(t7,'percent growth change',t28,i3,t47,a)", "",
      "(/1x,'enter percent growth change theshold'/ 2x,'for identifying releases (range 5-200)', t45,'==> ',$)",
      false, 0, [](int v) { return pgcthresh_ok(v, 2); }, true, false,
      "", none, nullptr,
-     "percent growth change", "(1x,a,t23,i3,t42,a50)", labels22},
+     "percent growth change", "(1x,a,t23,i3,t42,a50)", nullptr, labels22},
     {23, 1, {sethresh, none, none, none}, {0, keep, keep, keep}, {1, 0, 0, 0}, 20, r23,
      "(t7,'std error threshold',t28,i3,t47,a)", "",
      "(/1x,'enter standard error theshold for'/ 2x,'identifying probable release (range 0-5)', t45,'==> ',$)",
      false, 0, [](int v) { return sethresh_ok(v, 3); }, true, false,
      "", none, nullptr,
-     "std error threshold", "(1x,a,t21,i5,t42,a50)", labels23},
+     "std error threshold", "(1x,a,t21,i5,t42,a50)", nullptr, labels23},
 }};
 
 const std::array<Page, noptions> pages{{

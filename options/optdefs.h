@@ -61,7 +61,9 @@ struct Option {
   // text, the record's values (option 15: the mask) and the label.
   std::string_view sumtext;
   std::string_view sumlayout;
-  // The labels for the codes of the record's values (logrecs.h forms the code).
+  // The label: code forms the code of the record's values (null: the first
+  // value), labels hold the text for each code.
+  int (*code)(std::span<const int> v);
   std::span<const Label> labels;
 };
 
