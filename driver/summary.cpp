@@ -31,10 +31,10 @@ void option_summary() {
     const std::vector<int> v = options::values(k, t);
     std::string lab;  // outlives args, which only refer to it
     options::loglabel(k, v, t[options::det1], lab);
-    if (k == 10) lab.resize(39);  // the pooled order's layout has room for 39 characters
-    std::vector<kernel::Arg> args{options::option(k).sumtext};
+    const options::Option& o = options::option(k);
+    std::vector<kernel::Arg> args{o.sumtext};
     for (int x : v) args.emplace_back(x);
-    if (k == 15) args.emplace_back(commands().stcsave);
+    if (o.nvals == 0) args.emplace_back(commands().stcsave);  // the mask: text
     args.emplace_back(lab);
     kernel::uwrite(u, layouts[static_cast<std::size_t>(k - 1)], args);
   }
