@@ -1,5 +1,6 @@
 // optdefs: the one table of the run options 1-20 and the sub-settings 21-23 of
-// option 20, one row each.  The command log writer and reader, the defaults,
+// option 20, one row each: log record, defaults, menu line, questions, summary
+// line and labels.  The command log writer and reader, the defaults,
 // the menu, the questions and the option summary all loop over the rows.
 //
 // Row k is also record k of a command log: it stands on line k+1, behind the
