@@ -85,8 +85,8 @@ void batch(int& kflag, const std::string& name) {
   kernel::uwrite(kernel::console_out, head, {line});
   kernel::uwrite(kernel::console_out, heading);
 
-  for (int k = 1; k <= nlogrecs; ++k) {
-    const LogRecord& r = logrec(k);
+  for (int k = 1; k <= nlines; ++k) {
+    const Option& r = option(k);
     kflag = k <= 20 ? k : 20;
     switch (kernel::uread_line(lu, raw)) {
       case kernel::ReadStatus::end: say_eof(); return;
@@ -102,7 +102,7 @@ void batch(int& kflag, const std::string& name) {
       if (st == kernel::ReadStatus::error) { say_error(); return; }
     }
     const int standdyn_read = k > 20 ? t[standdyn] : 0;
-    if (!r.accepted(vals, standdyn_read)) { say_range(k); return; }
+    if (!r.logok(vals, standdyn_read)) { say_range(k); return; }
     if (k == 4 || k == 5) v[1] = window(v[0], v[1]);
 
     std::string label;

@@ -16,10 +16,10 @@ void helpq(int n) {
   static const kernel::Layout first("(/(1x,a))");
   static const kernel::Layout next("((1x,a))");
   if (n < 1 || n > noptions) n = 1;
-  const Optdef& d = optdef(n);
-  const bool pauses = d.page.size() > 1;
-  for (std::size_t b = 0; b < d.page.size(); ++b) {
-    std::vector<kernel::Arg> lines(d.page[b].begin(), d.page[b].end());
+  const Page& page = helppage(n);
+  const bool pauses = page.size() > 1;
+  for (std::size_t b = 0; b < page.size(); ++b) {
+    std::vector<kernel::Arg> lines(page[b].begin(), page[b].end());
     kernel::uwrite(kernel::console_out, b == 0 ? first : next, lines);
     if (pauses) kernel::pause("");
   }

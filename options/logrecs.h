@@ -1,42 +1,17 @@
-// logrecs: the 23 option records of a command log file, one table that the
-//   writer (wlf) and the reader (batch) both follow.
-//
-// Record k stands on line k+1, behind the header line.  Its values start in
-// the columns given here, each as its narrowest integer text; the option
-// label follows from column 20.  Records 21-23 hold the release settings of
-// option 20; record 15 holds the site-tree-core mask as text.
+// logrecs: the labels of the option records of a command log file, as the
+//   writer (wlf), the reader (batch), the menu and the summary give them;
+//   the records themselves are the rows of the options table (optdefs.h).
 #pragma once
 
-#include <array>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "state/icommands.h"
+#include "options/optdefs.h"
 
 namespace options {
 
-constexpr int nlogrecs = 23;
 constexpr int logline = 80;     // characters of a log line the reader keeps
 constexpr int labelcol = 20;    // column of the option label
-
-// One row per option record: its cells, their defaults, their columns in a
-// log line, the label columns the reader compares and the values a log may
-// hold.  The log writer and reader, the defaults, the menu's labels and the
-// option summary all loop over these rows.
-struct LogRecord {
-  int nvals;                  // values of the record (0: record 15, the mask)
-  std::array<Cell, 4> cells;  // their cells, in reading order
-  std::array<std::optional<int>, 4> defaults;  // each cell's default (none: the cell keeps its value)
-  std::array<int, 4> cols;    // the column where the writer starts each value
-  int compare;                // label columns the reader compares (see batch)
-  // accepted: the values v (reading order) a log may hold; standdyn is the
-  // stand dynamics setting read before them (records 21-23 depend on it).
-  bool (*accepted)(std::span<const int> v, int standdyn);
-};
-
-// logrec: the record k (1-23).
-const LogRecord& logrec(int k);
 
 // logcode: the label code of record k from its values v (in reading order):
 //   the value itself for most records, negated or shifted where the label

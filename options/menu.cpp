@@ -24,26 +24,28 @@ void screen(const Icommands& t, const std::string& mask) {
   static const kernel::Layout cols("(28x,'opt          plt')");
   static const std::vector<kernel::Layout> lines = [] {
     std::vector<kernel::Layout> l;
-    for (int k = 1; k <= nlines; ++k) l.emplace_back(optdef(k).menuline);
+    for (int k = 1; k <= nlines; ++k) l.emplace_back(option(k).menuline);
     return l;
   }();
-  static const kernel::Layout rcsline(optdef(5).menualt);
+  static const std::vector<kernel::Layout> rcslines = [] {
+    std::vector<kernel::Layout> l;
+    for (int k = 1; k <= nlines; ++k) l.emplace_back(option(k).menualt.empty() ? option(k).menuline : option(k).menualt);
+    return l;
+  }();
   kernel::uwrite(kernel::console_out, head);
   kernel::uwrite(kernel::console_out, cols);
   std::string label(label_len, ' ');
   for (int k = 1; k <= nlines; ++k) {
-    const bool rcs = k == 5 && t[det1] == curves::regional;
+    const bool rcs = !option(k).menualt.empty() && t[det1] == curves::regional;
     // the values and the label of the log record of option k
-    const LogRecord& rec = logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
+    const std::vector<int> v = values(k, t);
     loglabel(k, v, t[det1], label);
     std::vector<kernel::Arg> args;
     const std::size_t shown = rcs ? 2 : v.size();  // the regional curve's line shows no plot switch
     for (std::size_t i = 0; i < shown; ++i) args.emplace_back(v[i]);
-    if (k == 15) args.emplace_back(mask);
+    if (option(k).nvals == 0) args.emplace_back(mask);  // the mask: text
     args.emplace_back(label);
-    kernel::uwrite(kernel::console_out, rcs ? rcsline : lines[static_cast<std::size_t>(k - 1)], args);
+    kernel::uwrite(kernel::console_out, (rcs ? rcslines : lines)[static_cast<std::size_t>(k - 1)], args);
   }
 }
 

@@ -28,7 +28,7 @@ void out(const Layout& l, std::initializer_list<kernel::Arg> a = {}) {
 // ask: one main question until an accepted value comes (by `accept`, else by
 // the option's rule); RETURN takes the default where the question has one.
 // Help shows page `helpn`.
-int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::function<bool(int)>& accept = nullptr) {
+int ask(const Layout& q, const Option& d, int ret, int helpn, const std::function<bool(int)>& accept = nullptr) {
   static const Layout rcsno("(/1x,'*** rcs option not allowed for 2nd ','detrending ***')");
   for (;;) {
     kernel::uwrite(kernel::console_out, q);
@@ -55,10 +55,10 @@ int ask(const Layout& q, const Optdef& d, int ret, int helpn, const std::functio
   }
 }
 
-int ask(const Optdef& d) {
+int ask(const Option& d) {
   static std::vector<Layout> q;  // parsed once, index k - 1
   if (q.empty())
-    for (int k = 1; k <= nlines; ++k) q.emplace_back(optdef(k).question);
+    for (int k = 1; k <= nlines; ++k) q.emplace_back(option(k).question);
   return ask(q[static_cast<std::size_t>(d.k - 1)], d, d.ret, d.k <= noptions ? d.k : 20);
 }
 
@@ -101,7 +101,7 @@ std::optional<int> window(int curve, bool first) {
 
 // plot_question: the plot question that follows option d's main answer v, if
 //   it has one for v.
-void plot_question(const Optdef& d, int v, Icommands& t) {
+void plot_question(const Option& d, int v, Icommands& t) {
   static std::vector<std::optional<Layout>> q(nlines + 1);  // parsed once, index k
   if (d.plotq.empty() || (d.plotwhen && !d.plotwhen(v))) return;
   auto& l = q[static_cast<std::size_t>(d.k)];
@@ -119,7 +119,7 @@ void detrending(int n, Icommands& t) {
   const Cell cv = first ? det1 : det2, par = first ? det1par : det2par;
   if (!first) out(t[det1] == curves::regional ? rcshead : sechead);
   for (;;) {
-    const int v = ask(optdef(n));
+    const int v = ask(option(n));
     t[cv] = v;
     if (first && v == curves::regional && t[det2] == curves::nodetrend) t[det2] = curves::regional_second;
     // the second detrending asks no sensitivity for the super smoother
@@ -130,7 +130,7 @@ void detrending(int n, Icommands& t) {
     }
     break;
   }
-  plot_question(optdef(n), t[cv], t);
+  plot_question(option(n), t[cv], t);
 }
 
 }  // namespace
@@ -156,23 +156,19 @@ void query(int n, Icommands& t, std::string& mask) {
   static const Layout head("(/1x,'input control parameters from keyboard'/ 1x,'hit <ret> for any specified default <parameters>')");
   static const Layout idxhead("(/ 1x,'compute detrended tree rings (/ to exit, h for help):')");
   static const Layout idxdiff("( 1x,'indices or ratios (rt/gt)',t38,' 1'/ 1x,'residuals or differences (rt-gt)',t38,'<2>', t45,'==> ',$)");
-  static const Layout idxratio(optdef(8).question);
+  static const Layout idxratio(option(8).question);
   static const Layout bootq("(/ 1x,'compute bootstrap confidence limits?'/ 1x,'be advised that no mean chronology'/ 1x,'variance stabilization is allowed if'/ 1x,'bootstrop limits are computed . . so'/ 1x,'compute bootstrap confidence limits? y/<n>',t45,'==> ',$)");
   static const Layout bootplq("(/ 1x,'plot the bootstrap results? y/<n>',t45,'==> ',$)");
   static const Layout nostab("(/ 1x,'bootstrap limits will be calculated.'/ 1x,'no variance stabilization is allowed.')");
   static const Layout lastq("(1x,'last year (<ret> for none)',t45,'==> ',$)");
   static const Layout lapq("(1x,'enter the running rbar window overlap', t45,'==> ',$)");
-  static const Layout maskq(optdef(15).question);
+  static const Layout maskq(option(15).question);
 
   if (n < 1 || n > noptions) n = 1;
   out(head);
-  const Optdef& d = optdef(n);
+  const Option& d = option(n);
   int sw = 0;
   switch (n) {
-    case 2:
-      t[missflag] = ask(d);
-      plot_question(d, t[missflag], t);
-      break;
     case 3: {
       const int v = ask(d);
       t[transform] = v;
@@ -190,16 +186,6 @@ void query(int n, Icommands& t, std::string& mask) {
       t[indexcalc] = ask(ratios ? idxratio : idxdiff, d, ratios ? 1 : 2, 8);
       break;
     }
-    case 9: {
-      const int v = ask(d);
-      t[armethod] = v;
-      plot_question(d, v, t);
-      break;
-    }
-    case 10:
-      t[poolorder] = ask(d);
-      plot_question(d, t[poolorder], t);
-      break;
     case 12: {
       t[meanchron] = t[bootplot] = t[bootstrap] = t[bootspl] = 0;
       const int v = ask(d);
@@ -256,14 +242,17 @@ void query(int n, Icommands& t, std::string& mask) {
       t[standdyn] = v;
       plot_question(d, v, t);
       if (v >= 2) {
-        t[rmwindow] = ask(optdef(21));
-        t[pgcthresh] = ask(optdef(22));
-        if (v == 3) t[sethresh] = ask(optdef(23));
+        t[rmwindow] = ask(option(21));
+        t[pgcthresh] = ask(option(22));
+        if (v == 3) t[sethresh] = ask(option(23));
       }
       break;
     }
-    default:  // options 1, 6, 7, 11, 17, 18, 19: one value in column 1
-      t.at(n, 1) = ask(d);
+    default: {  // one value, and the plot question if the option has one
+      const int v = ask(d);
+      t[d.cells[0]] = v;
+      plot_question(d, v, t);
+    }
   }
 }
 

@@ -12,7 +12,7 @@
 namespace options {
 
 std::string logtext(int k, std::span<const int> v, const std::string& mask, int first_option) {
-  const LogRecord& r = logrec(k);
+  const Option& r = option(k);
   std::string label;
   loglabel(k, v, first_option, label);
   if (r.nvals == 0) {
@@ -49,11 +49,8 @@ std::string logtext(int k, std::span<const int> v, const std::string& mask, int 
 
 void wlf(const Icommands& t, const std::string& mask, int unit) {
   static const kernel::Layout rec("(a)");
-  for (int k = 1; k <= nlogrecs; ++k) {
-    const LogRecord& r = logrec(k);
-    std::array<int, 4> v{};
-    for (int i = 0; i < r.nvals; ++i) v[i] = t[r.cells[i]];
-    kernel::uwrite(unit, rec, {logtext(k, std::span<const int>(v.data(), r.nvals), mask, t[det1])});
+  for (int k = 1; k <= nlines; ++k) {
+    kernel::uwrite(unit, rec, {logtext(k, values(k, t), mask, t[det1])});
   }
 }
 

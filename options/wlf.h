@@ -12,7 +12,7 @@ namespace options {
 //   (8 characters) on `unit`, one line each, at the unit's current position
 //   (the line after the header, which the caller writes).
 // Each value is written as its narrowest integer text from its column (see
-//   logrecs); the option label stands in columns 20-69.  A value too wide for
+//   the option rows, optdefs.h); the option label stands in columns 20-69.  A value too wide for
 //   its column span is never cut: the values after it move right so that one
 //   blank always separates two values, and the label moves right behind them,
 //   so every record reads back with the values it was written with.

@@ -26,11 +26,8 @@ inline std::string log_text(const std::string& name,
   std::string padded = name;
   padded.resize(40, ' ');
   std::string s = "data file #  1  --  " + padded + "\n";
-  for (int k = 1; k <= options::nlogrecs; ++k) {
-    const auto& rec = options::logrec(k);
-    std::vector<int> v;
-    for (int i = 0; i < rec.nvals; ++i) v.push_back(t[rec.cells[static_cast<std::size_t>(i)]]);
-    s += options::logtext(k, v, mask, t[options::det1]) + "\n";
+  for (int k = 1; k <= options::nlines; ++k) {
+    s += options::logtext(k, options::values(k, t), mask, t[options::det1]) + "\n";
   }
   return s;
 }
