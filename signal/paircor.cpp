@@ -21,17 +21,6 @@ bool constant(const float* x, int n) {
   return true;
 }
 
-// Four single-precision lanes: four pairs at a time, one lane each.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes load(const float* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-void store(float* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
-
 }  // namespace
 
 bool paircor(const float* a, const float* b, int n, float& r) {
@@ -178,37 +167,43 @@ void yearblock(Yearblock& blk, const float* const* starts, int n, int w) {
   }
 }
 
-void blockcross(const Yearblock& blk, int a, float* sxy) {
-  const std::size_t n = static_cast<std::size_t>(blk.n), ua = static_cast<std::size_t>(a);
-  const std::size_t w = static_cast<std::size_t>(blk.w);
-  const float* dev = blk.dev.data();
-  std::size_t b = ua + 1;
-  // sixteen pairs a time in four lanes of four
-  for (; b + 16 <= n; b += 16) {
-    Lanes c0{}, c1{}, c2{}, c3{};
+namespace {
+
+// The cross products of column a of dev (n columns, w rows) with the
+// columns b..n-1: sixty-four at a time in four sets of sixteen lanes, then
+// sixteen at a time, then one by one; each still summed in year order.
+KORVEL_WIDE void crosslanes(const float* dev, std::size_t n, std::size_t w, std::size_t ua, std::size_t b, float* sxy) {
+  const Wide zero = {};
+  for (; b + 64 <= n; b += 64) {
+    Wide c0 = zero, c1 = zero, c2 = zero, c3 = zero;
     for (std::size_t t = 0; t < w; ++t) {
       const float* row = dev + t * n;
-      const float d = row[ua];
-      const Lanes dv = {d, d, d, d};
-      c0 += dv * load(row + b);
-      c1 += dv * load(row + b + 4);
-      c2 += dv * load(row + b + 8);
-      c3 += dv * load(row + b + 12);
+      const Wide dv = zero + row[ua];
+      Wide v0, v1, v2, v3;
+      std::memcpy(&v0, row + b, sizeof v0);
+      std::memcpy(&v1, row + b + 16, sizeof v1);
+      std::memcpy(&v2, row + b + 32, sizeof v2);
+      std::memcpy(&v3, row + b + 48, sizeof v3);
+      c0 += dv * v0;
+      c1 += dv * v1;
+      c2 += dv * v2;
+      c3 += dv * v3;
     }
-    store(sxy + b, c0);
-    store(sxy + b + 4, c1);
-    store(sxy + b + 8, c2);
-    store(sxy + b + 12, c3);
+    std::memcpy(sxy + b, &c0, sizeof c0);
+    std::memcpy(sxy + b + 16, &c1, sizeof c1);
+    std::memcpy(sxy + b + 32, &c2, sizeof c2);
+    std::memcpy(sxy + b + 48, &c3, sizeof c3);
   }
-  for (; b + 4 <= n; b += 4) {
-    Lanes c0{};
+  for (; b + 16 <= n; b += 16) {
+    Wide c0 = zero;
     for (std::size_t t = 0; t < w; ++t) {
       const float* row = dev + t * n;
-      const float d = row[ua];
-      const Lanes dv = {d, d, d, d};
-      c0 += dv * load(row + b);
+      const Wide dv = zero + row[ua];
+      Wide v0;
+      std::memcpy(&v0, row + b, sizeof v0);
+      c0 += dv * v0;
     }
-    store(sxy + b, c0);
+    std::memcpy(sxy + b, &c0, sizeof c0);
   }
   for (; b < n; ++b) {
     float c = 0;
@@ -217,84 +212,119 @@ void blockcross(const Yearblock& blk, int a, float* sxy) {
   }
 }
 
+}  // namespace
+
+void blockcross(const Yearblock& blk, int a, float* sxy) {
+  const std::size_t ua = static_cast<std::size_t>(a);
+  crosslanes(blk.dev.data(), static_cast<std::size_t>(blk.n), static_cast<std::size_t>(blk.w), ua, ua + 1, sxy);
+}
+
 namespace {
 
-using Pairs = Wide;
-using Pairmask = Widemask;
-static_assert(sizeof(Pairs) / sizeof(float) == pairlanes);
-
-// The sums of the pairs laid out year by year in x and y (value t of lane q
-// at t * pairlanes + q; past the lane's n years its first value again):
-// two passes as devstat takes each stretch (sums, then squared deviations
-// from the mean) and the cross products; a lane past its years adds 0,
-// which leaves its sums as they are.  out: the cross products, the two sums
-// of squares and the count of values unlike the first (x, then y).
-KORVEL_WIDE void pairsums(const float* x, const float* y, const float* len, int most, float* out) {
-  Pairs n, fx, fy;
+// The sums of series x with the sixteen lanes of a group over the years
+// cut[0] .. cut[segs] - 1 (0-based: x[t], grp[t * pairlanes + q]), lane q
+// counting in segment s (years cut[s] .. cut[s + 1] - 1) when on[s * 16 + q]
+// (len[q] years in all): two passes as devstat takes each stretch (sums,
+// then squared deviations from the mean) and the cross products; a lane
+// outside its years adds an exact 0, which leaves its sums as they are.
+// out: the cross products and the two sums of squares (x, then y).
+KORVEL_WIDE void groupsums(const float* x, const float* grp, const int* cut, const int* on, int segs, const float* len,
+                           float* out) {
+  Wide n;
   std::memcpy(&n, len, sizeof n);
-  std::memcpy(&fx, x, sizeof fx);
-  std::memcpy(&fy, y, sizeof fy);
-  const Pairs zero = {}, one = zero + 1;
-  Pairs sx = zero, sy = zero, ux = zero, uy = zero, t = zero;
-  for (int i = 0; i < most; ++i, t += one) {
-    Pairs vx, vy;
-    std::memcpy(&vx, x + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vx);
-    std::memcpy(&vy, y + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vy);
-    const Pairmask in = t < n;
-    sx += in ? vx : zero;
-    sy += in ? vy : zero;
-    ux += vx == fx ? zero : one;
-    uy += vy == fy ? zero : one;
+  const Wide zero = {};
+  Wide sx = zero, sy = zero;
+  for (int s = 0; s < segs; ++s) {
+    Widemask in;
+    std::memcpy(&in, on + s * pairlanes, sizeof in);
+    for (int t = cut[s]; t < cut[s + 1]; ++t) {
+      const Wide vx = zero + x[t];
+      Wide vy;
+      std::memcpy(&vy, grp + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vy);
+      sx += in ? vx : zero;
+      sy += in ? vy : zero;
+    }
   }
-  const Pairs mx = sx / n, my = sy / n;
-  Pairs sxx = zero, syy = zero, sxy = zero;
-  t = zero;
-  for (int i = 0; i < most; ++i, t += one) {
-    Pairs vx, vy;
-    std::memcpy(&vx, x + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vx);
-    std::memcpy(&vy, y + static_cast<std::ptrdiff_t>(i) * pairlanes, sizeof vy);
-    const Pairmask in = t < n;
-    const Pairs dx = vx - mx, dy = vy - my;
-    sxx += in ? dx * dx : zero;
-    syy += in ? dy * dy : zero;
-    sxy += in ? dx * dy : zero;
+  const Wide mx = sx / n, my = sy / n;
+  Wide sxx = zero, syy = zero, sxy = zero;
+  for (int s = 0; s < segs; ++s) {
+    Widemask in;
+    std::memcpy(&in, on + s * pairlanes, sizeof in);
+    for (int t = cut[s]; t < cut[s + 1]; ++t) {
+      const Wide vx = zero + x[t];
+      Wide vy;
+      std::memcpy(&vy, grp + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vy);
+      const Wide dx = vx - mx, dy = vy - my;
+      sxx += in ? dx * dx : zero;
+      syy += in ? dy * dy : zero;
+      sxy += in ? dx * dy : zero;
+    }
   }
   std::memcpy(out, &sxy, sizeof sxy);
   std::memcpy(out + pairlanes, &sxx, sizeof sxx);
   std::memcpy(out + 2 * pairlanes, &syy, sizeof syy);
-  std::memcpy(out + 3 * pairlanes, &ux, sizeof ux);
-  std::memcpy(out + 4 * pairlanes, &uy, sizeof uy);
 }
 
 }  // namespace
 
-void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>& work) {
-  int most = 1;
+void sitelanes(Sitelanes& site, const kernel::MatView<const float>& x, kernel::VecView<const int> from,
+               kernel::VecView<const int> to, int nser, int years) {
+  const int groups = (nser + pairlanes - 1) / pairlanes;
+  site.nser = nser;
+  site.years = years;
+  site.v.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(years) * pairlanes, 0.0f);
+  site.run.assign(static_cast<std::size_t>(nser), 0);
+  for (int k = 1; k <= nser; ++k) {
+    const int g = (k - 1) / pairlanes, q = (k - 1) % pairlanes;
+    float* lane = site.v.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(years) * pairlanes +
+                  static_cast<std::size_t>(q);
+    for (int t = from(k); t <= to(k); ++t) lane[static_cast<std::size_t>(t - 1) * pairlanes] = x(t, k);
+    int& most = kernel::vec(site.run)(k);
+    for (int t = from(k), len = 0; t <= to(k); ++t) {
+      len = t > from(k) && x(t, k) == x(t - 1, k) ? len + 1 : 1;
+      most = std::max(most, len);
+    }
+  }
+}
+
+void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site, int g, const Lanespans& span,
+            float* r, bool* flat) {
+  // one value over the years lo..hi: a run of equal values that long
+  auto flatover = [&](int k, int lo, int hi) {
+    if (kernel::vec(site.run)(k) < hi - lo + 1) return false;
+    for (int t = lo + 1; t <= hi; ++t)
+      if (x(t, k) != x(lo, k)) return false;
+    return true;
+  };
+  // the lanes to sum: not flat over their years
+  int lo[pairlanes], hi[pairlanes], cut[2 * pairlanes], ncut = 0;
   float len[pairlanes];
   for (int q = 0; q < pairlanes; ++q) {
-    len[q] = q < k ? static_cast<float>(jobs[q].n) : 1.0f;  // an unused lane: one value 0
-    if (q < k) most = std::max(most, jobs[q].n);
+    lo[q] = 1;
+    hi[q] = 0;
+    len[q] = 1;
+    if (span.lo[q] > span.hi[q]) continue;
+    const int j = g * pairlanes + q + 1;
+    flat[q] = flatover(i, span.lo[q], span.hi[q]) || flatover(j, span.lo[q], span.hi[q]);
+    if (flat[q]) continue;
+    lo[q] = span.lo[q];
+    hi[q] = span.hi[q];
+    len[q] = static_cast<float>(hi[q] - lo[q] + 1);
+    cut[ncut++] = lo[q] - 1;  // 0-based from here
+    cut[ncut++] = hi[q];
   }
-  const std::size_t rows = static_cast<std::size_t>(most) * pairlanes;
-  work.resize(2 * rows);
-  float* x = work.data();
-  float* y = x + rows;
-  const float* xs[pairlanes];
-  const float* ys[pairlanes];
-  int ns[pairlanes];
-  for (int q = 0; q < pairlanes; ++q) {
-    xs[q] = q < k ? jobs[q].x : nullptr;
-    ys[q] = q < k ? jobs[q].y : nullptr;
-    ns[q] = q < k ? jobs[q].n : 0;
-  }
-  layout(xs, ns, most, x, pairlanes);
-  layout(ys, ns, most, y, pairlanes);
-  float out[5 * pairlanes];
-  pairsums(x, y, len, most, out);
-  for (int q = 0; q < k; ++q) {
-    flat[q] = out[3 * pairlanes + q] == 0 || out[4 * pairlanes + q] == 0;
-    if (!flat[q]) r[q] = pairr(out[q], out[pairlanes + q], out[2 * pairlanes + q]);
-  }
+  if (ncut == 0) return;
+  // the segments of years over which the same lanes count
+  std::sort(cut, cut + ncut);
+  ncut = static_cast<int>(std::unique(cut, cut + ncut) - cut);
+  const int segs = ncut - 1;
+  int on[(2 * pairlanes - 1) * pairlanes];
+  for (int s = 0; s < segs; ++s)
+    for (int q = 0; q < pairlanes; ++q) on[s * pairlanes + q] = lo[q] - 1 <= cut[s] && cut[s] < hi[q] ? -1 : 0;
+  float out[3 * pairlanes];
+  groupsums(&x(1, i), site.group(g), cut, on, segs, len, out);
+  for (int q = 0; q < pairlanes; ++q)
+    if (lo[q] <= hi[q]) r[q] = pairr(out[q], out[pairlanes + q], out[2 * pairlanes + q]);
 }
 
 }  // namespace signals

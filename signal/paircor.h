@@ -2,7 +2,10 @@
 // is constant over them; the pieces of it that many pairs share.
 #pragma once
 
+#include <cstddef>
 #include <vector>
+
+#include "kernel/matview.h"
 
 namespace signals {
 
@@ -46,21 +49,45 @@ void yearblock(Yearblock& blk, const float* const* starts, int n, int w);
 //   b = a+1..n-1 (0-based; sxy holds n values, the others are left alone).
 void blockcross(const Yearblock& blk, int a, float* sxy);
 
-// Pairjob: one pair of stretches x(1..n), y(1..n) over the same years.
-struct Pairjob {
-  const float* x;
-  const float* y;
-  int n;
-};
-
 // pairlanes: the pairs worked side by side, one lane each.
 constexpr int pairlanes = 16;
 
-// pairsr: for q = 1..k (k <= pairlanes) flat[q] = whether either stretch
-//   holds one value only, else r[q] = pairr of the pair's sums: devstat of
-//   each stretch and the cross products of their deviations, every sum still
-//   added value by value in year order, so r has paircor's bits.  work is
-//   scratch.
-void pairsr(const Pairjob* jobs, int k, float* r, bool* flat, std::vector<float>& work);
+// Sitelanes: the values of series 1..nser over the years 1..years of the
+//   site, laid out in groups of pairlanes series with consecutive numbers:
+//   group g (0-based) holds series g * pairlanes + 1 .. + pairlanes, year
+//   after year, one lane each (0 outside a series' years and past nser),
+//   so that one series is taken with sixteen partners side by side.
+struct Sitelanes {
+  int nser = 0, years = 0;
+  std::vector<float> v;
+  // run(k) (1-based): the most years in a row series k holds one value
+  std::vector<int> run;
+  // the lanes of group g: year t (1-based), lane q (0-based) at (t - 1) * pairlanes + q
+  const float* group(int g) const {
+    return v.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(years) * pairlanes;
+  }
+};
+
+// sitelanes: site over the years 1..years of the columns 1..nser of x (year
+//   1 in row 1), series k holding values in the years from(k)..to(k) only.
+void sitelanes(Sitelanes& site, const kernel::MatView<const float>& x, kernel::VecView<const int> from,
+               kernel::VecView<const int> to, int nser, int years);
+
+// Lanespans: for each lane the common years lo..hi of its pair (1-based
+//   years of the site; none when lo > hi).
+struct Lanespans {
+  int lo[pairlanes], hi[pairlanes];
+};
+
+// groupr: series i with the sixteen series of group g, each pair over its
+//   own common years; for each lane q with years: flat[q] = whether either
+//   stretch holds one value only (or one year), else r[q] = pairr of the
+//   pair's sums: the mean and the squared deviations of each stretch and the
+//   cross products, every sum added value by value in year order (the lanes
+//   outside their years add an exact 0), so r has paircor's bits.  x: the
+//   values of site's series by its years (year 1 in row 1).  Lanes without
+//   years are left alone.
+void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site, int g, const Lanespans& span,
+            float* r, bool* flat);
 
 }  // namespace signals

@@ -2,6 +2,7 @@
 #include "signal/rbar.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "kernel/consts.h"
@@ -16,201 +17,131 @@ using kernel::Layout;
 
 namespace {
 
-// The stretches of the series: series i from year a on.
-class Stretches {
- public:
-  Stretches(const float* x, int maxlen, int y0) : x_(x), maxlen_(maxlen), y0_(y0) {}
-  const float* at(int i, int a) const {
-    return x_ + static_cast<std::size_t>(a - y0_) + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(maxlen_);
-  }
-
- private:
-  const float* x_;
-  int maxlen_, y0_;
+// The years of the series 1..nser + 1 (the last: the span of all of them).
+struct Spans {
+  kernel::MatView<const int> iyr;
+  int first(int i) const { return iyr(i, 1); }
+  int last(int i) const { return iyr(i, 2); }
+  // the common years a..b of series i and j
+  int common_first(int i, int j) const { return std::max(first(i), first(j)); }
+  int common_last(int i, int j) const { return std::min(last(i), last(j)); }
 };
 
-// The block of every series covering the years a..b, kept while they stay.
-// It serves series i when the later series covering a..b are exactly its
-// group of partners; it is built for a group no smaller than a quarter of
-// it, only up to cap values, and only when at least reusemin series
-// from i on span exactly a..b (each of them is served by it in turn):
-// otherwise the pairs side by side cost less than taking every series
-// covering a..b apart.
-class Cover {
- public:
-  Cover(const Stretches& parts, const int* iyr, int ld, int nser, std::size_t cap)
-      : parts_(parts), iyr_(iyr), ld_(ld), nser_(nser), cap_(cap) {}
-  bool fill(int a, int b, int i, std::size_t group) {
-    if (built_ && a == a_ && b == b_) return after(i) == group;
-    std::size_t count = 0, later = 0, same = 0;
-    for (int k = 1; k <= nser_; ++k)
-      if (covers(k, a, b)) {
-        ++count;
-        later += k > i ? 1 : 0;
-        same += k >= i && iyr_[k - 1] == a && iyr_[k - 1 + ld_] == b ? 1 : 0;
-      }
-    if (later != group || same < reusemin || group * 4 < count ||
-        count * static_cast<std::size_t>(b - a + 1) > cap_)
-      return false;
-    std::vector<const float*> starts;
-    pos.assign(static_cast<std::size_t>(nser_) + 1, -1);
-    for (int k = 1; k <= nser_; ++k)
-      if (covers(k, a, b)) {
-        pos[static_cast<std::size_t>(k)] = static_cast<int>(starts.size());
-        starts.push_back(parts_.at(k, a));
-      }
-    yearblock(yb, starts.data(), static_cast<int>(starts.size()), b - a + 1);
-    sxy.resize(starts.size());
-    built_ = true;
-    a_ = a;
-    b_ = b;
-    return true;
-  }
-  // the series of the block after series i
-  std::size_t after(int i) const { return static_cast<std::size_t>(yb.n - 1 - pos[static_cast<std::size_t>(i)]); }
-
-  Yearblock yb;
-  std::vector<int> pos;    // column of each series in the block, -1 if none
-  std::vector<float> sxy;  // cross products of one series with the later ones
-
- private:
-  static constexpr std::size_t reusemin = 4;
-  bool covers(int k, int a, int b) const { return iyr_[k - 1] <= a && iyr_[k - 1 + ld_] >= b; }
-  const Stretches& parts_;
-  const int* iyr_;
-  int ld_, nser_;
-  std::size_t cap_;
-  bool built_ = false;
-  int a_ = 0, b_ = 0;
-};
-
-constexpr std::size_t blockmin = 16;  // partners that make a block worth its building
-// Values of the blocks of all workers together (each worker has its own),
-// and at least this many for each worker; at most maxworkers workers share
-// the rows, so the blocks never pass maxworkers * workercap values (32 MB)
-// however many cores the machine has.
-constexpr std::size_t blockcap = std::size_t{4} << 20, workercap = std::size_t{1} << 20;
-constexpr int maxworkers = 8;
-constexpr int rowsper = 8;  // rows of pairs handed to a worker at a time
+constexpr int maxworkers = 8;  // workers sharing the rows of pairs at most
+constexpr int rowsper = 8;     // rows of pairs handed to a worker at a time
+constexpr int waverows = 128;  // rows worked before their pairs are gathered
 
 // A pair's outcome: too few common years, left out (a constant series), or r.
 enum class Pairstate : char { few, flat, used };
 
+// The outcome of the pairs (i, j), j > i, of the rows i of one wave.
+class Wave {
+ public:
+  explicit Wave(int nser)
+      : n_(nser), r_(static_cast<std::size_t>(waverows) * static_cast<std::size_t>(nser)),
+        state_(r_.size(), Pairstate::few) {}
+  void start(int i0) { i0_ = i0; }
+  float& r(int i, int j) { return r_[slot(i, j)]; }
+  Pairstate& state(int i, int j) { return state_[slot(i, j)]; }
+
+ private:
+  std::size_t slot(int i, int j) const {
+    return static_cast<std::size_t>(i - i0_) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(j - 1);
+  }
+  int n_, i0_ = 1;
+  std::vector<float> r_;
+  std::vector<Pairstate> state_;
+};
+
+// What rbarsum works from: the values by the site's years (year 1 the first
+// of all series), their spans, and the values sixteen series side by side.
+struct Site {
+  kernel::MatView<const float> x;
+  Spans sp;
+  int nser, y0;
+  Sitelanes lanes;
+};
+
+// The outcome of every pair (i, j > i): sixteen consecutive series j side by
+// side, each pair over its own common years.
+void lanepairs(int i, const Site& site, Wave& wv) {
+  const Spans& sp = site.sp;
+  for (int g = i / pairlanes; g * pairlanes < site.nser; ++g) {
+    Lanespans span;
+    bool any = false;
+    for (int q = 0; q < pairlanes; ++q) {
+      const int j = g * pairlanes + q + 1;
+      span.lo[q] = 1;
+      span.hi[q] = 0;
+      if (j <= i || j > site.nser) continue;
+      wv.state(i, j) = Pairstate::few;
+      const int a = sp.common_first(i, j), b = sp.common_last(i, j);
+      if (b - a + 1 < rbar_minyrs) continue;
+      span.lo[q] = a - site.y0 + 1;
+      span.hi[q] = b - site.y0 + 1;
+      any = true;
+    }
+    if (!any) continue;
+    float r[pairlanes];
+    bool flat[pairlanes];
+    groupr(i, site.x, site.lanes, g, span, r, flat);
+    for (int q = 0; q < pairlanes; ++q) {
+      if (span.lo[q] > span.hi[q]) continue;
+      const int j = g * pairlanes + q + 1;
+      wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
+      if (!flat[q]) wv.r(i, j) = r[q];
+    }
+  }
+}
+
+// The pairs of rows i0..i1 in the order i ascending, then j ascending, into s.
+void gather(const Spans& sp, int nser, int i0, int i1, Wave& wv, Rbarsum& s) {
+  for (int i = i0; i <= i1; ++i) {
+    for (int j = i + 1; j <= nser; ++j) {
+      const Pairstate st = wv.state(i, j);
+      if (st == Pairstate::flat) ++s.skipped;
+      if (st != Pairstate::used) continue;
+      const int n = sp.common_last(i, j) - sp.common_first(i, j) + 1;
+      s.years += n;
+      corsum_add(s.sum, wv.r(i, j), i, j, n);
+    }
+  }
+}
+
+// Every pair into s: the rows wave after wave, those of a wave spread over
+// the workers a few at a time, then gathered in order.
+void allpairs(const Site& site, Rbarsum& s) {
+  const int nw = std::min(kernel::workers(), maxworkers);
+  Wave wv(site.nser);
+  for (int i0 = 1; i0 <= site.nser - 1; i0 += waverows) {
+    const int i1 = std::min(site.nser - 1, i0 + waverows - 1);
+    wv.start(i0);
+    const int chunks = (i1 - i0 + rowsper) / rowsper;
+    kernel::parallel(chunks, nw, [&](int c, int) {
+      for (int i = i0 + c * rowsper; i <= std::min(i1, i0 + (c + 1) * rowsper - 1); ++i) lanepairs(i, site, wv);
+    });
+    gather(site.sp, site.nser, i0, i1, wv, s);
+  }
+}
+
 }  // namespace
 
 Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser) {
-  const int* iyr = iyrv.p;
-  const int maxser = xv.cols;
-  const int ld = maxser + 2;
-  auto ify = [&](int i) { return iyr[i - 1]; };
-  auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
   Rbarsum s;
   if (nser < 2) {
     s.stats = corstats(s.sum);
     return s;
   }
-  const int y0 = ify(nser + 1), y1 = ily(nser + 1);
-  const long long span = y1 - y0 + 1;
-  Stretches parts(xv.p, xv.ld, y0);
-  const std::size_t un = static_cast<std::size_t>(nser);
-  struct Partner {
-    int a, b, j;
-  };
-  // The outcome of every pair, row i's pairs (i, j > i) from first(i) on.
-  std::vector<float> rs(un * (un - 1) / 2);
-  std::vector<Pairstate> states(rs.size(), Pairstate::few);
-  auto first = [&](int i) { return static_cast<std::size_t>(i - 1) * (2 * un - static_cast<std::size_t>(i)) / 2; };
-  // What each worker keeps for itself.
-  struct Worker {
-    Cover block;
-    std::vector<Partner> row;
-    std::vector<Pairjob> jobs;
-    std::vector<int> jobj;
-    std::vector<float> lanework;
-  };
-  const int nw = std::min(kernel::workers(), maxworkers);
-  const std::size_t cap = std::max(workercap, blockcap / static_cast<std::size_t>(nw));
-  std::vector<Worker> workers;
-  workers.reserve(static_cast<std::size_t>(nw));
-  for (int w = 0; w < nw; ++w) workers.push_back({Cover(parts, iyr, ld, nser, cap), {}, {}, {}, {}});
-  auto slot = [&](int i, int j) { return first(i) + static_cast<std::size_t>(j - i - 1); };
-  // the pairs of row i
-  auto pairs_of = [&](int i, Worker& wk) {
-    auto r = [&](int j) -> float& { return rs[slot(i, j)]; };
-    auto state = [&](int j) -> Pairstate& { return states[slot(i, j)]; };
-    Cover& block = wk.block;
-    std::vector<Partner>& row = wk.row;
-    row.clear();
-    for (int j = i + 1; j <= nser; ++j) {
-      const int a = std::max(ify(i), ify(j)), b = std::min(ily(i), ily(j));
-      if (b - a + 1 >= rbar_minyrs) row.push_back({a, b, j});
-    }
-    auto key = [](const Partner& p, const Partner& q) { return p.a != q.a ? p.a < q.a : p.b < q.b; };
-    if (!std::is_sorted(row.begin(), row.end(), key)) std::stable_sort(row.begin(), row.end(), key);
-    for (std::size_t g = 0; g < row.size();) {
-      // the partners sharing the common years a..b
-      const int a = row[g].a, b = row[g].b, n = b - a + 1;
-      std::size_t e = g;
-      while (e < row.size() && row[e].a == a && row[e].b == b) ++e;
-      // series i spans exactly a..b: its partners here are all later series
-      // covering a..b, side by side in the block of every series covering them
-      if (e - g >= blockmin && ify(i) == a && ily(i) == b && block.fill(a, b, i, e - g)) {
-        const Yearblock& yb = block.yb;
-        const int at = block.pos[static_cast<std::size_t>(i)];
-        const Devstat si = yb.st[static_cast<std::size_t>(at)];
-        if (!si.flat) blockcross(yb, at, block.sxy.data());
-        for (std::size_t p = g; p < e; ++p) {
-          const int j = row[p].j;
-          const std::size_t k = static_cast<std::size_t>(at) + 1 + (p - g);
-          const Devstat& sj = yb.st[k];
-          if (si.flat || sj.flat) {
-            state(j) = Pairstate::flat;
-            continue;
-          }
-          r(j) = pairr(block.sxy[k], si.ss, sj.ss);
-          state(j) = Pairstate::used;
-        }
-        g = e;
-        continue;
-      }
-      // the other pairs side by side, a lane each
-      for (std::size_t p = g; p < e; ++p) {
-        wk.jobs.push_back({parts.at(i, a), parts.at(row[p].j, a), n});
-        wk.jobj.push_back(row[p].j);
-      }
-      g = e;
-    }
-    for (std::size_t q0 = 0; q0 < wk.jobs.size(); q0 += pairlanes) {
-      const int k = static_cast<int>(std::min<std::size_t>(pairlanes, wk.jobs.size() - q0));
-      float rr[pairlanes];
-      bool flat[pairlanes];
-      pairsr(wk.jobs.data() + q0, k, rr, flat, wk.lanework);
-      for (int q = 0; q < k; ++q) {
-        const int j = wk.jobj[q0 + static_cast<std::size_t>(q)];
-        state(j) = flat[q] ? Pairstate::flat : Pairstate::used;
-        if (!flat[q]) r(j) = rr[q];
-      }
-    }
-    wk.jobs.clear();
-    wk.jobj.clear();
-  };
-  // the rows on every worker, a few at a time
-  const int chunks = (nser - 1 + rowsper - 1) / rowsper;
-  kernel::parallel(chunks, nw, [&](int c, int w) {
-    Worker& wk = workers[static_cast<std::size_t>(w)];
-    for (int i = c * rowsper + 1; i <= std::min(nser - 1, (c + 1) * rowsper); ++i) pairs_of(i, wk);
-  });
-  // the pairs in the order i ascending, then j ascending
-  for (int i = 1; i <= nser - 1; ++i) {
-    for (int j = i + 1; j <= nser; ++j) {
-      const Pairstate st = states[slot(i, j)];
-      if (st == Pairstate::flat) ++s.skipped;
-      if (st != Pairstate::used) continue;
-      const int n = std::min(ily(i), ily(j)) - std::max(ify(i), ify(j)) + 1;
-      s.years += n;
-      corsum_add(s.sum, rs[slot(i, j)], i, j, n);
-    }
+  Site site{xv, {iyrv}, nser, iyrv(nser + 1, 1), {}};
+  const Spans& sp = site.sp;
+  const int span = sp.last(nser + 1) - site.y0 + 1;
+  std::vector<int> from(static_cast<std::size_t>(nser)), to(from.size());
+  for (int k = 1; k <= nser; ++k) {
+    kernel::vec(from)(k) = sp.first(k) - site.y0 + 1;
+    kernel::vec(to)(k) = sp.last(k) - site.y0 + 1;
   }
+  sitelanes(site.lanes, xv, kernel::vec(from), kernel::vec(to), nser, span);
+  allpairs(site, s);
   s.stats = corstats(s.sum);
   const long long pairs = (static_cast<long long>(nser) * nser - nser) / 2;
   s.pairyrs = (static_cast<long long>(nser) * nser - nser) * span / 2;
