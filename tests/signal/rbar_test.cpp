@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -290,13 +292,51 @@ TEST(Rbar, PercentagesHoldAtFullCapacity) {
 
 namespace {
 
-// rbarsum takes each stretch of a series apart once for all its pairs and
-// forms the cross products of many pairs side by side (a block of the series
-// sharing one span, or eight pairs at a time): every pair's correlation, the
-// order of the summary's sums, its extremes and its left-out pairs must
-// still be those of paircor pair by pair.  Equal spans (the block), nested
-// and staggered spans, overlaps just under and at 21 years, a constant
-// series and one constant over its early years only.
+// The all-series sums of paircor pair by pair, in the order i ascending,
+// then j ascending.
+struct Pairwise {
+  signals::Corsum sum;
+  int skipped = 0;
+  long long years = 0;
+};
+Pairwise pairwise(Table& t) {
+  Pairwise p;
+  for (int i = 1; i < t.nser; ++i)
+    for (int j = i + 1; j <= t.nser; ++j) {
+      const int a = std::max(t.ify(i), t.ify(j)), b = std::min(t.ily(i), t.ily(j));
+      if (b - a + 1 < signals::rbar_minyrs) continue;
+      float r = 0;
+      if (!signals::paircor(&t.at(a, i), &t.at(a, j), b - a + 1, r)) {
+        ++p.skipped;
+        continue;
+      }
+      p.years += b - a + 1;
+      signals::corsum_add(p.sum, r, i, j, b - a + 1);
+    }
+  return p;
+}
+
+// Every sum, extreme and count of s equal to the last bit to those of want.
+void expect_same(const signals::Rbarsum& s, const Pairwise& want, const std::string& what) {
+  EXPECT_EQ(s.skipped, want.skipped) << what;
+  EXPECT_EQ(s.years, want.years) << what;
+  EXPECT_EQ(s.sum.n, want.sum.n) << what;
+  EXPECT_EQ(s.sum.s1, want.sum.s1) << what;
+  EXPECT_EQ(s.sum.s2, want.sum.s2) << what;
+  EXPECT_EQ(s.sum.s3, want.sum.s3) << what;
+  EXPECT_EQ(s.sum.s4, want.sum.s4) << what;
+  EXPECT_EQ(s.sum.rmin, want.sum.rmin) << what;
+  EXPECT_EQ(s.sum.rmax, want.sum.rmax) << what;
+  EXPECT_EQ(s.sum.mini * 1000 + s.sum.minj, want.sum.mini * 1000 + want.sum.minj) << what;
+  EXPECT_EQ(s.sum.maxi * 1000 + s.sum.maxj, want.sum.maxi * 1000 + want.sum.maxj) << what;
+}
+
+// rbarsum takes every series with sixteen partners side by side, each pair
+// over its own common years: every pair's correlation, the order of the
+// summary's sums, its extremes and its left-out pairs must still be those of
+// paircor pair by pair.  Equal spans, nested and staggered spans, overlaps
+// just under and at 21 years, a constant series and one constant over its
+// early years only.
 TEST(Rbarsum, SameBitsAsPaircorPairByPair) {
   Table t(200, 48, 1800);
   for (int k = 1; k <= 20; ++k) t.add("E" + std::to_string(k), 1820, 1979, tree(k, 0.1 * k));
@@ -309,34 +349,54 @@ TEST(Rbarsum, SameBitsAsPaircorPairByPair) {
   for (int k = 1; k <= 8; ++k) t.add("N" + std::to_string(k), 1850, 1949, tree(70 + k, 0.2 * k));
   const signals::Rbarsum s =
       signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser);
-  signals::Corsum want;
-  int skipped = 0;
-  long long years = 0;
-  for (int i = 1; i < t.nser; ++i)
-    for (int j = i + 1; j <= t.nser; ++j) {
-      const int a = std::max(t.ify(i), t.ify(j)), b = std::min(t.ily(i), t.ily(j));
-      if (b - a + 1 < signals::rbar_minyrs) continue;
-      float r = 0;
-      if (!signals::paircor(&t.at(a, i), &t.at(a, j), b - a + 1, r)) {
-        ++skipped;
-        continue;
-      }
-      years += b - a + 1;
-      signals::corsum_add(want, r, i, j, b - a + 1);
-    }
-  ASSERT_GT(want.n, 800);
-  EXPECT_GT(skipped, 40);
-  EXPECT_EQ(s.skipped, skipped);
-  EXPECT_EQ(s.years, years);
-  EXPECT_EQ(s.sum.n, want.n);
-  EXPECT_EQ(s.sum.s1, want.s1);
-  EXPECT_EQ(s.sum.s2, want.s2);
-  EXPECT_EQ(s.sum.s3, want.s3);
-  EXPECT_EQ(s.sum.s4, want.s4);
-  EXPECT_EQ(s.sum.rmin, want.rmin);
-  EXPECT_EQ(s.sum.rmax, want.rmax);
-  EXPECT_EQ(s.sum.mini * 1000 + s.sum.minj, want.mini * 1000 + want.minj);
-  EXPECT_EQ(s.sum.maxi * 1000 + s.sum.maxj, want.maxi * 1000 + want.maxj);
+  const Pairwise want = pairwise(t);
+  ASSERT_GT(want.sum.n, 800);
+  EXPECT_GT(want.skipped, 40);
+  expect_same(s, want, "");
+}
+
+// Sets KORVEL_THREADS while it lives.
+class Threads {
+ public:
+  explicit Threads(int n) {
+    if (const char* v = std::getenv("KORVEL_THREADS")) old_ = v, had_ = true;
+    setenv("KORVEL_THREADS", std::to_string(n).c_str(), 1);
+  }
+  ~Threads() {
+    if (had_)
+      setenv("KORVEL_THREADS", old_.c_str(), 1);
+    else
+      unsetenv("KORVEL_THREADS");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+// The rows of pairs are shared out over the workers and gathered wave after
+// wave: on one worker and on several, the same sums in pair order.
+TEST(Rbarsum, OneWorkerAndSeveralGiveTheSumsOfPaircorInPairOrder) {
+  // 300 series (more than two waves of rows) with staggered first and last
+  // years; some flat, some short ones flat over their last 40 years
+  Table t(400, 300, 1601);
+  for (int k = 1; k <= 300; ++k) {
+    const int a = 1601 + (k * 37) % 250, b = 2000 - (k % 4 == 0 ? (k * 13) % 120 : 0);
+    auto f = tree(k, 0.2 + 0.01 * (k % 50));
+    if (k % 23 == 5)
+      t.add("F" + std::to_string(k), a, b, [](int) { return 1.5; });
+    else if (k % 23 == 11)
+      t.add("L" + std::to_string(k), a, a + 80, [a, f](int y) { return y > a + 40 ? 0.75 : f(y); });
+    else
+      t.add("S" + std::to_string(k), a, b, f);
+  }
+  const Pairwise want = pairwise(t);
+  ASSERT_GT(want.skipped, 0);
+  for (int workers : {1, 3, 8}) {
+    Threads env(workers);
+    expect_same(signals::rbarsum({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser), want,
+                std::to_string(workers) + " workers");
+  }
 }
 
 }  // namespace
