@@ -75,10 +75,18 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
 }
 
 TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
-  const std::array<std::array<int, 3>, 3> starts = {{{12848, 13079, 22085}, {1, 1, 1}, {30268, 30306, 30322}}};
+  // the last seeds of each cycle, a seed 0 (which stays 0) in one generator
+  // or all three, and a seed outside its cycle (as a user may give it)
+  const std::array<std::array<int, 3>, 6> starts = {{{12848, 13079, 22085},
+                                                     {1, 1, 1},
+                                                     {30268, 30306, 30322},
+                                                     {0, 13079, 22085},
+                                                     {0, 0, 0},
+                                                     {-5, 40000, 22085}}};
   for (const auto& start : starts) {
-    // 30400 numbers take each generator through every seed of its cycle
-    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000, 30400}) {
+    // 30400 numbers take each generator through every seed of its cycle,
+    // 70001 more than twice round
+    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000, 30400, 70001}) {
       SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " count " << count);
       std::vector<float> got(static_cast<std::size_t>(count) + 1, -1.0f);
       std::array<int, 3> s = start;
