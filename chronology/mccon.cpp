@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "chronology/steps.h"
@@ -11,6 +12,7 @@
 #include "kernel/consts.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
+#include "kernel/wide.h"
 #include "kernel/workers.h"
 #include "kernel/xmean.h"
 #include "state/icommands.h"
@@ -173,6 +175,66 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
 
 int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
+using Floats = float __attribute__((vector_size(kernel::lanes * sizeof(float))));
+static_assert(kernel::lanes == 8);
+
+// Eight values of each of eight lines (line l from from + l stride) into
+// eight rows of eight, value i of line l at to[i lanes + l].
+__attribute__((always_inline)) inline void transpose(const float* from, std::size_t stride, float* to) {
+  Floats r[8], a[8], c[8];
+  for (std::size_t l = 0; l < 8; ++l) std::memcpy(&r[l], from + l * stride, sizeof r[l]);
+  for (int j = 0; j < 4; ++j) {
+    a[j] = __builtin_shufflevector(r[2 * j], r[2 * j + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    a[j + 4] = __builtin_shufflevector(r[2 * j], r[2 * j + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+  // c[0..3]: lines 0-3 at values (0, 4), (1, 5), (2, 6), (3, 7); c[4..7] lines 4-7
+  for (int h = 0; h < 2; ++h) {
+    const Floats &lo = a[2 * h], &hi = a[2 * h + 1], &lo2 = a[4 + 2 * h], &hi2 = a[4 + 2 * h + 1];
+    c[4 * h + 0] = __builtin_shufflevector(lo, hi, 0, 1, 8, 9, 4, 5, 12, 13);
+    c[4 * h + 1] = __builtin_shufflevector(lo, hi, 2, 3, 10, 11, 6, 7, 14, 15);
+    c[4 * h + 2] = __builtin_shufflevector(lo2, hi2, 0, 1, 8, 9, 4, 5, 12, 13);
+    c[4 * h + 3] = __builtin_shufflevector(lo2, hi2, 2, 3, 10, 11, 6, 7, 14, 15);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Floats first = __builtin_shufflevector(c[i], c[4 + i], 0, 1, 2, 3, 8, 9, 10, 11);
+    const Floats second = __builtin_shufflevector(c[i], c[4 + i], 4, 5, 6, 7, 12, 13, 14, 15);
+    std::memcpy(to + i * 8, &first, sizeof first);
+    std::memcpy(to + (i + 4) * 8, &second, sizeof second);
+  }
+}
+
+constexpr int spare = kernel::lanes;  // entries of a line, and rows of the resamples, past the last value
+
+// Eight resamples in order into rows(1..n) of eight, from the counts of
+// the pool's values: sorted(0..n-1) the pool in order, its r-th smallest at
+// position order(r) of the pool, count[p lanes + l] the draws of position p
+// in resample l (then cleared).  Each resample goes into a line of its own
+// (n + spare values in line), each value in its count of places, the first
+// eight written whatever the count (the next values overwrite the extra
+// ones, and the last value's land past the line's n values), which saves a
+// guess of the count at every value; then the lines are turned into rows,
+// eight by eight.
+KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* line,
+                             float* rows) {
+  constexpr auto width = static_cast<std::size_t>(kernel::lanes);
+  const std::size_t stride = n + spare;
+  std::size_t at[width] = {};
+  for (std::size_t r = 0; r < n; ++r) {
+    int* cnt = count + static_cast<std::size_t>(order[r]) * width;
+    const Floats v = Floats{} + sorted[r];
+#pragma GCC unroll 8
+    for (std::size_t l = 0; l < width; ++l) {
+      float* out = line + l * stride + at[l];
+      const int c = cnt[l];
+      std::memcpy(out, &v, sizeof v);
+      for (int k = spare; k < c; ++k) out[k] = sorted[r];
+      at[l] += static_cast<std::size_t>(c);
+    }
+    std::fill_n(cnt, width, 0);
+  }
+  for (std::size_t i = 0; i < n; i += width) transpose(line + i, stride, rows + i * width);
+}
+
 // The work of one worker's years.  A year's values that sort into one order
 // of their bits (no NaN, no negative zero, no value equal to the deletion
 // mark) are sorted once: each resample is then put in order by counting how
@@ -195,22 +257,22 @@ class Resampler {
 
  private:
   static constexpr int lanes = kernel::lanes;
-  static constexpr int spare = 4;  // rows of sample_ past the last value
   bool sortable(std::span<const float> pool, int n);
   void replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds);
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
+  void expand(std::size_t n);
   std::vector<float> sample_, reps_, jack_, work_, weights_;
+  std::vector<float> line_;     // the eight resamples in order, each in a line of n + spare values
   std::vector<float> value_;    // the distinct values, ascending
   std::vector<int> group_;      // the distinct value of each entry of the pool
-  std::vector<int> count_;      // draws of each distinct value in a resample
+  std::vector<int> count_;      // draws of each position of the pool in eight resamples
   std::vector<int> first_;      // position of each distinct value in the sorted pool
   std::vector<float> sorted_;   // the pool sorted
   std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
   std::vector<int> order_;
   std::vector<int> at_;         // the positions drawn, resample after resample
-  std::vector<int> slot_;       // g lanes for each position of the pool
   // count_ from the positions drawn for k resamples of n values (k = w when
   // w > 1)
   template <int w>
@@ -218,16 +280,17 @@ class Resampler {
     int* cnt = count_.data();
     for (std::size_t m = 0; m < n; ++m)
       for (int l = 0; l < k; ++l)
-        ++cnt[slot_[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m])] + l];
+        ++cnt[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m]) * lanes + static_cast<std::size_t>(l)];
   }
 };
 
 void Resampler::reserve(int n) {
   const auto un = static_cast<std::size_t>(std::max(n, 0));
   sample_.reserve((un + spare) * lanes);
+  line_.reserve((un + spare) * lanes);
   for (auto* v : {&at_, &count_}) v->reserve(un * lanes);
   for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
-  for (auto* v : {&group_, &first_, &order_, &slot_}) v->reserve(un);
+  for (auto* v : {&group_, &first_, &order_}) v->reserve(un);
   reps_.reserve(static_cast<std::size_t>(replicates));
 }
 
@@ -259,38 +322,24 @@ bool Resampler::sortable(std::span<const float> pool, int n) {
 
 // The replicates of a sortable year, eight resamples side by side.
 void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
-  const std::size_t ng = value_.size();
   const auto un = static_cast<std::size_t>(n);
-  // the counts of the eight resamples side by side, count_[g lanes + l]
-  // for value g in resample l: the lanes' increments do not wait on each
-  // other; slot_ holds g lanes for each position of the pool
-  count_.assign(ng * lanes, 0);
-  slot_.resize(un);
-  for (std::size_t i = 0; i < un; ++i) slot_[i] = group_[i] * lanes;
+  // the counts of the eight resamples side by side, count_[p lanes + l]
+  // for position p of the pool in resample l: the lanes' increments do not
+  // wait on each other
+  count_.assign(un * lanes, 0);
   for (int k0 = 0; k0 < b; k0 += lanes) {
     const int k = std::min(lanes, b - k0);
     // the positions drawn for the k resamples, one after the other
     kernel::draw_places(seeds, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
-    for (int l = 0; l < k; ++l) {
-      // each value in its count of places; the first few places are written
-      // whatever the count (the next values overwrite the extra ones, and the
-      // last value's land in the spare rows), which saves a guess of the
-      // count at every value; the counts are cleared for the next resamples
-      float* out = sample_.data() + l;
-      int* cnt = count_.data() + l;
-      for (std::size_t g = 0; g < ng; ++g, cnt += lanes) {
-        const float v = value_[g];
-        const int c = *cnt;
-        *cnt = 0;
-        for (int r = 0; r < spare; ++r) out[r * lanes] = v;
-        for (int r = spare; r < c; ++r) out[r * lanes] = v;
-        out += c * lanes;
-      }
-    }
+    expand(un);
     kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0);
   }
+}
+
+void Resampler::expand(std::size_t n) {
+  expand_rows(sorted_.data(), order_.data(), count_.data(), n, line_.data(), sample_.data());
 }
 
 // The replicates of any other year, one resample at a time through biwgt.
@@ -337,6 +386,7 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   // sample_ holds eight lists side by side; every entry set, as the unused
   // lanes of a last group are read
   if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
+  line_.resize((un + spare) * lanes);
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
   at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));
