@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "chronology/steps.h"
@@ -176,63 +177,38 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
 int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
 using Floats = float __attribute__((vector_size(kernel::lanes * sizeof(float))));
-static_assert(kernel::lanes == 8);
 
-// Eight values of each of eight lines (line l from from + l stride) into
-// eight rows of eight, value i of line l at to[i lanes + l].
-__attribute__((always_inline)) inline void transpose(const float* from, std::size_t stride, float* to) {
-  Floats r[8], a[8], c[8];
-  for (std::size_t l = 0; l < 8; ++l) std::memcpy(&r[l], from + l * stride, sizeof r[l]);
-  for (int j = 0; j < 4; ++j) {
-    a[j] = __builtin_shufflevector(r[2 * j], r[2 * j + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-    a[j + 4] = __builtin_shufflevector(r[2 * j], r[2 * j + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-  }
-  // c[0..3]: lines 0-3 at values (0, 4), (1, 5), (2, 6), (3, 7); c[4..7] lines 4-7
-  for (int h = 0; h < 2; ++h) {
-    const Floats &lo = a[2 * h], &hi = a[2 * h + 1], &lo2 = a[4 + 2 * h], &hi2 = a[4 + 2 * h + 1];
-    c[4 * h + 0] = __builtin_shufflevector(lo, hi, 0, 1, 8, 9, 4, 5, 12, 13);
-    c[4 * h + 1] = __builtin_shufflevector(lo, hi, 2, 3, 10, 11, 6, 7, 14, 15);
-    c[4 * h + 2] = __builtin_shufflevector(lo2, hi2, 0, 1, 8, 9, 4, 5, 12, 13);
-    c[4 * h + 3] = __builtin_shufflevector(lo2, hi2, 2, 3, 10, 11, 6, 7, 14, 15);
-  }
-  for (int i = 0; i < 4; ++i) {
-    const Floats first = __builtin_shufflevector(c[i], c[4 + i], 0, 1, 2, 3, 8, 9, 10, 11);
-    const Floats second = __builtin_shufflevector(c[i], c[4 + i], 4, 5, 6, 7, 12, 13, 14, 15);
-    std::memcpy(to + i * 8, &first, sizeof first);
-    std::memcpy(to + (i + 4) * 8, &second, sizeof second);
-  }
-}
-
-constexpr int spare = kernel::lanes;  // entries of a line, and rows of the resamples, past the last value
-
-// Eight resamples in order into rows(1..n) of eight, from the counts of
-// the pool's values: sorted(0..n-1) the pool in order, its r-th smallest at
-// position order(r) of the pool, count[p lanes + l] the draws of position p
-// in resample l (then cleared).  Each resample goes into a line of its own
-// (n + spare values in line), each value in its count of places, the first
-// eight written whatever the count (the next values overwrite the extra
-// ones, and the last value's land past the line's n values), which saves a
-// guess of the count at every value; then the lines are turned into rows,
-// eight by eight.
-KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* line,
-                             float* rows) {
+// Eight resamples in order into rows(1..n) of eight (value i of resample l
+// at rows[(i-1) lanes + l]), from the counts of the pool's values:
+// sorted(0..n-1) the pool in order, its r-th smallest at position order(r)
+// of the pool, count[p lanes + l] the draws of position p in resample l
+// (then cleared).  Each value marks the row where its places start in each
+// resample, over the rows cleared to -infinity; a value drawn no time marks
+// the row of the next one, which marks it again later.  Then each row takes
+// the largest mark at or above it: the values ascend, so that is the value
+// whose places hold the row.  rows has n + 1 rows, the last one marked by
+// the values after the last one drawn.
+KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* rows) {
   constexpr auto width = static_cast<std::size_t>(kernel::lanes);
-  const std::size_t stride = n + spare;
+  const Floats none = Floats{} - std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i <= n; ++i) std::memcpy(rows + i * width, &none, sizeof none);
   std::size_t at[width] = {};
   for (std::size_t r = 0; r < n; ++r) {
     int* cnt = count + static_cast<std::size_t>(order[r]) * width;
-    const Floats v = Floats{} + sorted[r];
 #pragma GCC unroll 8
     for (std::size_t l = 0; l < width; ++l) {
-      float* out = line + l * stride + at[l];
-      const int c = cnt[l];
-      std::memcpy(out, &v, sizeof v);
-      for (int k = spare; k < c; ++k) out[k] = sorted[r];
-      at[l] += static_cast<std::size_t>(c);
+      rows[at[l] * width + l] = sorted[r];
+      at[l] += static_cast<std::size_t>(cnt[l]);
     }
     std::fill_n(cnt, width, 0);
   }
-  for (std::size_t i = 0; i < n; i += width) transpose(line + i, stride, rows + i * width);
+  Floats top = none;
+  for (std::size_t i = 0; i < n; ++i) {
+    Floats v;
+    std::memcpy(&v, rows + i * width, sizeof v);
+    top = v > top ? v : top;
+    std::memcpy(rows + i * width, &top, sizeof top);
+  }
 }
 
 // The work of one worker's years.  A year's values that sort into one order
@@ -257,6 +233,7 @@ class Resampler {
 
  private:
   static constexpr int lanes = kernel::lanes;
+  static constexpr int spare = 1;  // the row of sample_ past the last value
   bool sortable(std::span<const float> pool, int n);
   void replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds);
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
@@ -264,7 +241,7 @@ class Resampler {
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
   void expand(std::size_t n);
   std::vector<float> sample_, reps_, jack_, work_, weights_;
-  std::vector<float> line_;     // the eight resamples in order, each in a line of n + spare values
+  std::vector<double> wide_;    // the values of sample_ in double precision
   std::vector<float> value_;    // the distinct values, ascending
   std::vector<int> group_;      // the distinct value of each entry of the pool
   std::vector<int> count_;      // draws of each position of the pool in eight resamples
@@ -287,7 +264,7 @@ class Resampler {
 void Resampler::reserve(int n) {
   const auto un = static_cast<std::size_t>(std::max(n, 0));
   sample_.reserve((un + spare) * lanes);
-  line_.reserve((un + spare) * lanes);
+  wide_.reserve(un * lanes);
   for (auto* v : {&at_, &count_}) v->reserve(un * lanes);
   for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
   for (auto* v : {&group_, &first_, &order_}) v->reserve(un);
@@ -334,12 +311,12 @@ void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& 
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
     expand(un);
-    kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0);
+    kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0, wide_.data());
   }
 }
 
 void Resampler::expand(std::size_t n) {
-  expand_rows(sorted_.data(), order_.data(), count_.data(), n, line_.data(), sample_.data());
+  expand_rows(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
 }
 
 // The replicates of any other year, one resample at a time through biwgt.
@@ -365,7 +342,7 @@ void Resampler::jackknife_sorted(int n, int method) {
       float* out = sample_.data() + l;
       for (int i = 0; i < n - 1; ++i, out += lanes) *out = sorted_[static_cast<std::size_t>(i < at ? i : i + 1)];
     }
-    kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0);
+    kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0, wide_.data());
   }
 }
 
@@ -386,7 +363,7 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   // sample_ holds eight lists side by side; every entry set, as the unused
   // lanes of a last group are read
   if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
-  line_.resize((un + spare) * lanes);
+  wide_.resize(un * lanes);
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
   at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));

@@ -135,11 +135,19 @@ void starts(int method, const float* x, int n, int k, float c, float* out, bool*
 
 }  // namespace
 
-KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out) {
+KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide) {
   assert(method != 1 && n >= 1 && k >= 1 && k <= lanes);
   double t0[lanes], cm[lanes];
   bool busy[lanes];
   starts(method, x, n, k, c, out, busy, t0, cm);
+  if (std::none_of(busy, busy + lanes, [](bool b) { return b; })) return;
+  // the values in double precision, once for every pass
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n) * lanes; i += lanes) {
+    Floats f;
+    std::memcpy(&f, x + i, sizeof f);
+    const Lanes d = __builtin_convertvector(f, Lanes);
+    std::memcpy(wide + i, &d, sizeof d);
+  }
   // the passes of every busy lane side by side; each lane's sums are added
   // value by value in its list's order, a value outside the weights adding 0
   Lanes t, cmad;
@@ -153,9 +161,9 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
     if (!any) break;
     Lanes sb = zero, sc = zero, sd = zero;
     for (int i = 0; i < n; ++i) {
-      Floats f;
-      std::memcpy(&f, x + static_cast<std::ptrdiff_t>(i) * lanes, sizeof f);
-      const Lanes dev = __builtin_convertvector(f, Lanes) - t;
+      Lanes v;
+      std::memcpy(&v, wide + static_cast<std::ptrdiff_t>(i) * lanes, sizeof v);
+      const Lanes dev = v - t;
       const Lanes u = dev / cmad;
       const Flags in = reinterpret_cast<Lanes>(reinterpret_cast<Flags>(u) & nosign) < one1;
       const Lanes u2 = u * u;
