@@ -52,8 +52,11 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
 // leaves them.  Any order gives the same values in the same places unless two
 // of them compare equal with other bits (a negative and a positive zero) or one
 // is NaN: those few years are sorted by kernel::sort, the others only select
-// the places asked for, from the highest down.
+// the places asked for, from the highest down: places close together (the
+// lower limits, the upper ones) as one run, its lowest place selected and the
+// rest of the run sorted above it.
 void order_places(int b, std::span<float> reps, std::span<int> places) {
+  constexpr int close = 64;  // places at most this far apart make one run
   const auto end = reps.begin() + b;
   const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
   if (!plain) {
@@ -62,11 +65,16 @@ void order_places(int b, std::span<float> reps, std::span<int> places) {
   }
   std::sort(places.begin(), places.end());
   auto upto = end;
-  for (auto k = places.rbegin(); k != places.rend(); ++k) {
-    const auto at = reps.begin() + (*k - 1);
-    if (at >= upto) continue;  // the same place twice
-    std::nth_element(reps.begin(), at, upto);
-    upto = at;
+  for (auto top = places.rbegin(); top != places.rend();) {
+    auto low = top;
+    while (std::next(low) != places.rend() && *top - *std::next(low) <= close) ++low;
+    const auto at = reps.begin() + (*low - 1), last = reps.begin() + *top;
+    if (at < upto) {
+      std::nth_element(reps.begin(), at, upto);
+      if (last > at + 1) std::partial_sort(at + 1, last, upto);
+      upto = at;
+    }
+    top = std::next(low);
   }
 }
 
