@@ -243,7 +243,7 @@ class Resampler {
   static constexpr int lanes = kernel::lanes;
   static constexpr int spare = 1;  // the row of sample_ past the last value
   bool sortable(std::span<const float> pool, int n);
-  void replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds);
+  void replicates_sorted(int n, int b, int method, const std::array<int, 3>& seeds);
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
@@ -306,16 +306,17 @@ bool Resampler::sortable(std::span<const float> pool, int n) {
 }
 
 // The replicates of a sortable year, eight resamples side by side.
-void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
+void Resampler::replicates_sorted(int n, int b, int method, const std::array<int, 3>& seeds) {
   const auto un = static_cast<std::size_t>(n);
   // the counts of the eight resamples side by side, count_[p lanes + l]
   // for position p of the pool in resample l: the lanes' increments do not
   // wait on each other
   count_.assign(un * lanes, 0);
+  kernel::Cursor cur = kernel::cursor(seeds);
   for (int k0 = 0; k0 < b; k0 += lanes) {
     const int k = std::min(lanes, b - k0);
     // the positions drawn for the k resamples, one after the other
-    kernel::draw_places(seeds, at_.data(), k * n, n);
+    kernel::draw_places(cur, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
     expand(un);
@@ -375,7 +376,8 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
   at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));
-  const bool ordered = method != 1 && sortable(pool, n);
+  // (seeds outside their cycles, only as given by hand, draw one by one)
+  const bool ordered = method != 1 && kernel::in_cycle(seeds) && sortable(pool, n);
   if (ordered) {
     replicates_sorted(n, b, method, seeds);
     jackknife_sorted(n, method);

@@ -59,12 +59,16 @@ const Cycles& cycles() {
 // pool of n values (a product that rounds up to n taking n - 1).
 struct Tofloats {
   float* u;
+  Tofloats(float* to) : u(to) {}
+  Tofloats(const Tofloats& o, int skip) : u(o.u + skip) {}
   __attribute__((always_inline)) void put(int at, const Widefloat& v) const { std::memcpy(u + at, &v, sizeof v); }
   void put(int at, float v) const { u[at] = v; }
 };
 struct Toplaces {
   int* at;
   int n;
+  Toplaces(int* to, int size) : at(to), n(size) {}
+  Toplaces(const Toplaces& o, int skip) : at(o.at + skip), n(o.n) {}
   __attribute__((always_inline)) void put(int i, const Widefloat& v) const {
     const Wideint p = __builtin_convertvector(v * static_cast<float>(n), Wideint);
     const Wideint last = Wideint{} + (n - 1);
@@ -74,30 +78,19 @@ struct Toplaces {
   void put(int i, float v) const { at[i] = std::min(static_cast<int>(v * static_cast<float>(n)), n - 1); }
 };
 
-bool in_cycle(const std::array<int, 3>& s, const Cycles& c) {
-  for (int g = 0; g < 3; ++g)
-    if (s[static_cast<std::size_t>(g)] < 0 || s[static_cast<std::size_t>(g)] >= c.g[g].m) return false;
-  return true;
-}
-
-// count numbers from s into out, s advanced past them: the sums and
-// fractional parts of draw, eight at a time, over the parts read in cycle
-// order from each seed's place on
+// count numbers from the cursor into out, the cursor moved past them: the
+// sums and fractional parts of draw, eight at a time, over the parts read in
+// cycle order from each generator's place on
 template <class Out>
-__attribute__((always_inline)) inline void take(std::array<int, 3>& s, const Out& out, int count) {
+__attribute__((always_inline)) inline void take(Cursor& cur, const Out& out, int count) {
   const Cycles& c = cycles();
-  int done = 0;
-  // a seed outside its cycle (only as given by hand) takes one step first
-  for (; done < count && !in_cycle(s, c); ++done) out.put(done, draw(s));
-  while (done < count) {
+  for (int done = 0; done < count;) {
     const int len = std::min(count - done, run);
     const float* p[3];
     for (int g = 0; g < 3; ++g) {
-      const int v = s[static_cast<std::size_t>(g)];
-      const Cycle& cy = c.g[g];
-      const int k = v == 0 ? 0 : cy.power[static_cast<std::size_t>(v)];
-      p[g] = v == 0 ? c.zeros.data() : cy.part.data() + k + 1;
-      if (v != 0) s[static_cast<std::size_t>(g)] = cy.seed[static_cast<std::size_t>((k + len) % (cy.m - 1))];
+      int& k = cur.at[static_cast<std::size_t>(g)];
+      p[g] = k < 0 ? c.zeros.data() : c.g[g].part.data() + k + 1;
+      if (k >= 0) k = (k + len) % (c.g[g].m - 1);
     }
     int i = 0;
     for (; i + width <= len; i += width) {
@@ -114,11 +107,52 @@ __attribute__((always_inline)) inline void take(std::array<int, 3>& s, const Out
   }
 }
 
+// take from seeds s: a seed outside its cycle (only as given by hand) takes
+// one step first
+template <class Out>
+__attribute__((always_inline)) inline void take(std::array<int, 3>& s, const Out& out, int count) {
+  int done = 0;
+  for (; done < count && !in_cycle(s); ++done) out.put(done, draw(s));
+  if (done == count) return;
+  Cursor cur = cursor(s);
+  take(cur, Out{out, done}, count - done);
+  s = seeds_of(cur);
+}
+
 }  // namespace
+
+bool in_cycle(const std::array<int, 3>& seeds) {
+  const Cycles& c = cycles();
+  for (int g = 0; g < 3; ++g)
+    if (seeds[static_cast<std::size_t>(g)] < 0 || seeds[static_cast<std::size_t>(g)] >= c.g[g].m) return false;
+  return true;
+}
+
+Cursor cursor(const std::array<int, 3>& seeds) {
+  const Cycles& c = cycles();
+  Cursor cur;
+  for (int g = 0; g < 3; ++g) {
+    const int v = seeds[static_cast<std::size_t>(g)];
+    cur.at[static_cast<std::size_t>(g)] = v == 0 ? -1 : c.g[g].power[static_cast<std::size_t>(v)];
+  }
+  return cur;
+}
+
+std::array<int, 3> seeds_of(const Cursor& cur) {
+  const Cycles& c = cycles();
+  std::array<int, 3> s{};
+  for (int g = 0; g < 3; ++g) {
+    const int k = cur.at[static_cast<std::size_t>(g)];
+    s[static_cast<std::size_t>(g)] = k < 0 ? 0 : c.g[g].seed[static_cast<std::size_t>(k)];
+  }
+  return s;
+}
 
 KORVEL_WIDE void draws(std::array<int, 3>& s, float* u, int count) { take(s, Tofloats{u}, count); }
 
 KORVEL_WIDE void draw_places(std::array<int, 3>& s, int* at, int count, int n) { take(s, Toplaces{at, n}, count); }
+
+KORVEL_WIDE void draw_places(Cursor& cur, int* at, int count, int n) { take(cur, Toplaces{at, n}, count); }
 
 std::array<int, 3> advance(std::array<int, 3> seeds, long long draws) {
   constexpr long long a[3] = {171, 172, 170}, m[3] = {30269, 30307, 30323};

@@ -120,6 +120,34 @@ TEST(Draws, PlacesOfAPoolAsTheResampleIndexOfRandom) {
   }
 }
 
+TEST(Draws, PlacesFromACursorInStepsAsFromTheSeeds) {
+  // the cursor of a seed 0 keeps it at 0; a seed at the top of its cycle
+  // wraps round
+  const std::array<std::array<int, 3>, 4> starts = {
+      {{12848, 13079, 22085}, {0, 13079, 22085}, {30268, 30306, 30322}, {1, 0, 0}}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " " << start[1] << " " << start[2]);
+    EXPECT_TRUE(kernel::in_cycle(start));
+    EXPECT_EQ(kernel::seeds_of(kernel::cursor(start)), start);
+    const int n = 53;
+    std::vector<int> want(40000), got(40000);
+    std::array<int, 3> s = start;
+    kernel::draw_places(s, want.data(), static_cast<int>(want.size()), n);
+    // in steps of several lengths, one of them longer than a cycle
+    kernel::Cursor cur = kernel::cursor(start);
+    int done = 0;
+    for (int step : {8, 1, 424, 31000, 7}) {
+      kernel::draw_places(cur, got.data() + done, step, n);
+      done += step;
+    }
+    kernel::draw_places(cur, got.data() + done, static_cast<int>(got.size()) - done, n);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(kernel::seeds_of(cur), s);
+  }
+  EXPECT_FALSE(kernel::in_cycle({-5, 13079, 22085}));
+  EXPECT_FALSE(kernel::in_cycle({12848, 30307, 22085}));
+}
+
 TEST(Advance, SkipsTheDrawsWithoutTakingThem) {
   for (long long skip : {0LL, 1LL, 2LL, 7LL, 700LL * 6, 1000LL * 217 + 3, 123457LL}) {
     kernel::rand_state().seeds = {12848, 13079, 22085};
