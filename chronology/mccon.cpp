@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "chronology/steps.h"
@@ -11,6 +13,7 @@
 #include "kernel/consts.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
+#include "kernel/wide.h"
 #include "kernel/workers.h"
 #include "kernel/xmean.h"
 #include "state/icommands.h"
@@ -49,8 +52,11 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
 // leaves them.  Any order gives the same values in the same places unless two
 // of them compare equal with other bits (a negative and a positive zero) or one
 // is NaN: those few years are sorted by kernel::sort, the others only select
-// the places asked for, from the highest down.
+// the places asked for, from the highest down: places close together (the
+// lower limits, the upper ones) as one run, its lowest place selected and the
+// rest of the run sorted above it.
 void order_places(int b, std::span<float> reps, std::span<int> places) {
+  constexpr int close = 64;  // places at most this far apart make one run
   const auto end = reps.begin() + b;
   const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
   if (!plain) {
@@ -59,11 +65,16 @@ void order_places(int b, std::span<float> reps, std::span<int> places) {
   }
   std::sort(places.begin(), places.end());
   auto upto = end;
-  for (auto k = places.rbegin(); k != places.rend(); ++k) {
-    const auto at = reps.begin() + (*k - 1);
-    if (at >= upto) continue;  // the same place twice
-    std::nth_element(reps.begin(), at, upto);
-    upto = at;
+  for (auto top = places.rbegin(); top != places.rend();) {
+    auto low = top;
+    while (std::next(low) != places.rend() && *top - *std::next(low) <= close) ++low;
+    const auto at = reps.begin() + (*low - 1), last = reps.begin() + *top;
+    if (at < upto) {
+      std::nth_element(reps.begin(), at, upto);
+      if (last > at + 1) std::partial_sort(at + 1, last, upto);
+      upto = at;
+    }
+    top = std::next(low);
   }
 }
 
@@ -173,6 +184,41 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
 
 int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
+using Floats = float __attribute__((vector_size(kernel::lanes * sizeof(float))));
+
+// Eight resamples in order into rows(1..n) of eight (value i of resample l
+// at rows[(i-1) lanes + l]), from the counts of the pool's values:
+// sorted(0..n-1) the pool in order, its r-th smallest at position order(r)
+// of the pool, count[p lanes + l] the draws of position p in resample l
+// (then cleared).  Each value marks the row where its places start in each
+// resample, over the rows cleared to -infinity; a value drawn no time marks
+// the row of the next one, which marks it again later.  Then each row takes
+// the largest mark at or above it: the values ascend, so that is the value
+// whose places hold the row.  rows has n + 1 rows, the last one marked by
+// the values after the last one drawn.
+KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* rows) {
+  constexpr auto width = static_cast<std::size_t>(kernel::lanes);
+  const Floats none = Floats{} - std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i <= n; ++i) std::memcpy(rows + i * width, &none, sizeof none);
+  std::size_t at[width] = {};
+  for (std::size_t r = 0; r < n; ++r) {
+    int* cnt = count + static_cast<std::size_t>(order[r]) * width;
+#pragma GCC unroll 8
+    for (std::size_t l = 0; l < width; ++l) {
+      rows[at[l] * width + l] = sorted[r];
+      at[l] += static_cast<std::size_t>(cnt[l]);
+    }
+    std::fill_n(cnt, width, 0);
+  }
+  Floats top = none;
+  for (std::size_t i = 0; i < n; ++i) {
+    Floats v;
+    std::memcpy(&v, rows + i * width, sizeof v);
+    top = v > top ? v : top;
+    std::memcpy(rows + i * width, &top, sizeof top);
+  }
+}
+
 // The work of one worker's years.  A year's values that sort into one order
 // of their bits (no NaN, no negative zero, no value equal to the deletion
 // mark) are sorted once: each resample is then put in order by counting how
@@ -195,22 +241,23 @@ class Resampler {
 
  private:
   static constexpr int lanes = kernel::lanes;
-  static constexpr int spare = 4;  // rows of sample_ past the last value
+  static constexpr int spare = 1;  // the row of sample_ past the last value
   bool sortable(std::span<const float> pool, int n);
-  void replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds);
+  void replicates_sorted(int n, int b, int method, const std::array<int, 3>& seeds);
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
+  void expand(std::size_t n);
   std::vector<float> sample_, reps_, jack_, work_, weights_;
+  std::vector<double> wide_;    // the values of sample_ in double precision
   std::vector<float> value_;    // the distinct values, ascending
   std::vector<int> group_;      // the distinct value of each entry of the pool
-  std::vector<int> count_;      // draws of each distinct value in a resample
+  std::vector<int> count_;      // draws of each position of the pool in eight resamples
   std::vector<int> first_;      // position of each distinct value in the sorted pool
   std::vector<float> sorted_;   // the pool sorted
   std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
   std::vector<int> order_;
   std::vector<int> at_;         // the positions drawn, resample after resample
-  std::vector<int> slot_;       // g lanes for each position of the pool
   // count_ from the positions drawn for k resamples of n values (k = w when
   // w > 1)
   template <int w>
@@ -218,16 +265,17 @@ class Resampler {
     int* cnt = count_.data();
     for (std::size_t m = 0; m < n; ++m)
       for (int l = 0; l < k; ++l)
-        ++cnt[slot_[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m])] + l];
+        ++cnt[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m]) * lanes + static_cast<std::size_t>(l)];
   }
 };
 
 void Resampler::reserve(int n) {
   const auto un = static_cast<std::size_t>(std::max(n, 0));
   sample_.reserve((un + spare) * lanes);
+  wide_.reserve(un * lanes);
   for (auto* v : {&at_, &count_}) v->reserve(un * lanes);
   for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
-  for (auto* v : {&group_, &first_, &order_, &slot_}) v->reserve(un);
+  for (auto* v : {&group_, &first_, &order_}) v->reserve(un);
   reps_.reserve(static_cast<std::size_t>(replicates));
 }
 
@@ -258,39 +306,26 @@ bool Resampler::sortable(std::span<const float> pool, int n) {
 }
 
 // The replicates of a sortable year, eight resamples side by side.
-void Resampler::replicates_sorted(int n, int b, int method, std::array<int, 3>& seeds) {
-  const std::size_t ng = value_.size();
+void Resampler::replicates_sorted(int n, int b, int method, const std::array<int, 3>& seeds) {
   const auto un = static_cast<std::size_t>(n);
-  // the counts of the eight resamples side by side, count_[g lanes + l]
-  // for value g in resample l: the lanes' increments do not wait on each
-  // other; slot_ holds g lanes for each position of the pool
-  count_.assign(ng * lanes, 0);
-  slot_.resize(un);
-  for (std::size_t i = 0; i < un; ++i) slot_[i] = group_[i] * lanes;
+  // the counts of the eight resamples side by side, count_[p lanes + l]
+  // for position p of the pool in resample l: the lanes' increments do not
+  // wait on each other
+  count_.assign(un * lanes, 0);
+  kernel::Cursor cur = kernel::cursor(seeds);
   for (int k0 = 0; k0 < b; k0 += lanes) {
     const int k = std::min(lanes, b - k0);
     // the positions drawn for the k resamples, one after the other
-    kernel::draw_places(seeds, at_.data(), k * n, n);
+    kernel::draw_places(cur, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
-    for (int l = 0; l < k; ++l) {
-      // each value in its count of places; the first few places are written
-      // whatever the count (the next values overwrite the extra ones, and the
-      // last value's land in the spare rows), which saves a guess of the
-      // count at every value; the counts are cleared for the next resamples
-      float* out = sample_.data() + l;
-      int* cnt = count_.data() + l;
-      for (std::size_t g = 0; g < ng; ++g, cnt += lanes) {
-        const float v = value_[g];
-        const int c = *cnt;
-        *cnt = 0;
-        for (int r = 0; r < spare; ++r) out[r * lanes] = v;
-        for (int r = spare; r < c; ++r) out[r * lanes] = v;
-        out += c * lanes;
-      }
-    }
-    kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0);
+    expand(un);
+    kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0, wide_.data());
   }
+}
+
+void Resampler::expand(std::size_t n) {
+  expand_rows(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
 }
 
 // The replicates of any other year, one resample at a time through biwgt.
@@ -316,7 +351,7 @@ void Resampler::jackknife_sorted(int n, int method) {
       float* out = sample_.data() + l;
       for (int i = 0; i < n - 1; ++i, out += lanes) *out = sorted_[static_cast<std::size_t>(i < at ? i : i + 1)];
     }
-    kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0);
+    kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0, wide_.data());
   }
 }
 
@@ -337,10 +372,12 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   // sample_ holds eight lists side by side; every entry set, as the unused
   // lanes of a last group are read
   if (sample_.size() < (un + spare) * lanes) sample_.resize((un + spare) * lanes);
+  wide_.resize(un * lanes);
   for (auto* v : {&work_, &weights_, &jack_}) v->resize(un);
   at_.resize(un * lanes);
   reps_.resize(static_cast<std::size_t>(b));
-  const bool ordered = method != 1 && sortable(pool, n);
+  // (seeds outside their cycles, only as given by hand, draw one by one)
+  const bool ordered = method != 1 && kernel::in_cycle(seeds) && sortable(pool, n);
   if (ordered) {
     replicates_sorted(n, b, method, seeds);
     jackknife_sorted(n, method);

@@ -39,33 +39,46 @@ float quantile(const float* x, int stride, int n, long long q, float median, flo
 }
 
 // The k-th smallest (1-based) of the absolute deviations |x(i) - m| of
-// x(1..n) sorted ascending, x(i) at x[(i-1) stride], and the one after it
-// (k < n) in next.  The deviations of the values below m grow as x falls,
+// x(1..n) sorted ascending, and the one after it (k < n), for the eight lists
+// of x side by side (x(i) of list l at x[(i-1) lanes + l]) around m[l], into
+// kth[l] and next[l].  The deviations of the values below m grow as x falls,
 // those of the others as x rises (a rounded difference never reverses the
 // order of two values): two sorted runs, whose first k values together are
-// found by halving.
-float kthdev(const float* x, int stride, int n, float m, int k, float& next) {
-  auto at = [x, stride](int i) { return x[static_cast<std::ptrdiff_t>(i) * stride]; };  // 0-based
-  int below = 0;  // values below m: the first run, from m outwards
-  for (int lo = 0, hi = n; lo < hi;) {
-    const int mid = (lo + hi) / 2;
-    if (at(mid) < m) lo = below = mid + 1;
-    else hi = mid;
+// found by halving.  The lists' searches run interleaved, each halving its
+// range a fixed number of times without a branch on the values (whose
+// outcomes would be guessed wrong half the time); every search of a sorted
+// order finds the same place.
+void kthdevs(const float* x, int n, const float* m, int k, float* kth, float* next) {
+  auto at = [x](int i, int l) { return x[static_cast<std::ptrdiff_t>(i) * lanes + l]; };  // 0-based
+  // the least place in 0..len where less fails (less holds below it and
+  // fails from it on), for every list at once: base[l]
+  auto search = [](int len, int* base, auto less) {
+    for (int l = 0; l < lanes; ++l) base[l] = 0;
+    for (; len > 1; len -= len / 2) {
+      const int half = len / 2;
+      for (int l = 0; l < lanes; ++l) base[l] += less(base[l] + half - 1, l) ? half : 0;
+    }
+    for (int l = 0; l < lanes; ++l) base[l] += len == 1 && less(base[l], l) ? 1 : 0;
+  };
+  // the values below m: the first run, from m outwards
+  int below[lanes], lo[lanes];
+  search(n, below, [&](int i, int l) { return at(i, l) < m[l]; });
+  auto a = [&](int p, int l) { return std::fabs(at(below[l] - 1 - p, l) - m[l]); };
+  auto b = [&](int q, int l) { return std::fabs(at(below[l] + q, l) - m[l]); };
+  // i values of the first run and k - i of the second are the k smallest:
+  // i the least in k - nb .. na with a(i) >= b(k - i - 1), or na; a place
+  // below k - nb counts as passed and one from na on as not, unread
+  search(k, lo, [&](int i, int l) {
+    const int na = below[l], from = k - (n - na);
+    const bool inside = i >= from && i < na;
+    const int ia = inside ? i : 0, ib = inside ? k - i - 1 : 0;
+    return i < from || (inside && a(ia, l) < b(ib, l));
+  });
+  for (int l = 0; l < lanes; ++l) {
+    const int na = below[l], nb = n - na, i = lo[l], j = k - i;
+    kth[l] = i == 0 ? b(j - 1, l) : j == 0 ? a(i - 1, l) : std::max(a(i - 1, l), b(j - 1, l));
+    next[l] = i == na ? b(j, l) : j == nb ? a(i, l) : std::min(a(i, l), b(j, l));
   }
-  const int na = below, nb = n - below;
-  auto a = [&](int p) { return std::fabs(at(below - 1 - p) - m); };
-  auto b = [&](int q) { return std::fabs(at(below + q) - m); };
-  // i values of the first run and k - i of the second are the k smallest
-  int lo = std::max(0, k - nb), hi = std::min(k, na);
-  while (lo < hi) {
-    const int i = (lo + hi) / 2;
-    if (a(i) < b(k - i - 1)) lo = i + 1;
-    else hi = i;
-  }
-  const int i = lo, j = k - lo;
-  const float kth = i == 0 ? b(j - 1) : j == 0 ? a(i - 1) : std::max(a(i - 1), b(j - 1));
-  next = i == na ? b(j) : j == nb ? a(i) : std::min(a(i), b(j));
-  return kth;
 }
 
 // Eight double-precision lanes, one list each, and their masks.
@@ -74,16 +87,18 @@ using Flags = long long __attribute__((vector_size(8 * sizeof(double))));
 using Floats = float __attribute__((vector_size(8 * sizeof(float))));
 static_assert(sizeof(Lanes) / sizeof(double) == lanes);
 
-}  // namespace
-
-KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out) {
-  assert(method != 1 && n >= 1 && k >= 1 && k <= lanes);
-  double t0[lanes], cm[lanes];
-  bool busy[lanes];
+// The start of the biweight passes of each list of location_lanes: out[l]
+// the median (or the quantile, or the one value), and for a list the passes
+// work on, busy[l], its median t[l] and tuning times MAD cmad[l].
+void starts(int method, const float* x, int n, int k, float c, float* out, bool* busy, double* t, double* cmad) {
+  float median[lanes];
+  bool mad[lanes];  // the lists that need their median absolute deviation
+  bool any = false;
   for (int l = 0; l < lanes; ++l) {
-    busy[l] = false;
-    t0[l] = 0;
-    cm[l] = 1;
+    busy[l] = mad[l] = false;
+    t[l] = 0;
+    cmad[l] = 1;
+    median[l] = x[l];
     if (l >= k) continue;
     const float* v = x + l;
     float& mean = out[l];
@@ -91,25 +106,47 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
       mean = v[0];
       continue;
     }
-    float median, uhinge, lhinge, hspread, xmin, xmax;
-    mfs_sorted(v, n, lanes, median, uhinge, lhinge, hspread, xmin, xmax);
-    mean = median;
+    float uhinge, lhinge, hspread, xmin, xmax;
+    mfs_sorted(v, n, lanes, median[l], uhinge, lhinge, hspread, xmin, xmax);
+    mean = median[l];
     if (method < 0) {
-      mean = quantile(v, lanes, n, -static_cast<long long>(method), median, uhinge, lhinge);
+      mean = quantile(v, lanes, n, -static_cast<long long>(method), median[l], uhinge, lhinge);
       continue;
     }
-    if (n <= small_n) continue;
-    // the median absolute deviation from its two order statistics
-    const int h1 = (n + 1) / 2, h2 = n - h1 + 1;
-    float after = 0;
-    const float d1 = kthdev(v, lanes, n, median, h1, after);
-    const float mad = (d1 + (h2 > h1 ? after : d1)) / 2.0f;
-    if (mad < mad_floor) continue;
-    const double cmad = static_cast<double>(c) * static_cast<double>(mad);
-    if (!(cmad > 0)) continue;
+    mad[l] = n > small_n;
+    any = any || mad[l];
+  }
+  if (!any) return;
+  // the median absolute deviation from its two order statistics
+  const int h1 = (n + 1) / 2, h2 = n - h1 + 1;
+  float d1[lanes], after[lanes];
+  kthdevs(x, n, median, h1, d1, after);
+  for (int l = 0; l < lanes; ++l) {
+    if (!mad[l]) continue;
+    const float m = (d1[l] + (h2 > h1 ? after[l] : d1[l])) / 2.0f;
+    if (m < mad_floor) continue;
+    const double cm = static_cast<double>(c) * static_cast<double>(m);
+    if (!(cm > 0)) continue;
     busy[l] = true;
-    t0[l] = median;
-    cm[l] = cmad;
+    t[l] = median[l];
+    cmad[l] = cm;
+  }
+}
+
+}  // namespace
+
+KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide) {
+  assert(method != 1 && n >= 1 && k >= 1 && k <= lanes);
+  double t0[lanes], cm[lanes];
+  bool busy[lanes];
+  starts(method, x, n, k, c, out, busy, t0, cm);
+  if (std::none_of(busy, busy + lanes, [](bool b) { return b; })) return;
+  // the values in double precision, once for every pass
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n) * lanes; i += lanes) {
+    Floats f;
+    std::memcpy(&f, x + i, sizeof f);
+    const Lanes d = __builtin_convertvector(f, Lanes);
+    std::memcpy(wide + i, &d, sizeof d);
   }
   // the passes of every busy lane side by side; each lane's sums are added
   // value by value in its list's order, a value outside the weights adding 0
@@ -124,9 +161,9 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
     if (!any) break;
     Lanes sb = zero, sc = zero, sd = zero;
     for (int i = 0; i < n; ++i) {
-      Floats f;
-      std::memcpy(&f, x + static_cast<std::ptrdiff_t>(i) * lanes, sizeof f);
-      const Lanes dev = __builtin_convertvector(f, Lanes) - t;
+      Lanes v;
+      std::memcpy(&v, wide + static_cast<std::ptrdiff_t>(i) * lanes, sizeof v);
+      const Lanes dev = v - t;
       const Lanes u = dev / cmad;
       const Flags in = reinterpret_cast<Lanes>(reinterpret_cast<Flags>(u) & nosign) < one1;
       const Lanes u2 = u * u;

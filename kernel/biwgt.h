@@ -32,7 +32,8 @@ inline constexpr int lanes = 8;
 //   entries of x are read, those of lanes k and above ignored.  The hinges
 //   and the median absolute deviation are taken as order statistics of the
 //   sorted values, without a sort; the biweight passes of the lists run side
-//   by side, each list's sums added in its own order.
-void location_lanes(int method, const float* x, int n, int k, float c, float* out);
+//   by side, each list's sums added in its own order.  wide: room for
+//   n*lanes doubles, the values in double precision for the passes.
+void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide);
 
 }  // namespace kernel

@@ -52,6 +52,20 @@ void draws(std::array<int, 3>& s, float* u, int count);
 //   from s, s advanced past them: resample positions of a pool of n values.
 void draw_places(std::array<int, 3>& s, int* at, int count, int n);
 
+// Cursor: a place in the sequence of numbers kept as the place of each
+//   generator's seed in its cycle (-1 for a seed 0), so that drawing on from
+//   it looks nothing up.  cursor: the place of seeds (each in 0..m-1, which
+//   in_cycle tells); seeds_of: the seeds of a place.
+struct Cursor {
+  std::array<int, 3> at{};
+};
+bool in_cycle(const std::array<int, 3>& seeds);
+Cursor cursor(const std::array<int, 3>& seeds);
+std::array<int, 3> seeds_of(const Cursor& cur);
+
+// draw_places from a cursor, which it moves past the numbers drawn.
+void draw_places(Cursor& cur, int* at, int count, int n);
+
 // advance: the seeds after `draws` numbers from seeds (draws >= 0), found
 //   without drawing them: each seed is multiplied by its factor raised to
 //   the number of draws.  The seeds must lie in 0..m-1 of their generators

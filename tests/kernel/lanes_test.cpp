@@ -66,7 +66,8 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
         }
         std::array<float, kernel::lanes> got;
         got.fill(-7.25f);
-        kernel::location_lanes(method, x.data(), n, k, tuning, got.data());
+        std::vector<double> wide(x.size());
+        kernel::location_lanes(method, x.data(), n, k, tuning, got.data(), wide.data());
         for (int l = 0; l < k; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], want[static_cast<std::size_t>(l)]) << "list " << l;
         for (int l = k; l < kernel::lanes; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], -7.25f) << "unused lane " << l;
       }
@@ -75,10 +76,18 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
 }
 
 TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
-  const std::array<std::array<int, 3>, 3> starts = {{{12848, 13079, 22085}, {1, 1, 1}, {30268, 30306, 30322}}};
+  // the last seeds of each cycle, a seed 0 (which stays 0) in one generator
+  // or all three, and a seed outside its cycle (as a user may give it)
+  const std::array<std::array<int, 3>, 6> starts = {{{12848, 13079, 22085},
+                                                     {1, 1, 1},
+                                                     {30268, 30306, 30322},
+                                                     {0, 13079, 22085},
+                                                     {0, 0, 0},
+                                                     {-5, 40000, 22085}}};
   for (const auto& start : starts) {
-    // 30400 numbers take each generator through every seed of its cycle
-    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000, 30400}) {
+    // 30400 numbers take each generator through every seed of its cycle,
+    // 70001 more than twice round
+    for (int count : {0, 1, 7, 8, 9, 16, 61, 1000, 30400, 70001}) {
       SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " count " << count);
       std::vector<float> got(static_cast<std::size_t>(count) + 1, -1.0f);
       std::array<int, 3> s = start;
@@ -109,6 +118,34 @@ TEST(Draws, PlacesOfAPoolAsTheResampleIndexOfRandom) {
       EXPECT_EQ(s, kernel::rand_state().seeds);
     }
   }
+}
+
+TEST(Draws, PlacesFromACursorInStepsAsFromTheSeeds) {
+  // the cursor of a seed 0 keeps it at 0; a seed at the top of its cycle
+  // wraps round
+  const std::array<std::array<int, 3>, 4> starts = {
+      {{12848, 13079, 22085}, {0, 13079, 22085}, {30268, 30306, 30322}, {1, 0, 0}}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(testing::Message() << "seeds " << start[0] << " " << start[1] << " " << start[2]);
+    EXPECT_TRUE(kernel::in_cycle(start));
+    EXPECT_EQ(kernel::seeds_of(kernel::cursor(start)), start);
+    const int n = 53;
+    std::vector<int> want(40000), got(40000);
+    std::array<int, 3> s = start;
+    kernel::draw_places(s, want.data(), static_cast<int>(want.size()), n);
+    // in steps of several lengths, one of them longer than a cycle
+    kernel::Cursor cur = kernel::cursor(start);
+    int done = 0;
+    for (int step : {8, 1, 424, 31000, 7}) {
+      kernel::draw_places(cur, got.data() + done, step, n);
+      done += step;
+    }
+    kernel::draw_places(cur, got.data() + done, static_cast<int>(got.size()) - done, n);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(kernel::seeds_of(cur), s);
+  }
+  EXPECT_FALSE(kernel::in_cycle({-5, 13079, 22085}));
+  EXPECT_FALSE(kernel::in_cycle({12848, 30307, 22085}));
 }
 
 TEST(Advance, SkipsTheDrawsWithoutTakingThem) {
