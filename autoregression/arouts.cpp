@@ -63,7 +63,7 @@ int years() {
 
 // Reads the scratch records of `unit` back into the store, then deletes the file.
 void restore(int unit) {
-  if (!series::get_series(unit)) {
+  if (!series::get_series(series::store(), unit)) {
     const std::string name = kernel::uname(unit);
     kernel::uclose(series::luaux, true);
     kernel::uclose(series::lutmp, true);
@@ -152,7 +152,7 @@ void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<floa
     plots::crnplt3(caption, "years", "index units", 12);
   }
   // 6. the save file
-  if (savefmt > 0) series::save_store(s.outfile, savefmt, c.hdrlines, " aout", "out");
+  if (savefmt > 0) series::save_store(series::store(), s.outfile, savefmt, c.hdrlines, " aout", "out");
   // 7. the residuals back
   restore(series::lutmp);
   // 8. yearly fractions; a year without sample depth keeps 0

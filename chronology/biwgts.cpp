@@ -151,7 +151,7 @@ void wgtend(char kind, int nyrs) {
     static std::vector<float> work(kernel::maxlen);
     static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
     series::sis({st.xser_data(), series::maxlen, series::maxser}, work.data(), st.nseries,
-                {st.detail_data(), series::detail_rows, 10}, st.idents, iw1.data(), iw2.data(), tag);
+                {st.detail_data(), series::detail_rows, 10}, st.idents, iw1.data(), iw2.data(), tag, t[options::savefmt]);
     kernel::uclose(series::luaux);
   }
 

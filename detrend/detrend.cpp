@@ -152,7 +152,7 @@ void listing_line(int i, const std::string& id, int opt, int asked, int width, i
 // change the chronologies (four decimals made the standard chronology depend
 // on whether the series or their plots were asked for).
 void get_series(int unit) {
-  if (series::get_series(unit, series::Digits::exact)) return;
+  if (series::get_series(series::store(), unit, series::Digits::exact)) return;
   const std::string name = kernel::uname(unit);
   scratch().remove();
   kernel::stop_after_pause(" *** detrend: cannot read back the scratch file " + name);
@@ -386,7 +386,7 @@ void detrend(std::span<float> curve, std::span<float> w1, std::span<float> w2, s
       }
       static std::vector<float> work(kernel::maxlen);
       static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-      series::sis(s.xser(), work.data(), nser, s.detail(), s.idents, iw1.data(), iw2.data(), "crv");
+      series::sis(s.xser(), work.data(), nser, s.detail(), s.idents, iw1.data(), iw2.data(), "crv", o.savefmt);
       kernel::uclose(series::luaux);
     }
     get_series(series::lutmp);

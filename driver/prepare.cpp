@@ -13,9 +13,7 @@
 
 namespace driver {
 
-void prepare_store() {
-  auto& st = series::store();
-  const int transform = options::table()[options::transform];
+void prepare_store(series::Tsi1& st, int transform) {
   for (int row = 1; row <= series::maxser; ++row) {
     for (int col = 1; col <= 10; ++col) st.detail(row, col) = 0;
     st.detail(row, series::itn) = transform;
@@ -27,8 +25,7 @@ void prepare_store() {
   st.records = 0;
 }
 
-void align_store() {
-  auto& st = series::store();
+void align_store(series::Tsi1& st, Tsi2& tab) {
   const int ns = st.nseries;
   if (ns < 1) return;
   const int f = st.detail(ns + 1, series::ify);
@@ -36,7 +33,6 @@ void align_store() {
   // Reading has stopped on any span beyond the capacity; the clamps only keep
   // a faulty row from writing past a column.
   const int years = std::clamp(l - f + 1, 0, series::maxlen);
-  auto& tab = tsi2();
   for (int col = 1; col <= 12; ++col)
     for (int row = 1; row <= years; ++row) tab.crntab(row, col) = kernel::missing;
   for (int j = 1; j <= ns; ++j) {
@@ -50,20 +46,18 @@ void align_store() {
   }
 }
 
-void complete_title(std::string& datatitle) {
+void complete_title(std::string& datatitle, const std::string& name) {
   if (datatitle.find_first_not_of(' ') < 6) return;
-  const std::string& name = commands().datafile;
   int k = 0;
   kernel::csr(name, k, 2);
   kernel::setstr(datatitle, name.substr(0, static_cast<std::size_t>(k)) + " -- no data title -- ");
 }
 
-void complete_headers(const std::string& datatitle) {
+void complete_headers(std::array<std::string, 3>& hdr, const std::string& datatitle) {
   static const std::array<const char*, 3> missing_text{"1st itrdb line missing", "2nd itrdb line missing",
                                                        "3rd itrdb line missing"};
   constexpr std::size_t keep = 58;   // columns taken from the title or line 1
   constexpr std::size_t width = 80;  // columns filled; 81-85 carry the kind label later
-  auto& hdr = commands().hdrlines;
   for (std::size_t i = 0; i < hdr.size(); ++i) {
     std::string& h = hdr[i];
     if (h.size() < width) h.resize(width, ' ');

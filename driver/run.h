@@ -8,6 +8,7 @@
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/matview.h"
+#include "plots/crnplt5.h"
 #include "series/outname.h"
 #include "state/icommands.h"
 #include "state/store.h"
@@ -93,7 +94,20 @@ void process_stages();                // the stages of one data file
 // luaux, the three header lines with the kind label (ending in column 85) for
 // the Tucson and UEA CRU formats, the records with the three-letter tag.
 void save_series(const std::string& suffix, const std::string& label, const std::string& tag);
-void fill_gaps();                     // gap filling of every series in the store
+// The options gap filling reads: the transform (what is missing), the
+// interactive mode (1 or 3: each series drawn, its curve may be refitted),
+// the plot switch it starts from, and the plot flag.
+struct GapOptions {
+  int transform = 0, interact = 0, gapplot = 0;
+  std::string pltflag;
+};
+// The plot of a series in gap filling (plots::crnplt5; a test passes its own).
+using GapDraw = void (*)(const float* x, const float* trend, int n, int first, const std::string& id,
+                         const std::string& cap, const std::string& xlab, const std::string& ylab,
+                         const std::string& pltflag, int ngap, const int* gaps, int& plotsw);
+// fill_gaps: gap filling of every series in the store (series/fillin.h),
+//   each series with gaps drawn by `draw` as the options ask.
+void fill_gaps(series::Tsi1& s, const GapOptions& o, GapDraw draw = &plots::crnplt5);
 [[noreturn]] void end_run();          // close, keep or remove run files, goodbye
 
 // The output-name check of the series layer: no output replaces an input of

@@ -8,7 +8,6 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "plots/crnplt5.h"
 #include "state/logunits.h"
 #include "plots/frame.h"
 
@@ -57,7 +56,6 @@ void end_run() {
 
 int runmain() {
   plot_data_folder();
-  plots::install_gapplot();  // gap filling draws through the plot library
   plots::input_name = &is_input_name;  // a plot is never saved over an input
   series::refusal_end = [](int status) {  // a refused output name ends the run the driver's way
     run().status = status;

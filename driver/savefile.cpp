@@ -1,30 +1,79 @@
 // save_series and fill_gaps: the raw data stage's calls into the series
-// writer and gap filling.
-#include <vector>
+// writer, and its gap filling, which draws each series it fills.
+#include <string>
 
 #include "driver/run.h"
-#include "state/commands.h"
 #include "kernel/consts.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
 #include "series/fillin.h"
-#include "state/logunits.h"
 #include "series/savestore.h"
+#include "state/commands.h"
 #include "state/store.h"
 
 namespace driver {
 
-void save_series(const std::string& suffix, const std::string& label, const std::string& tag) {
-  Run& r = run();
-  series::save_store(r.out(suffix), r.snap[options::savefmt], r.hdrcopy, label, tag);
+namespace {
+
+const std::string plot_cap = " in-filled growth trend";
+const std::string plot_xlab = "years";
+const std::string plot_ylab = "measurements (y)";
+
+bool interactive(const GapOptions& o) { return o.interact == 1 || o.interact == 3; }
+
+// The curves of every series into the scratch file; an interactive run draws
+// each series with gaps and may refit its curve with another cutoff.
+void series_curves(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plotsw) {
+  const auto missyr = kernel::vec(f.w.missyr);
+  for (int k = 1; k <= f.nser; ++k) {
+    const series::GapSeries g = series::gap_curve(f, k);
+    if (g.n <= 0) continue;
+    if (interactive(o) && g.nmiss > 0) {
+      const std::string pid = series::plot_ident(f.ids[static_cast<std::size_t>(k - 1)]);
+      int cutoff = series::gap_cutoff;
+      for (;;) {
+        draw(f.w.w1.data(), f.w.w2.data(), g.n, g.first, pid, plot_cap, plot_xlab, plot_ylab, o.pltflag,
+                       g.nmiss, missyr.data(), plotsw);
+        if (!series::ask_cutoff(cutoff)) break;
+        series::gap_refit(f, g, cutoff);
+      }
+    }
+    series::gap_save_curve(f, k, g);
+  }
 }
 
-void fill_gaps() {
-  auto& s = series::store();
-  static std::vector<int> iw(kernel::maxlen);
-  static std::vector<float> w1(kernel::maxlen), w2(kernel::maxlen), w3(kernel::maxlen);
-  series::fillin(s.xser_data(), iw.data(), w1.data(), w2.data(), w3.data(), s.nseries, s.detail_data(), s.idents,
-                 series::maxlen, series::maxser);
+// The fill of every series, each drawn filled while the plot switch is on
+// (an interactive run turns it on again for every series).
+void fill_series(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plotsw) {
+  int ncall = 0;
+  for (int k = 1; k <= f.nser; ++k) {
+    const series::GapSeries g = series::gap_fill(f, k, ncall);
+    if (g.n <= 0 || g.nmiss == 0) continue;
+    if (interactive(o) && plotsw == 0) plotsw = 1;
+    if (plotsw == 1)
+      draw(&f.X(g.first - f.fy + 1, k), f.w.w2.data(), g.n, g.first,
+                     series::plot_ident(f.ids[static_cast<std::size_t>(k - 1)]), plot_cap, plot_xlab, plot_ylab,
+                     o.pltflag, g.nmiss, f.w.missyr.data(), plotsw);
+  }
+}
+
+}  // namespace
+
+void save_series(const std::string& suffix, const std::string& label, const std::string& tag) {
+  Run& r = run();
+  series::save_store(series::store(), r.out(suffix), r.snap[options::savefmt], r.hdrcopy, label, tag);
+}
+
+void fill_gaps(series::Tsi1& s, const GapOptions& o, GapDraw draw) {
+  if (s.nseries < 1) return;
+  series::GapWork w;
+  series::GapFill f = series::gap_begin(s, w, o.transform);
+  int plotsw = o.gapplot;
+  series::open_curves(true);
+  series_curves(f, o, draw, plotsw);
+  series::close_curves(false);
+  series::gap_site_chronology(f);
+  series::open_curves(false);
+  fill_series(f, o, draw, plotsw);
+  series::close_curves(true);
 }
 
 }  // namespace driver

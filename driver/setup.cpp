@@ -104,7 +104,7 @@ bool setup_data_file() {
 
   // 7. options
   int kflag = 0;
-  options::batch(kflag, c.datafile);
+  options::batch(kflag, c.datafile, options::table(), c.stcmask);
   if (kflag > 0) {
     r.status = kernel::exit_error;
     return false;
@@ -113,7 +113,7 @@ bool setup_data_file() {
   c.stcsave = c.stcmask;
   ++r.processed;
   // 9. per-series defaults; 10. batch detail file
-  prepare_store();
+  prepare_store(series::store(), options::table()[options::transform]);
   r.off.clear();
   if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
   // 11. codes; 12. snapshot

@@ -267,7 +267,7 @@ Start start_dialogue() {
       }
       case logs:
         kernel::urewind(series::lulist);
-        options::mlf();
+        options::mlf(options::table(), c.stcmask, c.samecmds[0] == 'n' || c.samecmds[0] == 'N');
         kernel::urewind(series::lulist);
         step = cont;
         break;

@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 
-#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/strings.h"
@@ -62,8 +61,7 @@ int window(int curve, int w) {
 
 }  // namespace
 
-void batch(int& kflag, const std::string& name) {
-  Icommands& t = table();
+void batch(int& kflag, const std::string& name, Icommands& t, std::string& mask) {
   const int lu = series::lulog;
   auto next = [lu](std::string& s) { return kernel::uread_line(lu, s) == kernel::ReadStatus::ok; };
 
@@ -114,7 +112,6 @@ void batch(int& kflag, const std::string& name) {
     if (k == 8) line[0] = static_cast<char>('0' + v[0]);
 
     if (k == 15) {
-      std::string& mask = driver::commands().stcmask;
       mask = line.substr(0, 8);
       t[stcflag] = 0;
       if (mask == " none   ") {

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "state/icommands.h"
+
 namespace options {
 
 // batch: reads the command log file open on lulog (rewound first) into the
-//   options table and the site-tree-core mask (commands().stcmask), checks
+//   options table t and the site-tree-core mask, checks
 //   every value and echoes each record on the console with its label.
 //   name: the data file in work (40 characters); it replaces the name in the
 //   echoed header line when the file names another one.
@@ -17,6 +19,6 @@ namespace options {
 // Stops the program when a median or lowess window width is 0, 1 or 2.
 // Records read before a failure keep their new values; the failing record
 //   and the later ones leave their cells as they were.
-void batch(int& kflag, const std::string& name);
+void batch(int& kflag, const std::string& name, Icommands& t, std::string& mask);
 
 }  // namespace options

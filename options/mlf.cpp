@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -82,25 +81,23 @@ void refuse(const std::vector<std::string>& list) {
 
 }  // namespace
 
-void mlf() {
+void mlf(Icommands& t, std::string& mask, bool each) {
   static const Layout writing("(1x,'==> writing batch commands for: ',a)");
   static const Layout header("('data file #',i3,'  --  ',a)");
   static const Layout created("(/1x,i4,'  batch command files created')");
-  driver::Commands& c = driver::commands();
   const std::vector<std::string> list = names();
   refuse(list);
-  const bool each = c.samecmds[0] == 'n' || c.samecmds[0] == 'N';
   int count = 0;
   for (const std::string& name : list) {
     ++count;
     const std::string log = trimmed(logname(name));
     if (!kernel::uopen(series::lulog, log, kernel::Open::fresh))
       kernel::stop_after_pause(" *** cannot open the log file " + log + " on unit " + std::to_string(series::lulog));
-    if (each || count == 1) menu(table(), c.stcmask);
+    if (each || count == 1) menu(t, mask);
     if (count == 1) kernel::say("");
     kernel::uwrite(kernel::console_out, writing, {name});
     kernel::uwrite(series::lulog, header, {count, name});
-    wlf(table(), c.stcmask, series::lulog);
+    wlf(t, mask, series::lulog);
     kernel::uclose(series::lulog);
   }
   kernel::uwrite(kernel::console_out, created, {count});

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/strings.h"
@@ -255,7 +254,5 @@ void query(int n, Icommands& t, std::string& mask) {
     }
   }
 }
-
-void query(int n) { query(n, table(), driver::commands().stcmask); }
 
 }  // namespace options

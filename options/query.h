@@ -12,8 +12,6 @@
 namespace options {
 
 void query(int n, Icommands& t, std::string& mask);
-// query on the run's table and mask (driver::commands().stcmask).
-void query(int n);
 
 // readint: reads a typed answer as one integer with the read layout that
 //   intfrm makes for it; false when it cannot be read.  The answer may be

@@ -13,7 +13,6 @@
 #include "plots/frame.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
-#include "series/fillin.h"
 
 namespace plots {
 
@@ -120,7 +119,5 @@ void crnplt5(const float* x, const float* trend, int n, int first, const std::st
   page_dialogue(
       st, [&] { prepare(pg, st, x, trend, n, first, id, cap, xlab, ylab, ngap, gaps); }, [&] { panel(pg, st); }, pg.savename, spec);
 }
-
-void install_gapplot() { series::gapplot_hook = &crnplt5; }
 
 }  // namespace plots

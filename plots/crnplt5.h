@@ -19,7 +19,4 @@ void crnplt5(const float* x, const float* trend, int n, int first, const std::st
              const std::string& xlab, const std::string& ylab, const std::string& pltflag, int ngap, const int* gaps,
              int& plotsw);
 
-// install_gapplot: makes gap filling draw its plots with crnplt5.
-void install_gapplot();
-
 }  // namespace plots

@@ -1,38 +1,89 @@
-// fillin: gap filling of every series of the series store.
+// fillin: gap filling of the series of the series store, in steps that the
+// raw data stage runs (it draws each series between them).
+//
+// Every missing value of series 1..nser (store, row 1 = first year of all
+// series) is replaced by its series' 20-year weighted spline times an index
+// made from the site's robust mean chronology; gaps of more than 20 years are
+// first bridged by a straight line through up to 10 years on each side.  A
+// value is missing when it is below 0 (option transform 0) or not above 0
+// (transform > 0).  Present values are left exactly as they were.
+//
+// The steps: gap_begin; the curve of every series (gap_curve, with refits
+// gap_refit, then gap_save_curve) into the scratch file "curves.dat" on luaux
+// (open_curves / close_curves); gap_site_chronology; the fill of every series
+// (gap_fill) with its curve read back; the scratch file deleted.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "kernel/consts.h"
+#include "kernel/matview.h"
+#include "state/store.h"
+
 namespace series {
 
-// Gapplot: draws one series x(1..n) (years first..first+n-1) with its curve
-//   trend(1..n) and highlights its ngap missing years gaps(1..ngap); the user
-//   may answer "no more plots" there, which sets plotsw to 0.  id is 8
-//   characters, cap 23, xlab 5, ylab 16, pltflag 1 (not read).
-using Gapplot = void (*)(const float* x, const float* trend, int n, int first, const std::string& id,
-                         const std::string& cap, const std::string& xlab, const std::string& ylab,
-                         const std::string& pltflag, int ngap, const int* gaps, int& plotsw);
+constexpr int gap_cutoff = 20;  // cutoff of each series' curve, years
 
-// The plot that gap filling calls: the plots library installs crnplt5 here at
-// start (this layer sits below it); until then nothing is drawn.
-extern Gapplot gapplot_hook;
+// The work rows the steps share (maxlen each) and the scratch of the site
+// chronology; the stage makes one for the gap filling of a data file.
+struct GapWork {
+  std::vector<int> iw = std::vector<int>(kernel::maxlen);
+  std::vector<float> w1 = std::vector<float>(kernel::maxlen), w2 = w1, w3 = w1;
+  std::vector<int> missyr = std::vector<int>(kernel::maxlen);  // missing years of the series in work
+  std::vector<float> rowvals = std::vector<float>(kernel::maxser), rowwork = rowvals, rowwts = rowvals;
+};
 
-// fillin: replaces every missing value of series 1..nser of x (xser, maxlen
-//   rows by maxser columns, row 1 = first year of all series) by its series'
-//   20-year weighted spline times an index made from the site's robust mean
-//   chronology; gaps of more than 20 years are first bridged by a straight
-//   line through up to 10 years on each side.  A value is missing when it is
-//   below 0 (option transform 0) or not above 0 (transform > 0).
-//   With option interact 1 or 3 each series with gaps is drawn and its cutoff
-//   may be changed on the console; the plot switch starts from gapplot.
-// in: nser; iyr (detail, leading dimension maxser + 2): ify, ily of each
-//   series and the span of all series in row nser + 1; ids (8 characters).
-// out: x filled in place; present values are left exactly as they were.
-// work: iw (maxlen integers), w1, w2, w3 (maxlen reals).
-// side effects: the scratch file "curves.dat" on luaux is made and deleted;
-//   meanchron is set to the biweight for the site chronology and put back.
-void fillin(float* x, int* iw, float* w1, float* w2, float* w3, int& nser, int* iyr, std::vector<std::string>& ids,
-            int maxlen, int maxser);
+// The store and the work of one gap filling.
+struct GapFill {
+  kernel::MatView<float> X;  // the store, row 1 = the first year of all series
+  kernel::MatView<int> IYR;  // the detail table
+  std::vector<std::string>& ids;
+  GapWork& w;
+  int nser;
+  int fy, N;                 // first year and span of all series
+  int trans;                 // the option transform
+};
+
+// One series of a step: its years first..first+n-1 (n 0 or less: no years,
+// nothing to do) and its nmiss missing years, w.missyr(1..nmiss).
+struct GapSeries {
+  int first = 0, n = 0, nmiss = 0;
+};
+
+// gap_begin: the gap filling of the store's series with the option transform;
+//   stops when the series or their years do not fit the store.
+GapFill gap_begin(Tsi1& st, GapWork& w, int transform);
+
+// open_curves: the scratch file of the curves on luaux, made afresh (fresh)
+//   or opened to be read back; close_curves closes it, deleting it (remove).
+void open_curves(bool fresh);
+void close_curves(bool remove);
+
+// gap_curve: series k: its values in w1 (long gaps bridged), the spline
+//   standard deviations in w3, its curve with the default cutoff in w2.
+GapSeries gap_curve(GapFill& f, int k);
+// gap_refit: the curve of the series in work again with `cutoff`.
+void gap_refit(GapFill& f, const GapSeries& g, int cutoff);
+// gap_save_curve: the curve w2 of series k to the scratch file.
+void gap_save_curve(GapFill& f, int k, const GapSeries& g);
+
+// gap_site_chronology: the provisional site chronology, a biweight mean of
+//   every row, as indices of its own curve, stabilized into w1(1..N).
+void gap_site_chronology(GapFill& f);
+
+// gap_fill: series k filled from its curve read back (w2) and the site
+//   chronology (w1); ncall counts the records read.  Returns its missing
+//   years (nmiss 0: nothing was filled).
+GapSeries gap_fill(GapFill& f, int k, int& ncall);
+
+// ask_cutoff: the refit question; false when the current curve is accepted,
+//   else true with the new cutoff.  An answer that is no whole number above 0
+//   asks again (a cutoff of 0 or less gives no spline).
+bool ask_cutoff(int& cutoff);
+
+// The identifier with its blanks removed, as the plot shows it (8 characters).
+std::string plot_ident(const std::string& id);
 
 }  // namespace series

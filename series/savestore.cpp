@@ -13,10 +13,9 @@
 
 namespace series {
 
-void save_store(const std::string& name, int savefmt, std::array<std::string, 3>& hdr, const std::string& label,
+void save_store(Tsi1& s, const std::string& name, int savefmt, std::array<std::string, 3>& hdr, const std::string& label,
                 const std::string& tag) {
   static const kernel::Layout line85("(a85)");
-  auto& s = store();
   make_output(luaux, name);
   if (savefmt >= 1 && savefmt <= 3) {
     for (auto& h : hdr) {
@@ -27,7 +26,7 @@ void save_store(const std::string& name, int savefmt, std::array<std::string, 3>
   }
   static std::vector<float> work(kernel::maxlen);
   static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
-  sis(s.xser(), work.data(), s.nseries, s.detail(), s.idents, iw1.data(), iw2.data(), tag);
+  sis(s.xser(), work.data(), s.nseries, s.detail(), s.idents, iw1.data(), iw2.data(), tag, savefmt);
   kernel::uclose(luaux);
 }
 

@@ -27,8 +27,7 @@ void put_series(int unit, const std::string& id, int first, int n, std::span<con
   if (n > 0) kernel::uwrite(unit, vals(digits), {v.first(static_cast<std::size_t>(n))});
 }
 
-bool get_series(int unit, Digits digits) {
-  auto& s = store();
+bool get_series(Tsi1& s, int unit, Digits digits) {
   const int first_all = s.detail(s.nseries + 1, ify);
   kernel::urewind(unit);
   for (int i = 1; i <= s.nseries; ++i) {

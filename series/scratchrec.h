@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "state/store.h"
+
 namespace series {
 
 enum class Digits { four_decimals, exact };
@@ -18,10 +20,10 @@ void put_series(int unit, const std::string& id, int first, int n, std::span<con
                 Digits digits = Digits::four_decimals);
 
 // get_series: rewinds `unit` and reads one record per series of the store
-//   back into its own rows (row 1 = the first year of all series), the rows
+//   back into its own rows of st (row 1 = the first year of all series), the rows
 //   above its first year set to -9.99; the identifiers are not changed.
 //   False at a record that cannot be read or does not fit the store (the
 //   caller ends the run its way).
-bool get_series(int unit, Digits digits = Digits::four_decimals);
+bool get_series(Tsi1& st, int unit, Digits digits = Digits::four_decimals);
 
 }  // namespace series

@@ -4,15 +4,23 @@
 
 #include <span>
 
+#include "kernel/matview.h"
+
 namespace series {
 
-// sersum: for each column k = 1..7 of serstats (maxser rows; rows 1..nser the
+// summarize: for each column k = 1..7 of serstats (rows 1..nser the
 //   statistics of the series: n, mean, sdev, skew, kurt, sens, ac(1)) rows
 //   1-8 := mean, standard deviation, median, H-spread, minimum, lower hinge,
 //   upper hinge, maximum of its nser values (moment and mfs on a copy sorted
 //   in work, which holds nser values); the other rows keep their values.
-//   Then writes on `unit` the column header and the eight labelled rows (the
-//   count column rounded in the first row, truncated in the others).
+void summarize(const kernel::MatView<float>& serstats, int nser, std::span<float> work);
+
+// write_summary: the column header and the eight labelled rows of the
+//   summary in rows 1-8 of serstats on `unit` (the count column rounded in the
+//   first row, truncated in the others).
+void write_summary(const kernel::MatView<const float>& serstats, int unit);
+
+// sersum: summarize, then write_summary; serstats has maxser rows.
 void sersum(std::span<float> serstats, int nser, int maxser, std::span<float> work, int unit);
 
 }  // namespace series

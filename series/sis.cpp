@@ -1,12 +1,11 @@
 #include "series/sis.h"
 
 #include <algorithm>
+#include <array>
 
-#include "state/commands.h"
 #include "kernel/matview.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
-#include "state/icommands.h"
 #include "series/compact.h"
 #include "state/logunits.h"
 #include "state/store.h"
@@ -23,13 +22,12 @@ constexpr std::string_view sas_missing = "   .    ";  // the missing mark of the
 }  // namespace
 
 void sis(const kernel::MatView<const float>& xser, float* work, int nser, const kernel::MatView<const int>& det,
-         const std::vector<std::string>& ids, int* iw1, int* iw2, std::string_view tag) {
+         const std::vector<std::string>& ids, int* iw1, int* iw2, std::string_view tag, int savefmt) {
   static const kernel::Layout toomany("(/1x,'*** too many series to store in ','column mode ***')");
   static const kernel::Layout head5("('  year',1000(1x,a8))");
   static const kernel::Layout head67("(' year',1000(a,a8))");
   static const kernel::Layout yearline("(i6,1000(a,f8.4))");
 
-  const int savefmt = options::table()[options::savefmt];
   const int f0 = det(nser + 1, ify);
   // the value of series i for year y, -9.99 for a year the store does not hold
   auto value = [&](int y, int i) {
@@ -40,6 +38,7 @@ void sis(const kernel::MatView<const float>& xser, float* work, int nser, const 
   if (savefmt >= 1 && savefmt <= 4) {
     int ncall = 0;
     std::string title(85, ' ');
+    std::array<std::string, 3> unread;  // the writers do not touch the header lines
     for (int i = 1; i <= nser; ++i) {
       if (det(i, ics) != 1) continue;
       int first = det(i, ify);
@@ -59,7 +58,7 @@ void sis(const kernel::MatView<const float>& xser, float* work, int nser, const 
         }
       }
       const char* mode = savefmt == 1 ? "mw" : savefmt == 2 ? "iw" : "cr";
-      trrw(id, first, n, work, iw1, ncall, luaux, 0, mode, title, tag, maxlen, driver::commands().hdrlines);
+      trrw(id, first, n, work, iw1, ncall, luaux, 0, mode, title, tag, maxlen, unread);
     }
     return;
   }

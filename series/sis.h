@@ -16,12 +16,12 @@ namespace series {
 //   blanks (missing years as "   .    "), TAB characters or commas.
 // in: x (xser, maxlen rows by at least nser columns, aligned: row 1 is the
 //   first year of all series in row nser+1 of iyr), iyr (detail, 10 columns),
-//   ids, tag (3 characters).
+//   ids, tag (3 characters), savefmt.
 // work (maxlen reals), iw1 (maxlen integers), iw2 (maxser integers): scratch.
 // The caller opens the file (and writes the header lines for formats 1-3).
 // More than 1000 series in the store with a column format: a console message
 // and nothing written.
 void sis(const kernel::MatView<const float>& x, float* work, int nser, const kernel::MatView<const int>& iyr,
-         const std::vector<std::string>& ids, int* iw1, int* iw2, std::string_view tag);
+         const std::vector<std::string>& ids, int* iw1, int* iw2, std::string_view tag, int savefmt);
 
 }  // namespace series

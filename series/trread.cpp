@@ -5,20 +5,17 @@
 #include <cmath>
 #include <span>
 
-#include "state/commands.h"
 #include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/moment.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
-#include "state/icommands.h"
 #include "series/compact.h"
 #include "state/logunits.h"
 #include "series/mia.h"
 #include "series/readfail.h"
 #include "series/rinfrn.h"
-#include "series/sersum.h"
 #include "state/store.h"
 #include "series/trrw.h"
 
@@ -30,28 +27,108 @@ using kernel::uwrite;
 using kernel::Layout;
 constexpr int con = kernel::console_out;
 
-bool blank6(const std::string& s) { return s.substr(0, 6).find_first_not_of(' ') == std::string::npos; }
-
 // A series can be detrended and averaged only with a valid value above zero.
-bool usable(const float* x, const int* mask, int n) {
-  for (int i = 0; i < n; ++i)
-    if (mask[i] == 1 && x[i] > 0.0f) return true;
+bool usable(kernel::VecView<const float> x, kernel::VecView<const int> mask) {
+  for (int i = 1; i <= x.size(); ++i)
+    if (mask(i) == 1 && x(i) > 0.0f) return true;
   return false;
 }
 
-// stats_table: the statistics of each series read, 20 to a heading.
-void stats_table(const std::vector<std::string>& ids, const kernel::MatView<int>& det,
-                 const kernel::MatView<float>& stat, int nser) {
-  static const Layout stathead("(/t2,'|------------------ statistics of ','raw tree-ring measurements ------------------|')");
-  static const Layout statcols("(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')");
-  static const Layout statrow("(t2,i5,3x,a7,i6,2i7,2f8.3,3f7.3,f8.3)");
-  uwrite(luout, stathead);
-  for (int i = 1; i <= nser; ++i) {
-    if (i == 1 || i % 20 == 0) uwrite(luout, statcols);
-    uwrite(luout, statrow,
-           {i, std::string_view(ids[i - 1]).substr(0, 7), det(i, ify), det(i, ily), det(i, ily) - det(i, ify) + 1,
-            stat(i, 2), stat(i, 3), stat(i, 4), stat(i, 5), stat(i, 6), stat(i, 7)});
+// One record of the data file as its reader gave it.
+struct Record {
+  std::string id = std::string(8, ' ');
+  int first = 0, n = 0;
+};
+
+// The reading of a data file: its read code, the reader's call count and the
+// title of the last record.
+struct Reader {
+  std::string code;
+  int ncall = 0;
+  std::string title = std::string(80, ' ');
+};
+
+// read_record: the next series of the file by the read code; false at its end.
+bool read_record(Reader& rd, Record& r, kernel::VecView<float> work, kernel::VecView<int> mask,
+                 std::array<std::string, 3>& hdr, ReadSections& out) {
+  kernel::blank(r.id);
+  r.first = 0;
+  r.n = 0;
+  if (rd.code == "mr" || rd.code == "ir") {
+    if (rd.code == "ir") kernel::setstr(r.id, "********");
+    trrw(r.id, r.first, r.n, work.data(), mask.data(), rd.ncall, ludata, 0, rd.code, rd.title, "   ", maxlen, hdr);
+    if (rd.code == "mr" && rd.ncall == 1) out.header_lines(hdr);
+  } else if (rd.code == "cr") {
+    rinfrn(r.id, r.first, r.n, work.data(), mask.data(), rd.ncall, ludata, rd.title, maxlen);
+  } else if (rd.code == "cd") {
+    cdf(r.id, work.data(), r.first, r.n, rd.ncall, ludata, maxlen, rd.title);
+  } else {
+    // the driver sets one of the four codes from the data type
+    static const Layout badcode("(1x,'*** unknown data type read code: ',a)");
+    uwrite(con, badcode, {rd.code});
+    kernel::stop();
   }
+  return rd.code == "cd" ? r.n >= 0 : r.n >= 1;
+}
+
+// check_capacity: stops on a series longer than the store's rows or a
+// series beyond its columns.
+void check_capacity(const Record& r, int ncall) {
+  static const Layout toolong("(/t2,'*** series read in exceeds maximum allowable ','length: ',a8,2x,i5,' > ',i5,' max ***')");
+  static const Layout toomany("(/t2,'*** number of series exceeds maximum allowed: ',i5,' max ***')");
+  if (r.n > maxlen) {
+    uwrite(con, toolong, {r.id, r.n, maxlen});
+    halt("");
+  }
+  if (ncall > maxser) {
+    uwrite(con, toomany, {maxser});
+    halt("");
+  }
+}
+
+// pass_over: the series of file place `place` has no usable value: named,
+//   and its record kept for the detail file.
+void pass_over(const Record& r, int place, int nmiss, const kernel::MatView<int>& det, ReadSections& out,
+               std::vector<Unusable>* unusable) {
+  const char* why = nmiss == r.n ? "every value is missing" : "no value is above zero";
+  out.left_out(r.id, why);
+  if (!unusable) return;
+  Unusable u{place, r.id, {}};
+  for (int c = ify; c <= cpa; ++c) u.cells[static_cast<std::size_t>(c - 1)] = det(place, c);
+  u.cells[ify - 1] = r.first;
+  u.cells[ily - 1] = r.first + r.n - 1;
+  unusable->push_back(u);
+}
+
+// batch_record: in batch mode series nser takes the settings of its detail
+//   record (file place `place`); its years come from the data file: batch
+//   detail years that differ would shift the series against the others, so
+//   they are named and replaced.  A series beyond the records of the detail
+//   file has nothing to differ from.
+void batch_record(const Tsi1& st, const kernel::MatView<int>& det, const Record& r, int place, int nser) {
+  static const Layout yearsdiffer(
+      "(1x,'*** batch detail years of series ',a8,' (',i5,' to',i5,') differ from the data file (',i5,' to',i5,"
+      "'): the data file years are kept')");
+  const int last = r.first + r.n - 1;
+  if (place <= st.records && (det(place, ify) != r.first || det(place, ily) != last))
+    uwrite(con, yearsdiffer, {r.id, det(place, ify), det(place, ily), r.first, last});
+  for (int c = yfp; c <= cpa; ++c) det(nser, c) = det(place, c);
+}
+
+// series_moments: columns 1-7 of row nser of serstats for the series in work.
+void series_moments(kernel::VecView<const float> x, kernel::VecView<const int> mask, int nmiss,
+                    const kernel::MatView<float>& stat, int nser) {
+  const int n = x.size();
+  float ave, adev, sdev, var, skew, kurt, sens, ac1;
+  kernel::moment1(std::span<const float>(x.data(), n), std::span<const int>(mask.data(), n), n, ave, adev, sdev, var,
+                  skew, kurt, sens, ac1);
+  stat(nser, 1) = static_cast<float>(n - nmiss);
+  stat(nser, 2) = ave;
+  stat(nser, 3) = sdev;
+  stat(nser, 4) = skew;
+  stat(nser, 5) = kurt;
+  stat(nser, 6) = sens;
+  stat(nser, 7) = ac1;
 }
 
 }  // namespace
@@ -62,155 +139,58 @@ void left_out(const std::string& id, std::string_view why) {
   uwrite(luout, leftout, {id, why});
 }
 
-int trread(Tsi1& st, float* work, int* mask, std::string& datatitle, float& maxmean,
-           const kernel::MatView<float>& stat, int& ngaps, std::vector<Unusable>* unusable) {
-  static const Layout readhead("(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')");
-  static const Layout hdrhead("(/2x,'data header lines:')");
-  static const Layout hdrline("(2x,a)");
-  static const Layout toolong("(/t2,'*** series read in exceeds maximum allowable ','length: ',a8,2x,i5,' > ',i5,' max ***')");
-  static const Layout toomany("(/t2,'*** number of series exceeds maximum allowed: ',i5,' max ***')");
-  static const Layout yearsdiffer(
-      "(1x,'*** batch detail years of series ',a8,' (',i5,' to',i5,') differ from the data file (',i5,' to',i5,"
-      "'): the data file years are kept')");
-  static const Layout gaphead("(/t2,'|------------ series gaps found ','based on any negative number found ------------|')");
-  static const Layout zeroline("(t2,'      *** when data are transformed, ','zeros are also treated as missing ***')");
-  static const Layout gapcols("(/t2,'       series      ident      ','results of scans for gaps or missing values')");
-  static const Layout nogaps("(/28x,'--- no gaps in data found ---')");
-  static const Layout conspan("(/1x,i6,' series from',i7,' to',i7,i8,' years')");
-  static const Layout outspan("(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')");
-  static const Layout sumhead("(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)");
-  static const Layout spanlong("(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')");
-
-  auto& cmd = driver::commands();
-  const auto& opt = options::table();
-  const int trflag = opt[options::transform];
+int trread(Tsi1& st, kernel::VecView<float> work, kernel::VecView<int> mask, const ReadMode& mode,
+           std::array<std::string, 3>& hdr, std::string& datatitle, const kernel::MatView<float>& stat, int& ngaps,
+           ReadSections& out, std::vector<Unusable>* unusable) {
   const kernel::MatView<int> det = st.detail();
   int& nser = st.nseries;
-  std::vector<std::string>& ids = st.idents;
-  std::string id(8, ' ');
-  std::string code = cmd.rdcode.substr(0, 2);
-  for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
+  Reader rd;
+  rd.code = std::string(mode.rdcode.substr(0, 2));
+  for (auto& c : rd.code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
   st.clear_xser();
   nser = 0;
   ngaps = 0;
-  int fy = 9999, ly = -9999, ncall = 0, nread = 0;
-  uwrite(luout, readhead);
+  int fy = 9999, ly = -9999, nread = 0;
+  Record r;
+  while (read_record(rd, r, work, mask, hdr, out)) {
+    check_capacity(r, rd.ncall);
+    const int place = rd.ncall;
+    nread = place;
+    if (mode.batch && det(place, icu) != 1) continue;
 
-  std::string title(80, ' ');
-  for (;;) {
-    int first = 0, n = 0;
-    kernel::blank(id);
-    if (code == "mr" || code == "ir") {
-      if (code == "ir") kernel::setstr(id, "********");
-      trrw(id, first, n, work, mask, ncall, ludata, 0, code, title, "   ", maxlen, cmd.hdrlines);
-      if (code == "mr" && ncall == 1) {
-        uwrite(luout, hdrhead);
-        for (const auto& h : cmd.hdrlines)
-          if (!blank6(h)) uwrite(luout, hdrline, {h});
-      }
-    } else if (code == "cr") {
-      rinfrn(id, first, n, work, mask, ncall, ludata, title, maxlen);
-    } else if (code == "cd") {
-      cdf(id, work, first, n, ncall, ludata, maxlen, title);
-    } else {
-      // the driver sets one of the four codes from the data type
-      static const Layout badcode("(1x,'*** unknown data type read code: ',a)");
-      uwrite(con, badcode, {code});
-      kernel::stop();
-    }
-    if (code == "cd" ? n < 0 : n < 1) break;
-
-    if (n > maxlen) {
-      uwrite(con, toolong, {id, n, maxlen});
-      halt("");
-    }
-    if (ncall > maxser) {
-      uwrite(con, toomany, {maxser});
-      halt("");
-    }
-    nread = ncall;
-    if (batch && det(ncall, icu) != 1) continue;
-
-    const int last = first + n - 1;
-    const int nmiss = mia_mark(work, mask, n, trflag);
-    if (n > 0 && !usable(work, mask, n)) {
+    const auto x = work.first(std::max(r.n, 0));
+    const auto m = mask.first(std::max(r.n, 0));
+    const int nmiss = mia_mark(x.data(), m.data(), r.n, mode.transform);
+    if (r.n > 0 && !usable(x, m)) {
       // nothing to detrend or average: the series is passed over as a
       // switched-off one is, and its record keeps its place (an empty
       // compact block stays an empty series: it has nothing to fit)
-      const char* why = nmiss == n ? "every value is missing" : "no value is above zero";
-      left_out(id, why);
-      if (unusable) {
-        Unusable u{ncall, id, {}};
-        for (int c = ify; c <= cpa; ++c) u.cells[static_cast<std::size_t>(c - 1)] = det(ncall, c);
-        u.cells[ify - 1] = first;
-        u.cells[ily - 1] = last;
-        unusable->push_back(u);
-      }
+      pass_over(r, place, nmiss, det, out, unusable);
       continue;
     }
     ++nser;
-    if (batch) {
-      // The years come from the data file: batch detail years that differ
-      // would shift the series against the others, so they are reported and
-      // replaced; the settings of columns 3-10 follow the series.  A series
-      // beyond the records of the detail file has nothing to differ from.
-      if (ncall <= st.records && (det(ncall, ify) != first || det(ncall, ily) != last))
-        uwrite(con, yearsdiffer, {id, det(ncall, ify), det(ncall, ily), first, last});
-      for (int c = yfp; c <= cpa; ++c) det(nser, c) = det(ncall, c);
-    }
-    kernel::setstr(ids[nser - 1], id);
-    det(nser, ify) = first;
-    det(nser, ily) = last;
+    if (mode.batch) batch_record(st, det, r, place, nser);
+    kernel::setstr(st.idents[static_cast<std::size_t>(nser - 1)], r.id);
+    det(nser, ify) = r.first;
+    det(nser, ily) = r.first + r.n - 1;
     if (nser == 1) {
       kernel::blank(datatitle);
-      kernel::setstr(datatitle, title);
-      uwrite(luout, gaphead);
-      if (trflag > 0) uwrite(luout, zeroline);
-      uwrite(luout, gapcols);
+      kernel::setstr(datatitle, rd.title);
+      out.gap_heading(mode.transform);
     }
-    fy = std::min(fy, first);
-    ly = std::max(ly, last);
+    fy = std::min(fy, det(nser, ify));
+    ly = std::max(ly, det(nser, ily));
 
-    mia_list(mask, n, first, ids[nser - 1], nser, luout);
+    out.series_gaps(m, r.first, st.idents[static_cast<std::size_t>(nser - 1)], nser);
     if (nmiss > 0) ++ngaps;
-    std::copy(work, work + n, st.column(nser));
-
-    float ave, adev, sdev, var, skew, kurt, sens, ac1;
-    kernel::moment1(std::span<const float>(work, n), std::span<const int>(mask, n), n, ave, adev, sdev, var, skew,
-                    kurt, sens, ac1);
-    stat(nser, 1) = static_cast<float>(n - nmiss);
-    stat(nser, 2) = ave;
-    stat(nser, 3) = sdev;
-    stat(nser, 4) = skew;
-    stat(nser, 5) = kurt;
-    stat(nser, 6) = sens;
-    stat(nser, 7) = ac1;
+    std::copy(x.begin(), x.end(), st.column(nser));
+    series_moments(x, m, nmiss, stat, nser);
   }
 
   if (nser < 1) halt(" *** nc .le. 0 after reading tree-ring data");
-  if (ngaps == 0) uwrite(luout, nogaps);
   det(nser + 1, ify) = fy;
   det(nser + 1, ily) = ly;
-  const int span = ly - fy + 1;
-
-  if (opt[options::printout] >= 2) stats_table(ids, det, stat, nser);
-  uwrite(con, conspan, {nser, fy, ly, span});
-  uwrite(luout, outspan, {nser, fy, ly, span});
-  if (nser == 1) {
-    maxmean = stat(1, 2);
-    return nread;
-  }
-
-  uwrite(luout, sumhead);
-  if (span > maxlen) {
-    uwrite(con, spanlong, {span, maxlen});
-    halt("");
-  }
-  sersum(std::span<float>(stat.p, static_cast<std::size_t>(stat.ld) * 12), nser, stat.ld,
-         std::span<float>(work, static_cast<std::size_t>(nser)), luout);
-  maxmean = stat(8, 2);
   return nread;
 }
 

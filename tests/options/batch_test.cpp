@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "batchio.h"
-#include "state/commands.h"
 #include "kernel/units.h"
 #include "options/batch.h"
 #include "state/icommands.h"
@@ -23,11 +22,11 @@ constexpr int mark = 7777;
 
 // Every cell of the table marked, so that what the reader stores shows.
 void mark_table() {
-  Icommands& t = table();
+  Icommands& t = batchio::tab();
   for (int c = 1; c <= ncols; ++c)
     for (int r = 1; r <= nrows; ++r) t.at(r, c) = mark;
   t.ipass = 1;
-  driver::commands().stcmask = "marked!!";
+  batchio::mask() = "marked!!";
 }
 
 TEST(Batch, DefaultLogReadsBackAndEchoesUnchanged) {
@@ -40,7 +39,7 @@ TEST(Batch, DefaultLogReadsBackAndEchoesUnchanged) {
   std::string want = batchio::echo_head(lines[0]);
   for (std::size_t i = 1; i < lines.size(); ++i) want += " " + pad80(lines[i]) + "\n";
   EXPECT_EQ(r.console, want);
-  const Icommands& t = table();
+  const Icommands& t = batchio::tab();
   EXPECT_EQ(t[datatype], 1);
   EXPECT_EQ(t[missflag], -9);
   EXPECT_EQ(t[det1], 1);
@@ -54,7 +53,7 @@ TEST(Batch, DefaultLogReadsBackAndEchoesUnchanged) {
   EXPECT_EQ(t.ipass, 1);
   EXPECT_EQ(t.at(21, 1), mark);  // cells that no record names are left alone
   EXPECT_EQ(t.at(1, 2), mark);
-  EXPECT_EQ(driver::commands().stcmask, "SSSTTCC ");
+  EXPECT_EQ(batchio::mask(), "SSSTTCC ");
 }
 
 TEST(Batch, HeaderOfAnotherDataFileShowsTheCurrentName) {
@@ -67,7 +66,7 @@ TEST(Batch, HandEditedFreeFormat) {
   mark_table();
   const batchio::Run r = run_batch(batchio::fixture("hand_edited_log"));
   ASSERT_EQ(r.kflag, 0) << r.console;
-  const Icommands& t = table();
+  const Icommands& t = batchio::tab();
   const struct {
     Cell c;
     int v;
@@ -90,13 +89,13 @@ TEST(Batch, ValuesGoOnOverTheNextLine) {
   mark_table();
   const batchio::Run r = run_batch(batchio::fixture("continued_record_log"));
   ASSERT_EQ(r.kflag, 0) << r.console;
-  EXPECT_EQ(table()[meanchron], -25);
-  EXPECT_EQ(table()[bootstrap], 1);
-  EXPECT_EQ(table()[bootspl], 20);
-  EXPECT_EQ(table()[bootplot], 0);
-  EXPECT_EQ(table()[stabilize], 10);  // read from the line after the one used
-  EXPECT_EQ(table()[cpfirst], 0);
-  EXPECT_EQ(driver::commands().stcmask, "SSSTTCC ");
+  EXPECT_EQ(batchio::tab()[meanchron], -25);
+  EXPECT_EQ(batchio::tab()[bootstrap], 1);
+  EXPECT_EQ(batchio::tab()[bootspl], 20);
+  EXPECT_EQ(batchio::tab()[bootplot], 0);
+  EXPECT_EQ(batchio::tab()[stabilize], 10);  // read from the line after the one used
+  EXPECT_EQ(batchio::tab()[cpfirst], 0);
+  EXPECT_EQ(batchio::mask(), "SSSTTCC ");
 }
 
 // Refusals: the fixture, the record that fails, kflag, and which message.
@@ -149,7 +148,7 @@ TEST(Batch, RefusalsWithTheirMessages) {
     EXPECT_EQ(r.console.substr(0, head.size()), head) << c.log;
     EXPECT_EQ(lines_of(r.console).size(), 4u + static_cast<std::size_t>(c.record - 1) + 4u + (named ? 1u : 0u)) << c.log;
     // Cells of the failing record and after it are untouched; earlier ones are stored.
-    const Icommands& t = table();
+    const Icommands& t = batchio::tab();
     if (c.record <= 20) {
       EXPECT_EQ(t.at(c.record, 1), mark) << c.log;
     }
@@ -176,16 +175,16 @@ TEST(Batch, EmptyLogGivesOnlyTheEndOfFileMessage) {
   const batchio::Run r = run_batch("");
   EXPECT_EQ(r.kflag, 1);
   EXPECT_EQ(r.console, batchio::eof_message);
-  EXPECT_EQ(table()[datatype], mark);
+  EXPECT_EQ(batchio::tab()[datatype], mark);
 }
 
 TEST(Batch, FileEndingAfterRecord20IsCompleteWithoutStandDynamics) {
   mark_table();
   const batchio::Run r = run_batch(batchio::fixture("ends_after20_standdyn0_log"));
   EXPECT_EQ(r.kflag, 0);
-  EXPECT_EQ(table()[rmwindow], 0);
-  EXPECT_EQ(table()[pgcthresh], 0);
-  EXPECT_EQ(table()[sethresh], 0);
+  EXPECT_EQ(batchio::tab()[rmwindow], 0);
+  EXPECT_EQ(batchio::tab()[pgcthresh], 0);
+  EXPECT_EQ(batchio::tab()[sethresh], 0);
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ std::vector<std::string> lines_of(const std::string& text) {
   return v;
 }
 
+options::Icommands& tab() {
+  static options::Icommands t;
+  return t;
+}
+std::string& mask() {
+  static std::string m = "SSSTTCC ";
+  return m;
+}
+
 Run run_batch(const std::string& log, const std::string& name) {
   testing_support::TempDir d;
   testing_support::write_file(d.file("ca533.rwl_log"), log);
@@ -70,7 +79,7 @@ Run run_batch(const std::string& log, const std::string& name) {
   if (!kernel::uopen(series::lulog, d.file("ca533.rwl_log"), kernel::Open::old)) return r;
   std::string name40 = name;
   name40.resize(40, ' ');
-  r.console = console_of([&] { options::batch(r.kflag, name40); });
+  r.console = console_of([&] { options::batch(r.kflag, name40, tab(), mask()); });
   kernel::uclose(series::lulog);
   return r;
 }

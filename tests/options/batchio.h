@@ -17,6 +17,10 @@ struct Run {
 
 // Copies `log` into a fresh folder, opens it on lulog and runs batch with
 // `name` as the data file in work; the console output is returned.
+// The options table and site-tree-core mask the tests hand to the log reader.
+options::Icommands& tab();
+std::string& mask();
+
 Run run_batch(const std::string& log, const std::string& name = "ca533.rwl");
 // Runs f with the console caught; returns what it wrote.
 std::string console_of(const std::function<void()>& f);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "batchio.h"
-#include "state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "options/accepted.h"
@@ -37,8 +36,8 @@ Icommands marked() {
 
 // Reads a log into a marked table.
 batchio::Run read_back(const std::string& log) {
-  table() = marked();
-  driver::commands().stcmask = "########";
+  batchio::tab() = marked();
+  batchio::mask() = "########";
   return batchio::run_batch(log);
 }
 
@@ -133,9 +132,9 @@ TEST(LogRoundTrip, RandomValidTablesReadBackUnchanged) {
     if (t[standdyn] == 0) want[rmwindow] = want[pgcthresh] = want[sethresh] = 0;
     for (int c = 1; c <= ncols; ++c)
       for (int row = 1; row <= nrows; ++row)
-        ASSERT_EQ(table().at(row, c), want.at(row, c)) << "table " << n << " cell " << row << "," << c << "\n"
+        ASSERT_EQ(batchio::tab().at(row, c), want.at(row, c)) << "table " << n << " cell " << row << "," << c << "\n"
                                                       << log_of(t, mask);
-    ASSERT_EQ(driver::commands().stcmask, mask) << "table " << n;
+    ASSERT_EQ(batchio::mask(), mask) << "table " << n;
     seen_q100 += t[meanchron] == -100;
     seen_subs += t[standdyn] != 0;
     seen_rcs += t[det1] == -2;
@@ -175,19 +174,19 @@ TEST(LogWidths, MedianAndLowessWidthRules) {
     const std::string log = log_of(t, "SSSTTCC ");
     const batchio::Run r = read_back(log);
     EXPECT_EQ(r.kflag, 0) << c.code << " " << c.w;
-    EXPECT_EQ(table()[c.width], c.stored) << c.code << " " << c.w;
-    EXPECT_EQ(table()[c.curve], c.code);
+    EXPECT_EQ(batchio::tab()[c.width], c.stored) << c.code << " " << c.w;
+    EXPECT_EQ(batchio::tab()[c.curve], c.code);
   }
 }
 
 void read_with_console_on_stderr(const std::string& log) {
-  table() = marked();
+  batchio::tab() = marked();
   testing_support::TempDir d;
   testing_support::write_file(d.file("x_log"), log);
   kernel::uopen(series::lulog, d.file("x_log"), kernel::Open::old);
   kernel::set_console(nullptr, stderr);
   int kflag = -1;
-  batch(kflag, std::string(40, ' '));
+  batch(kflag, std::string(40, ' '), batchio::tab(), batchio::mask());
   std::exit(0);  // not reached: the width stops the program
 }
 
@@ -246,7 +245,7 @@ TEST(LogAccepted, OneValueAtATime) {
     const batchio::Run r = read_back(log_of(t, "SSSTTCC "));
     EXPECT_EQ(r.kflag, c.kflag) << c.cell.row << "," << c.cell.col << " = " << c.v;
     if (c.kflag == 0 && !(c.standdyn == 0 && c.cell.row == 20)) {
-      EXPECT_EQ(table()[c.cell], c.v) << c.cell.row << "," << c.cell.col;
+      EXPECT_EQ(batchio::tab()[c.cell], c.v) << c.cell.row << "," << c.cell.col;
     }
     if (c.kflag != 0) {
       const std::string msg = batchio::error_message;
@@ -279,20 +278,20 @@ TEST(LogMask, ShortMaskNoneAndBlanks) {
   lines[15] = "SSTTC";
   batchio::Run r = read_back(join(lines));
   EXPECT_EQ(r.kflag, 0);
-  EXPECT_EQ(driver::commands().stcmask, "SSTTC   ");
-  EXPECT_EQ(table()[stcflag], 0);
+  EXPECT_EQ(batchio::mask(), "SSTTC   ");
+  EXPECT_EQ(batchio::tab()[stcflag], 0);
   EXPECT_EQ(echo_line(r.console, 15), " " + pad80("SSTTC              !site-tree-core separation mask"));
 
   lines[15] = " none              !site-tree-core separation mask";
   r = read_back(join(lines));
-  EXPECT_EQ(driver::commands().stcmask, " none   ");
+  EXPECT_EQ(batchio::mask(), " none   ");
   // "none" under the values, the label under the labels of the other lines
   EXPECT_EQ(echo_line(r.console, 15), pad80(" none               !site-tree-core separation mask"));
   EXPECT_EQ(echo_line(r.console, 15).find('!'), echo_line(r.console, 14).find('!'));
 
   lines[15] = "        !label right after a blank mask";
   r = read_back(join(lines));
-  EXPECT_EQ(driver::commands().stcmask, "        ");
+  EXPECT_EQ(batchio::mask(), "        ");
   EXPECT_EQ(echo_line(r.console, 15), " " + pad80("        !label righ!site-tree-core separation mask"));
 }
 
@@ -311,8 +310,8 @@ TEST(LogEcho, CanonicalLabelsAndTheIndexDigit) {
   EXPECT_EQ(echo_line(r.console, 10), " " + pad80("4  0               !user-supplied pooled ar model order fit (no plots"));
   EXPECT_EQ(echo_line(r.console, 16), " " + pad80("50 25 1            !running rbar window/overlap (w/ plots)"));
   EXPECT_EQ(echo_line(r.console, 5), " " + pad80("0 0 0              !rcs-no detrending performed"));
-  EXPECT_EQ(table()[det2], 0);  // the reader supplies no regional-curve default
-  EXPECT_EQ(table()[indexcalc], 2);
+  EXPECT_EQ(batchio::tab()[det2], 0);  // the reader supplies no regional-curve default
+  EXPECT_EQ(batchio::tab()[indexcalc], 2);
 }
 
 }  // namespace

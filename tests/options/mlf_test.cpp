@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "state/commands.h"
 #include "kernel/units.h"
 #include "state/icommands.h"
 #include "options/mlf.h"
@@ -69,8 +68,8 @@ class Mlf : public ::testing::Test {
   void SetUp() override {
     home = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
-    table().reset();
-    driver::commands().stcmask = "SSSTTCC ";
+    t.reset();
+    mask = "SSSTTCC ";
   }
   void TearDown() override {
     kernel::uclose(series::lulist);
@@ -82,11 +81,12 @@ class Mlf : public ::testing::Test {
     ASSERT_TRUE(kernel::uopen(series::lulist, name, kernel::Open::old));
   }
   dialogue_test::Transcript run(const std::string& same, const std::string& input) {
-    driver::commands().samecmds = same;
-    return scripted(input, [] { mlf(); });
+    return scripted(input, [&] { mlf(t, mask, same[0] == 'n' || same[0] == 'N'); });
   }
   testing_support::TempDir dir;
   std::filesystem::path home;
+  Icommands t;       // the table and mask the dialogue fills
+  std::string mask;
 };
 
 const std::string title = "korvel run time menu and current options settings";
@@ -171,11 +171,10 @@ TEST_F(Mlf, LogNameOfAListedDataFileIsRefused) {
 TEST_F(Mlf, RefusalMessageNamesBothFiles) {
   list("x\n", "x_log");  // the file names file itself would be overwritten
   // the console on a file, to read the message
-  driver::commands().samecmds = "y";
   EXPECT_EXIT(
       {
         testing_support::ConsoleScript con("", "console.txt");
-        mlf();
+        mlf(t, mask, false);
       },
       ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("x_log"), "x\n");

@@ -14,7 +14,7 @@
 #include "state/icommands.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
-#include "series/fillin.h"
+#include "driver/run.h"
 #include "state/store.h"
 #include "support/console_script.h"
 #include "support/testing.h"
@@ -134,16 +134,10 @@ TEST_F(Crnplt5Test, StyleOptionAsksItsQuestion) {
   EXPECT_NE(console().find("\n             select new curve width: [0-8]  : "), std::string::npos);
 }
 
-// Gap filling draws through the hook once the plots library installs it.
-TEST_F(Crnplt5Test, GapFillingDrawsThroughTheHook) {
-  const series::Gapplot before = series::gapplot_hook;
-  plots::install_gapplot();
-  EXPECT_EQ(series::gapplot_hook, &plots::crnplt5);
+// Gap filling draws its series with crnplt5.
+TEST_F(Crnplt5Test, GapFillingDrawsWithCrnplt5) {
   auto& st = series::store();
   st.reset();
-  options::table().reset();
-  options::table()[options::gapplot] = 1;
-  options::table()[options::meanchron] = 2;
   st.nseries = 3;
   for (int k = 1; k <= 3; ++k) {
     st.detail(k, series::ify) = 1800;
@@ -156,11 +150,7 @@ TEST_F(Crnplt5Test, GapFillingDrawsThroughTheHook) {
   st.detail(4, series::ify) = 1800;
   st.detail(4, series::ily) = 1859;
   answers("n\n");  // no more plots at the first: the second series is not drawn
-  std::vector<int> iw(kernel::maxlen);
-  std::vector<float> w1(kernel::maxlen), w2 = w1, w3 = w1;
-  series::fillin(st.xser_data(), iw.data(), w1.data(), w2.data(), w3.data(), st.nseries, st.detail_data(), st.idents,
-                 kernel::maxlen, kernel::maxser);
-  series::gapplot_hook = before;
+  driver::fill_gaps(st, {0, 0, 1, " "});
   EXPECT_EQ(count(console(), box_head), 1u);
   EXPECT_TRUE(postscript(dir.file("screen.ps")));
   EXPECT_GT(st.xser(20, 1), 0.0f);

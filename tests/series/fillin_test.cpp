@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "state/reset.h"
-#include "state/commands.h"
+#include "driver/rawstage.h"
+#include "driver/run.h"
 #include "driver/prepare.h"
 #include "kernel/consts.h"
 #include "kernel/spl2w.h"
 #include "kernel/units.h"
-#include "state/icommands.h"
 #include "series/gapcurve.h"
 #include "state/logunits.h"
 #include "series/mia.h"
@@ -72,23 +72,17 @@ class FillinTest : public ::testing::Test {
   std::vector<int> iw = std::vector<int>(kernel::maxlen);
   std::vector<float> w1 = std::vector<float>(kernel::maxlen), w2 = w1, w3 = w1;
   std::vector<Series> data;
-  series::Gapplot saved_hook = series::gapplot_hook;
+  // the options gap filling reads; the recording plot sees every filled series
+  driver::GapOptions opts{0, 0, 1, "2"};
 
   void SetUp() override {
     home = fs::current_path();
     fs::current_path(dir.path);
-    state::reset_all();
-    options::table()[options::meanchron] = 2;
-    options::table()[options::gapplot] = 1;  // the recording hook sees every filled series
-    driver::commands().pltflag = "2";
+    store().reset();
     plots.clear();
     plot_answer_no = 0;
-    series::gapplot_hook = &record;
   }
-  void TearDown() override {
-    series::gapplot_hook = saved_hook;
-    fs::current_path(home);
-  }
+  void TearDown() override { fs::current_path(home); }
 
   void answers(const std::string& lines) { con.answers(lines); }
   std::string console() { return con.text(); }
@@ -126,8 +120,7 @@ class FillinTest : public ::testing::Test {
 
   void run() {
     auto& st = store();
-    series::fillin(st.xser_data(), iw.data(), w1.data(), w2.data(), w3.data(), st.nseries, st.detail_data(),
-                   st.idents, kernel::maxlen, kernel::maxser);
+    driver::fill_gaps(st, opts, &record);
   }
   void load_and_run() {
     load();
@@ -146,7 +139,7 @@ class FillinTest : public ::testing::Test {
     for (float v : st.cells) bad += std::isfinite(v) ? 0 : 1;
     EXPECT_EQ(bad, 0) << "cells that are NaN or infinite";
     const int fy = st.detail(st.nseries + 1, series::ify);
-    const int trans = options::table()[options::transform];
+    const int trans = opts.transform;
     for (int k = 1; k <= st.nseries; ++k)
       for (int y = st.detail(k, series::ify); y <= st.detail(k, series::ily); ++y) {
         const float v = st.xser(y - fy + 1, k);
@@ -227,7 +220,7 @@ TEST_F(FillinTest, LongGapsAreBridgedByTheLineOfTheirNeighbours) {
     std::vector<int> miss;
     for (int y = 1850; y < 1850 + c.length; ++y) miss.push_back(y);
     for (int k = 1; k <= 5; ++k) add(1800, 1920, k == 2 ? miss : std::vector<int>{});
-    options::table()[options::interact] = 1;
+    opts.interact = 1;
     answers("\n");
     load_and_run();
     ASSERT_GE(plots.size(), 1u);
@@ -261,7 +254,7 @@ TEST_F(FillinTest, ZeroRingIsAValueOnlyWithoutTransformation) {
     SCOPED_TRACE(trans);
     data.clear();
     store().reset();
-    options::table()[options::transform] = trans;
+    opts.transform = trans;
     for (int k = 1; k <= 5; ++k) add(1800, 1880, k == 4 ? std::vector<int>{1830} : std::vector<int>{});
     data[3].v[1860 - 1800] = 0.0f;  // a zero ring
     load_and_run();
@@ -305,7 +298,7 @@ TEST_F(FillinTest, FillNeverReadsAsMissingAgain) {
     SCOPED_TRACE(trans);
     data.clear();
     store().reset();
-    options::table()[options::transform] = trans;
+    opts.transform = trans;
     for (int k = 1; k <= 6; ++k) add(1800, 1899, k == 1 ? std::vector<int>{1850} : std::vector<int>{});
     for (int k = 2; k <= 6; ++k) data[static_cast<std::size_t>(k - 1)].v[50] *= 0.05f;  // the extreme year
     auto& wild = data[0].v;  // series 1 swings +-40 % around its trend
@@ -334,23 +327,11 @@ TEST_F(FillinTest, SingleSeriesFile) {
   check_present();
 }
 
-// meanchron is the biweight only while the site chronology is made.
-TEST_F(FillinTest, MeanchronKeepsItsValue) {
-  for (int m : {1, 2, -50, 0, 7}) {
-    data.clear();
-    store().reset();
-    options::table()[options::meanchron] = m;
-    for (int k = 1; k <= 4; ++k) add(1800, 1850, k == 1 ? std::vector<int>{1820} : std::vector<int>{});
-    load_and_run();
-    EXPECT_EQ(options::table()[options::meanchron], m);
-  }
-}
-
 // interact 1: a typed 40 refits once with a 40-year cutoff and asks again
 // once; the plot after the fill shows the filled series.
 TEST_F(FillinTest, RefitWithTypedCutoff) {
   for (int k = 1; k <= 4; ++k) add(1800, 1900, k == 2 ? std::vector<int>{1830, 1831} : std::vector<int>{});
-  options::table()[options::interact] = 1;
+  opts.interact = 1;
   answers("40\n\n");
   load_and_run();
   const std::string q =
@@ -385,7 +366,7 @@ TEST_F(FillinTest, RefitWithTypedCutoff) {
 // Answers that are no cutoff above 0 bring the question again, without a refit.
 TEST_F(FillinTest, CutoffOfZeroOrLessIsAskedAgain) {
   for (int k = 1; k <= 4; ++k) add(1800, 1900, k == 1 ? std::vector<int>{1830} : std::vector<int>{});
-  options::table()[options::interact] = 3;
+  opts.interact = 3;
   answers("0\n-5\nabc\n40\n\n");
   load_and_run();
   const std::string text = console();
@@ -402,8 +383,8 @@ TEST_F(FillinTest, NoDialogueOutsideTheInteractiveGapMode) {
     data.clear();
     store().reset();
     plots.clear();
-    options::table()[options::interact] = mode;
-    options::table()[options::gapplot] = 0;
+    opts.interact = mode;
+    opts.gapplot = 0;
     for (int k = 1; k <= 4; ++k) add(1800, 1900, k == 1 ? std::vector<int>{1830} : std::vector<int>{});
     load_and_run();
     EXPECT_EQ(console(), "");
@@ -414,7 +395,7 @@ TEST_F(FillinTest, NoDialogueOutsideTheInteractiveGapMode) {
 // gapplot 1: each series with gaps is drawn once after its fill, until the
 // user asks for no more plots.
 TEST_F(FillinTest, PlotSwitchFromGapplot) {
-  options::table()[options::gapplot] = 1;
+  opts.gapplot = 1;
   for (int k = 1; k <= 4; ++k) add(1800, 1900, k != 2 ? std::vector<int>{1830 + k} : std::vector<int>{});
   plot_answer_no = 1;
   load_and_run();
@@ -430,7 +411,7 @@ TEST_F(FillinTest, LongGapWithoutNeighboursIsNotBridged) {
   for (int y = 1800; y <= 1824; ++y) miss.push_back(y);  // 25 years at the start
   for (int y = 1826; y <= 1834; ++y) miss.push_back(y);  // 1825 alone, then 9 more
   for (int k = 1; k <= 5; ++k) add(1800, 1900, k == 1 ? miss : std::vector<int>{});
-  options::table()[options::interact] = 1;
+  opts.interact = 1;
   answers("\n");
   load_and_run();
   ASSERT_FALSE(plots.empty());
@@ -470,13 +451,10 @@ TEST_F(FillinTest, FailedSplineLeavesADefinedCurve) {
 TEST_F(FillinTest, RealDataChe419) {
   for (int trans : {0, 1}) {
     SCOPED_TRACE(trans);
-    options::table()[options::transform] = trans;
-    options::table()[options::gapplot] = 0;
-    options::table()[options::meanchron] = -50;
-    driver::commands().rdcode = "mr";
-    driver::commands().batchmode = " ";
+    opts.transform = trans;
+    opts.gapplot = 0;
     store().reset();
-    driver::prepare_store();
+    driver::prepare_store(store(), trans);
     ASSERT_TRUE(kernel::uopen(series::ludata, testing_support::data_path("che419.rwl"), kernel::Open::old));
     ASSERT_TRUE(kernel::uopen(series::luout, dir.file("che419_out"), kernel::Open::fresh));
     std::string title(85, ' ');
@@ -484,10 +462,12 @@ TEST_F(FillinTest, RealDataChe419) {
     int ngaps = 0;
     std::vector<float> serstats(static_cast<std::size_t>(kernel::maxser) * 12);
     auto& st = store();
-    series::trread(st, w1.data(), iw.data(), title, maxmean, {serstats.data(), series::maxser, 12}, ngaps);
+    std::array<std::string, 3> hdr;
+    driver::read_data(st, kernel::vec(w1), kernel::vec(iw), {"mr", false, trans}, 0, hdr, title, maxmean,
+                      {serstats.data(), series::maxser, 12}, ngaps);
     kernel::uclose(series::ludata);
     kernel::uclose(series::luout);
-    driver::align_store();
+    driver::align_store(store(), driver::tsi2());
     ASSERT_GT(ngaps, 0);
 
     // what the file holds before the fill
@@ -513,7 +493,6 @@ TEST_F(FillinTest, RealDataChe419) {
 
     run();
     check_store();
-    EXPECT_EQ(options::table()[options::meanchron], -50);
     // present values and the cells outside the spans are untouched
     int changed = 0;
     for (std::size_t c = 0; c < before.size(); ++c)

@@ -55,15 +55,13 @@ void load(const std::vector<Ser>& ss) {
 
 // Runs sis with the given format into a file; returns the file and the console.
 std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::string* console = nullptr) {
-  options::table().reset();
-  options::table()[options::savefmt] = savefmt;
   EXPECT_TRUE(kernel::uopen(series::luaux, dir.file("save"), kernel::Open::fresh));
   testing_support::ConsoleScript con;
   auto& s = series::store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
   series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},
-              s.idents, iw1.data(), iw2.data(), tag);
+              s.idents, iw1.data(), iw2.data(), tag, savefmt);
   kernel::uclose(series::luaux);
   if (console) *console = con.text();
   return read_file(dir.file("save"));
@@ -174,7 +172,7 @@ TEST(Sis, SeriesFormatsReadBack) {
   for (int i = 0; i < 23; ++i) c[i] = 0.125f * float(i % 9) + 0.004f * float(i);
   const std::vector<Ser> three = {{"AAA01", 1901, {1.25f, -0.5f, 2.0f}, 1}, {"LEFTOUT", 1890, {9.0f}, 0},
                                   {"CCC03", 1897, c, 1}};
-  auto& hdr = driver::commands().hdrlines;
+  std::array<std::string, 3> hdr;
   for (int k = 0; k < 3; ++k) hdr[k] = std::string("Header line ") + char('1' + k) + std::string(67, ' ') + "  raw";
   TempDir dir;
   for (int f : {1, 2, 3, 4}) {

@@ -107,8 +107,7 @@ TEST(PrepareStore, DetailDefaultsAndBlankIdentifiers) {
   for (int row = 1; row <= series::detail_rows; ++row)
     for (int col = 1; col <= 10; ++col) st.detail(row, col) = 77;
   for (auto& id : st.idents) id = "OLDID123";
-  options::table()[options::transform] = 2500;
-  driver::prepare_store();
+  driver::prepare_store(st, 2500);
   for (int row = 1; row <= 1500; ++row) {
     const std::array<int, 10> want{0, 0, 0, 2500, 0, 0, 0, 1, 1, row};
     for (int col = 1; col <= 10; ++col) ASSERT_EQ(st.detail(row, col), want[col - 1]) << row << " " << col;
@@ -116,7 +115,6 @@ TEST(PrepareStore, DetailDefaultsAndBlankIdentifiers) {
   for (int row : {1501, 1502})
     for (int col = 1; col <= 10; ++col) EXPECT_EQ(st.detail(row, col), 77);
   for (const auto& id : st.idents) ASSERT_EQ(id, "        ");
-  options::table().reset();
 }
 
 // Puts a series into rows 1..n of column j as reading leaves it.
@@ -138,7 +136,7 @@ TEST(AlignStore, TwoSeries1800To1900And1850To1990) {
   st.nseries = 2;
   st.detail(3, series::ify) = 1800;
   st.detail(3, series::ily) = 1990;
-  driver::align_store();
+  driver::align_store(st, driver::tsi2());
 
   EXPECT_EQ(st.row_of_year(1800), 1);
   EXPECT_EQ(st.row_of_year(1990), 191);
@@ -165,7 +163,7 @@ TEST(AlignStore, SingleSeriesStaysInRowOne) {
   st.nseries = 1;
   st.detail(2, series::ify) = -15;
   st.detail(2, series::ily) = 20;
-  driver::align_store();
+  driver::align_store(st, driver::tsi2());
   for (int r = 1; r <= 36; ++r) ASSERT_EQ(st.xser(r, 1), 0.5f + 0.001f * static_cast<float>(r));
   EXPECT_EQ(st.xser(37, 1), -9.99f);
   EXPECT_EQ(st.row_of_year(20), 36);
@@ -179,7 +177,7 @@ TEST(AlignStore, SeriesEndingAtTheCapacity) {
   st.nseries = 2;
   st.detail(3, series::ify) = 1;
   st.detail(3, series::ily) = 5000;
-  driver::align_store();
+  driver::align_store(st, driver::tsi2());
   EXPECT_EQ(st.xser(4990, 2), -9.99f);
   EXPECT_EQ(st.xser(4991, 2), 2.001f);
   EXPECT_EQ(st.xser(5000, 2), 2.01f);
@@ -191,15 +189,16 @@ TEST(AlignStore, SeriesEndingAtTheCapacity) {
 // after the driver has prepared the store, and aligns it.
 int load(const std::string& name) {
   auto& st = store();
-  driver::prepare_store();
+  driver::prepare_store(st, 0);
   st.clear_xser();
   EXPECT_TRUE(kernel::uopen(series::ludata, testing_support::data_path(name), kernel::Open::old));
   std::string id(8, ' '), title(80, ' ');
   int first = 0, n = 0, ncall = 0, lo = 99999, hi = -99999, ns = 0;
   std::vector<int> cnt(series::maxlen);
+  std::array<std::string, 3> hdr;
   for (;;) {
     series::trrw(id, first, n, st.column(ns + 1), cnt.data(), ncall, series::ludata, 0, "mr", title, "",
-                 series::maxlen, driver::commands().hdrlines);
+                 series::maxlen, hdr);
     if (n < 1) break;
     ++ns;
     st.idents[static_cast<std::size_t>(ns - 1)] = id;
@@ -212,7 +211,7 @@ int load(const std::string& name) {
   st.nseries = ns;
   st.detail(ns + 1, series::ify) = lo;
   st.detail(ns + 1, series::ily) = hi;
-  driver::align_store();
+  driver::align_store(st, driver::tsi2());
   return ns;
 }
 
@@ -243,7 +242,7 @@ TEST(AlignStore, SmallerSecondFileLeavesNoTrace) {
 }
 
 TEST(CompleteHeaders, MissingLinesAreFilled) {
-  auto& hdr = driver::commands().hdrlines;
+  std::array<std::string, 3> hdr;
   const std::string title = pad("Campito Mountain bristlecone pine, ring widths in 0.01 mm, 34 series", 85);
   struct Case {
     std::array<std::string, 3> before;
@@ -260,22 +259,19 @@ TEST(CompleteHeaders, MissingLinesAreFilled) {
   };
   for (const auto& c : cases) {
     hdr = c.before;
-    driver::complete_headers(title);
+    driver::complete_headers(hdr, title);
     EXPECT_EQ(hdr, c.after);
   }
-  hdr = {pad("", 85), pad("", 85), pad("", 85)};
 }
 
 TEST(CompleteTitle, NoTitleGivesTheFileName) {
-  auto& cmd = driver::commands();
-  cmd.datafile = pad("ca533.rwl", 40);
+  const std::string datafile = pad("ca533.rwl", 40);
   std::string t = pad("", 85);
-  driver::complete_title(t);
+  driver::complete_title(t, datafile);
   EXPECT_EQ(t, pad("ca533.rwl -- no data title -- ", 85));
   t = pad("     A title after five blanks", 85);
-  driver::complete_title(t);
+  driver::complete_title(t, datafile);
   EXPECT_EQ(t, pad("     A title after five blanks", 85));
-  cmd.datafile = pad("", 40);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -10,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
+#include "driver/rawstage.h"
 #include "kernel/units.h"
-#include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
 #include "support/console_script.h"
@@ -115,20 +115,12 @@ struct ReadRun {
   float st(int r, int c) const { return stats[(r - 1) + (c - 1) * 1500]; }
 };
 
-void setup(const char* code, int printout, int transform, const char* batch) {
-  auto& t = options::table();
-  t.reset();
-  t[options::printout] = printout;
-  t[options::transform] = transform;
-  auto& c = driver::commands();
-  c.rdcode = code;
-  c.batchmode = batch;
-}
 
 // Runs trread on a data file; the report and the console go to files in dir.
 ReadRun run(const TempDir& dir, const std::string& data, const char* code, int printout = 2, int transform = 0,
         const char* batch = " ", bool prepare = true) {
-  setup(code, printout, transform, batch);
+  const series::ReadMode mode{code, batch[0] == 'y' || batch[0] == 'Y', transform};
+  std::array<std::string, 3> hdr{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
   auto& s = series::store();
   if (prepare) {
     s.reset();
@@ -144,8 +136,8 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
   ReadRun r;
   std::vector<float> work(5000);
   std::vector<int> mask(5000);
-  series::trread(s, work.data(), mask.data(), r.datatitle, r.maxmean, {r.stats.data(), series::maxser, 12}, r.ngaps,
-                 &r.unusable);
+  driver::read_data(s, kernel::vec(work), kernel::vec(mask), mode, printout, hdr, r.datatitle, r.maxmean,
+                    {r.stats.data(), series::maxser, 12}, r.ngaps, &r.unusable);
   r.nser = s.nseries;
   kernel::uclose(series::ludata);
   kernel::uclose(series::luout);

@@ -7,21 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/units.h"
-#include "state/icommands.h"
 #include "series/compact.h"
 #include "state/logunits.h"
 #include "series/mia.h"
 #include "series/rinfrn.h"
 #include "state/store.h"
 #include "series/trread.h"
+#include "driver/rawstage.h"
 #include "series/trrw.h"
 #include "support/testing.h"
 
@@ -176,12 +176,8 @@ void read_series(const Input& in, const std::string& path) {
 }
 
 void read_whole(const Input& in, const std::string& path) {
-  auto& o = options::table();
-  o.reset();
-  o[options::printout] = 2;
-  o[options::transform] = in.transform;
-  driver::commands().rdcode = in.code;
-  driver::commands().batchmode = " ";
+  const series::ReadMode mode{in.code, false, in.transform};
+  std::array<std::string, 3> hdr{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
   kernel::uopen(series::ludata, path, kernel::Open::old);
   auto& s = series::store();
   static std::vector<float> work(5000), stats(1500 * 12);
@@ -189,7 +185,8 @@ void read_whole(const Input& in, const std::string& path) {
   std::string title(85, ' ');
   float maxmean = 0;
   int ngaps = 0;
-  series::trread(s, work.data(), mask.data(), title, maxmean, {stats.data(), series::maxser, 12}, ngaps);
+  driver::read_data(s, kernel::vec(work), kernel::vec(mask), mode, 2, hdr, title, maxmean,
+                    {stats.data(), series::maxser, 12}, ngaps);
   kernel::uclose(series::ludata);
 }
 
