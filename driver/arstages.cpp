@@ -123,10 +123,10 @@ void residual_chronology_stage(float rbar) {
       std::string title = "tree ring residuals with mean";
       plots::crnplt3(title, "years", "indices (y)", 4);
     }
-    chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|",
-                          span_of(res, n), w.depth, n, w.w8);
-    chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|",
-                              span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);
+    const chronology::Acf acf = chronology::chron_acf(span_of(res, n), w.depth, n, w.w8);
+    const chronology::ArModel model = chronology::chron_armodel(span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);
+    chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|", acf);
+    chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|", model);
   };
   chronology_stage(Chron::res, rbar, steps);
 }
@@ -143,12 +143,6 @@ void kvl_chronology_stage() {
     autoregression::commie1(span_of(kvl, n), w.depth, arwork().w[5], n, m.phi, m.p, autoregression::filter_room);
   };
   steps.own = [] {
-    static const Layout gauss("(/1x,'|---------------- gaussian mean korvel chronology statistics ------------------|')");
-    static const Layout robust("(/1x,'|----------------- robust mean korvel chronology statistics -------------------|')");
-    static const Layout head(
-        "(//2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
-        "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
-    static const Layout line("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
     Run& r = run();
     ChronWork& w = chronwork();
     Pooled& m = pooled();
@@ -169,15 +163,12 @@ void kvl_chronology_stage() {
         w.hi[k] = xwork[i - 1] + (w.hi[k] - built) * f;
       }
     }
-    float ave, adev, sdev, var, skew, kurt, sens, ac1;
-    kernel::moment1(span_of(kvl, n), w.depth, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    kernel::uwrite(series::luout, r.snap[options::meanchron] == 1 ? gauss : robust);
-    kernel::uwrite(series::luout, head);
-    kernel::uwrite(series::luout, line, {r.first, r.first + n - 1, n, ave, sdev, skew, kurt, sens, ac1});
-    chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|",
-                          span_of(kvl, n), w.depth, n, w.w8);
-    chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|",
-                              span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
+    const chronology::Moments mom = chronology::chron_moments(span_of(kvl, n), w.depth, n);
+    const chronology::Acf acf = chronology::chron_acf(span_of(kvl, n), w.depth, n, w.w8);
+    const chronology::ArModel model = chronology::chron_armodel(span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
+    chronology::kvl_moments_table(r.snap[options::meanchron], mom, r.first, n);
+    chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|", acf);
+    chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|", model);
     chronwork().residuals = true;
     // (the bootstrap block that follows reads neither the depth nor the errors)
     // counts of the records: the sample depth of the year table; errors: a
