@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "autoregression/arouts.h"
 #include "kernel/matview.h"
 
 namespace autoregression {
@@ -16,6 +17,12 @@ struct OrderRule {
 };
 OrderRule order_rule(int v, int pooled);
 
+// The work vectors of armod (w1 the filters' working array, its size the
+// room they may use; each at least the years of the data set).
+struct ArVectors {
+  std::span<float> w1, w2, w3, w4, w5, w6;
+};
+
 // armod: every series of the store through robar (method `armethod`, order
 //   by `serorder`, in batch mode by the series' `ips` cell), its residuals
 //   (centred) turned into residual indices (+1, negatives raised to 0).
@@ -23,17 +30,16 @@ OrderRule order_rule(int v, int pooled);
 //   statistics of the residual indices (`printout` > 1) and their summary.
 // crntab: the year table (5000 x 16): columns 13-16 of the years of the data
 //   set are set to 0, and with the robust methods (armethod 2, 3) hold the
-//   yearly counts and fractions of the outliers (see arouts.h), whose series
-//   are plotted and saved as "_auto_outs".  w1-w6: work vectors (w1 the
-//   filters' working array, its size the room they may use).  arcoef (12 x 1500): rows 1-10 each
-//   series' coefficients (0 above its order), 11 its r-squared, 12 its order.
-//   p: the pooled order.  serstats (1500 x 12): columns 1-7 the number of
-//   years, mean, standard deviation, skewness, kurtosis, mean sensitivity and
-//   lag-1 autocorrelation of the residual indices.
+//   yearly counts and fractions of the outliers (see arouts.h, books), whose
+//   series are plotted and saved as "_auto_outs".  arcoef (12 x 1500): rows
+//   1-10 each series' coefficients (0 above its order), 11 its r-squared, 12
+//   its order.  p: the pooled order.  serstats (1500 x 12): columns 1-7 the
+//   number of years, mean, standard deviation, skewness, kurtosis, mean
+//   sensitivity and lag-1 autocorrelation of the residual indices.
 // side effects: `ips` of every series := `serorder`.  An `ips` above 10 shows
 //   a console line and the series takes `serorder`'s rule.
-void armod(kernel::MatView<float> crntab, std::span<float> w1, std::span<float> w2, std::span<float> w3,
-           std::span<float> w4, std::span<float> w5, std::span<float> w6, kernel::MatView<float> arcoef, int p,
+void armod(series::Tsi1& st, const options::Icommands& opt, driver::Commands& cmd, bool batch, OutBooks& books,
+           kernel::MatView<float> crntab, const ArVectors& w, kernel::MatView<float> arcoef, int p,
            kernel::MatView<float> serstats);
 
 }  // namespace autoregression

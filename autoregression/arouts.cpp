@@ -38,28 +38,11 @@ constexpr float no_curve = -999.0f;   // a6(1) of the series plot: no third curv
 constexpr int plotroom = 5000;        // capacity handed to the plots
 const char* const resfile = "res.tmp";
 
-struct OutState {
-  bool robust = false;
-  int plotsw = 0;        // the per-series plot switch, a copy of arplot
-  std::string outfile;   // data file name + "_auto_outs"
-  std::vector<int> depth = std::vector<int>(kernel::maxlen, 0);  // plot argument, not drawn
-};
-OutState& state() {
-  static OutState s;
-  return s;
-}
-
 using kernel::trimmed;
 
-int first_year() {
-  auto& st = series::store();
-  return st.detail(st.nseries + 1, series::ify);
-}
+int first_year(series::Tsi1& st) { return st.detail(st.nseries + 1, series::ify); }
 
-int years() {
-  auto& st = series::store();
-  return st.detail(st.nseries + 1, series::ily) - first_year() + 1;
-}
+int years(series::Tsi1& st) { return st.detail(st.nseries + 1, series::ily) - first_year(st) + 1; }
 
 // Reads the scratch records of `unit` back into the store, then deletes the file.
 void restore(int unit) {
@@ -74,10 +57,9 @@ void restore(int unit) {
 
 }  // namespace
 
-void outstart(kernel::MatView<float> crntab) {
-  OutState& s = state();
-  const auto& opt = options::table();
-  const int nyrs = years();
+void outstart(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, const driver::Commands& cmd,
+              kernel::MatView<float> crntab) {
+  const int nyrs = years(st);
   for (int j = 1; j <= nyrs; ++j)
     for (int c = nabs; c <= ppct; ++c) crntab(j, c) = 0.0f;
   const int method = opt[options::armethod];
@@ -85,15 +67,14 @@ void outstart(kernel::MatView<float> crntab) {
   if (!s.robust) return;
   s.plotsw = opt[options::arplot];
   // the whole name: cut to 40 characters it could be the data file's own
-  s.outfile = trimmed(driver::commands().datafile) + "_auto_outs";
+  s.outfile = trimmed(cmd.datafile) + "_auto_outs";
   series::make_output(series::luaux, s.outfile);
   series::make_output(series::lutmp, resfile);
 }
 
-void outseries(int i, kernel::MatView<float> crntab, std::span<float> w1, std::span<float> w2, std::span<float> o,
-               std::span<float> w4, std::span<float> w5, std::span<float> w6) {
-  OutState& s = state();
-  auto& st = series::store();
+void outseries(OutBooks& s, series::Tsi1& st, const driver::Commands& cmd, int i, kernel::MatView<float> crntab,
+               std::span<float> w1, std::span<float> w2, std::span<float> o, std::span<float> w4, std::span<float> w5,
+               std::span<float> w6) {
   const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
   const auto len = static_cast<std::size_t>(n);
   // 1. detection
@@ -110,15 +91,16 @@ void outseries(int i, kernel::MatView<float> crntab, std::span<float> w1, std::s
     int method = 0;
     plots::crnplt1(w1.data(), w2.data(), w5.data(), o.data(), w4.data(), w6.data(), s.depth.data(), n, f, 1, name,
                    " with and without outliers", " autoregressive outliers", "years", "indices (y)", "years",
-                   "outliers (z)", 1, driver::commands().pltflag, s.plotsw, plotroom, fit.data(), method);
+                   "outliers (z)", 1, cmd.pltflag, s.plotsw, plotroom, fit.data(), method);
   }
   // 3. yearly counts, from the series' own mean of o
   float sum = 0.0f;
   for (std::size_t t = 0; t < len; ++t) sum += o[t];
   const float m = sum / static_cast<float>(n);
-  const int d = f - first_year();
+  const int d = f - first_year(st);
+  const kernel::VecView<float> ov{o.data(), n};
   for (int t = 1; t <= n; ++t) {
-    float& v = o[static_cast<std::size_t>(t - 1)];
+    float& v = ov(t);
     const float e = v - m;
     if (e < -counted) crntab(d + t, nabs) -= 1.0f;
     else if (e > counted) crntab(d + t, pabs) += 1.0f;
@@ -126,21 +108,17 @@ void outseries(int i, kernel::MatView<float> crntab, std::span<float> w1, std::s
   }
 }
 
-void outrecord(int i, std::span<const float> o) {
-  auto& st = series::store();
+void outrecord(series::Tsi1& st, int i, std::span<const float> o) {
   const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
   const std::string& id = st.idents[static_cast<std::size_t>(i - 1)];
   series::put_series(series::luaux, id, f, n, o);
   series::put_series(series::lutmp, id, f, n,
-                     std::span<const float>(&st.xser(f - first_year() + 1, i), static_cast<std::size_t>(n)));
+                     std::span<const float>(&st.xser(f - first_year(st) + 1, i), static_cast<std::size_t>(n)));
 }
 
-void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<float> w6) {
-  OutState& s = state();
+void outclose(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, driver::Commands& c,
+              kernel::MatView<float> crntab, std::span<float> w5, std::span<float> w6) {
   if (!s.robust) return;
-  auto& st = series::store();
-  const auto& opt = options::table();
-  driver::Commands& c = driver::commands();
   const bool plots = opt[options::arplot] > 0 || opt[options::sumplots] > 0;
   const int savefmt = opt[options::savefmt];
   // 1.-3. the outlier series into the store
@@ -156,7 +134,7 @@ void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<floa
   // 7. the residuals back
   restore(series::lutmp);
   // 8. yearly fractions; a year without sample depth keeps 0
-  const int nyrs = years();
+  const int nyrs = years(st);
   for (int j = 1; j <= nyrs; ++j) {
     const float num = crntab(j, numcol);
     if (num <= 0.0f) continue;
@@ -169,7 +147,7 @@ void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<floa
     const std::array<float, 7> fit{};
     int method = 0;
     plots::crnplt1(&crntab(1, nabs), &crntab(1, pabs), w5.data(), &crntab(1, npct), &crntab(1, ppct), w6.data(),
-                   s.depth.data(), nyrs, first_year(), 1, c.datafile, " number of autoregressive outliers",
+                   s.depth.data(), nyrs, first_year(st), 1, c.datafile, " number of autoregressive outliers",
                    " fraction of autoregressive outliers", "years", "number (y)", "years", "fraction (z)", 7,
                    c.pltflag, plotsw, plotroom, fit.data(), method);
   }

@@ -7,13 +7,11 @@
 
 #include "kernel/consts.h"
 #include "plots/crnplt11.h"
-#include "state/icommands.h"
 
 namespace autoregression {
 
-void nowacki(std::span<float> x, const std::string& id, int& first, int& n, int w, int pct, int k, char pref,
+void nowacki(int method, std::span<float> x, const std::string& id, int& first, int& n, int w, int pct, int k, char pref,
              std::span<float> rm, std::span<float> se, std::span<float> pgc, int nmax, int& plotsw) {
-  const int method = options::table()[options::standdyn];
   int room = nmax;
   for (const std::size_t s : {x.size(), rm.size(), se.size(), pgc.size()}) room = std::min(room, static_cast<int>(s));
   n = std::min(n, room);

@@ -5,26 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
-#include "kernel/console.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
-#include "plots/arhist1.h"
-#include "state/icommands.h"
-#include "state/logunits.h"
 
 namespace autoregression {
-
-using kernel::Layout;
-
-namespace {
-
-// yearly totals of the selected and of all series (maxlen entries each)
-std::vector<double> tsel(kernel::maxlen), tall(kernel::maxlen);
-
-}  // namespace
 
 void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, std::span<const int> sel,
               std::span<const int> use, std::span<float> c) {
@@ -45,9 +29,9 @@ void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, 
 
   std::array<double, poolmax + 1> sum{};
   if (nyrs > 0) {
+    // yearly totals of the selected and of all series
     const auto len = static_cast<std::size_t>(nyrs);
-    std::fill_n(tsel.begin(), len, 0.0);
-    std::fill_n(tall.begin(), len, 0.0);
+    std::vector<double> tsel(len, 0.0), tall(len, 0.0);
     for (int i = 1; i <= nser; ++i) {
       if (!in(i)) continue;
       for (int t = ify(i); t <= ily(i); ++t) {
@@ -154,75 +138,10 @@ PoolFit poolfit(std::span<const float> cs, int nyrs, int poolorder) {
   return f;
 }
 
-void poolreport(const PoolFit& f, int poolorder) {
-  static const Layout acfhead("(/t2,'pooled autocorrelations:'/)");
-  static const Layout lags("(t2,'lag   ',10('  t=',i3))");
-  static const Layout acfline("(t8,10f7.3)");
-  static const Layout ywhead("(/t2,'yule-walker estimates of ', 'autoregression:'/)");
-  static const Layout orders("(t2,'order ',10('  t=',i3))");
-  static const Layout ywline("(t2,i4,2x,10f7.3)");
-  static const Layout pacnote("(/t2,'last term in each row above equals the ', 'partial autocorrelation coefficient')");
-  static const Layout aichead("(/t2,'akaike information criterion:')");
-  static const Layout aic1("(/t3,6('    ar(',i2,')  ')/t1,6f12.2)");
-  static const Layout aic2("(/t3,5('    ar(',i2,')  ')/t1,5f12.2)");
-  static const Layout selected("(/t2,'selected autoregression order:',i4)");
-  static const Layout first("(/t2,'ar order selection criterion: ipp=0  ', 'first-minimum aic selection')");
-  static const Layout fixed("(/t2,'ar order selection criterion: ipp>0  ', 'constrained ar order selection = ipp')");
-  static const Layout check("(/t2,'the aic trace should be checked to see if ', 'ar order selection criterion <ipp>'/t2,'is ',"
-                            " 'adequate. e.g. if ar-orders of the first-minimum ', 'and the full-minimum aic'/t2,'are close, an ',"
-                            " 'korvel run with full-minimum aic order selection ', 'might be tried')");
-  static const Layout coefhead("(/t2,'autoregression coefficients:'/)");
-  static const Layout coeflags("(t3,10('t=',i3,'   '))");
-  static const Layout coefline("(f7.3,9f8.3)");
-  static const Layout rsqline("(/t2,'r-squared due to pooled autoregression:', f8.2,' pct')");
-  static const Layout infline("(t2,'variance inflation from autoregression:', f8.2,' pct')");
-  static const Layout psihead("(/t2,'impulse response function weights ', 'for this ar (',i2,') process out to order 50:'/)");
-  static const Layout psilines("((t3,f6.4,9f8.3))");
-  static const Layout con_sel("(/1x,'selected autoregression order:',i4)");
-  static const Layout con_rsq("(1x,'r-squared due to pooled autoregression:', f8.2,' pct')");
-  static const Layout con_inf("(1x,'variance inflation from autoregression:', f8.2,' pct')");
-  const int out = series::luout;
-  const std::array<int, poolmax> labels{-1, -2, -3, -4, -5, -6, -7, -8, -9, -10};
-  const std::span<const int> lab(labels);
-
-  kernel::uwrite(out, acfhead);
-  kernel::uwrite(out, lags, {lab});
-  kernel::uwrite(out, acfline, {std::span<const float>(f.r).subspan(1)});
-  kernel::uwrite(out, ywhead);
-  kernel::uwrite(out, orders, {lab});
-  for (int m = 1; m <= poolmax; ++m)
-    kernel::uwrite(out, ywline, {m, std::span<const float>(f.phitab[static_cast<std::size_t>(m)]).subspan(1, static_cast<std::size_t>(m))});
-  kernel::uwrite(out, pacnote);
-  kernel::uwrite(out, aichead);
-  const std::array<int, 6> a{0, 1, 2, 3, 4, 5};
-  const std::array<int, 5> b{6, 7, 8, 9, 10};
-  kernel::uwrite(out, aic1, {std::span<const int>(a), std::span<const float>(f.aic).subspan(0, 6)});
-  kernel::uwrite(out, aic2, {std::span<const int>(b), std::span<const float>(f.aic).subspan(6, 5)});
-  kernel::uwrite(out, selected, {f.p});
-  kernel::uwrite(kernel::console_out, con_sel, {f.p});
-  kernel::uwrite(out, poolorder == 0 ? first : fixed);
-  kernel::uwrite(out, check);
-  if (f.p == 0) return;
-  kernel::uwrite(out, coefhead);
-  kernel::uwrite(out, coeflags, {lab});
-  kernel::uwrite(out, coefline, {std::span<const float>(f.phi).subspan(0, static_cast<std::size_t>(f.p))});
-  const float rsq = 100.0f * f.rsq, vinfl = 100.0f * f.vinfl;
-  kernel::uwrite(out, rsqline, {rsq});
-  kernel::uwrite(out, infline, {vinfl});
-  kernel::uwrite(kernel::console_out, con_rsq, {rsq});
-  kernel::uwrite(kernel::console_out, con_inf, {vinfl});
-  kernel::uwrite(out, psihead, {f.p});
-  kernel::uwrite(out, psilines, {std::span<const float>(f.psi).subspan(0, nshown)});
-}
-
-void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq, int maxlen, int maxser,
-          const int* iyr, std::span<const int> sel, float& vinfl, PoolFit* fit) {
-  static const Layout start("(/1x,'computing pooled autoregression')");
-  static const Layout badspan("(1x,'error in pool: iskp = ',i4)");
+PoolResult pool(float* x, int nser, int nyrs, int maxlen, int maxser, const int* iyr, std::span<const int> sel,
+                int poolorder) {
   kernel::need_capacity(sel.size(), nser, "pool", "selection flags");
-  const std::string& diag = driver::commands().pooldiag;
-  const bool talk = !diag.empty() && (diag[0] == 'n' || diag[0] == 'N');
-  if (talk) kernel::uwrite(kernel::console_out, start);
+  PoolResult out;
   const int ld = maxser + 2;
   auto ify = [&](int i) { return iyr[i - 1]; };
   auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
@@ -234,8 +153,7 @@ void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq
   for (int i = 1; i <= nser; ++i) {
     const int off = ify(i) - first, n = ily(i) - ify(i) + 1;
     if (off < 0 || off + n > maxlen) {
-      kernel::uwrite(kernel::console_out, badspan, {off});
-      kernel::pause("");
+      out.left_out.push_back(off);
       use[static_cast<std::size_t>(i - 1)] = 0;
       continue;
     }
@@ -249,21 +167,8 @@ void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq
 
   std::array<float, poolmax + 1> c{};
   poolsums(x, nser, maxlen, maxser, iyr, sel, use, c);
-  const int order = options::table()[options::poolorder];
-  const PoolFit f = poolfit(c, nyrs, order);
-  p = f.p;
-  if (p > 0) {
-    kernel::need_capacity(phi.size(), p, "pool", "coefficients");
-    std::copy_n(f.phi.begin(), p, phi.begin());
-  }
-  rsq = f.rsq;
-  vinfl = f.vinfl;
-  if (talk) poolreport(f, order);
-  // the model's page, also for order 0
-  const auto& t = options::table();
-  if (t[options::sumplots] == 2 || t[options::sumplots] == 3 || t[options::poolplot] == 1)
-    plots::arhist1(f.plot.data(), poolmax + 1, driver::commands().datafile, nyrs);
-  if (fit != nullptr) *fit = f;
+  out.fit = poolfit(c, nyrs, poolorder);
+  return out;
 }
 
 }  // namespace autoregression

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace autoregression {
 
@@ -43,18 +44,19 @@ void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, 
 //   cannot be taken (its AIC is -99) and C(0) <= 0 gives order 0.
 PoolFit poolfit(std::span<const float> c, int nyrs, int poolorder);
 
-// pool: centres every selected series on its mean over its span (in x), forms
-//   the pooled sums and the model (order by `poolorder`), and, while
-//   `pooldiag` is n or N, writes the report section and the console lines.
-//   A series whose span does not fit the store (first year before that of the
-//   data set) shows the error line, a pause, and is left out.
-// out: p, phi(1..p) (untouched for p = 0), rsq, vinfl (a ratio); fit, when
-//   given, receives the whole model.
-void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq, int maxlen, int maxser,
-          const int* iyr, std::span<const int> sel, float& vinfl, PoolFit* fit = nullptr);
+// The outcome of pool: the model, and the offsets (first year of the series
+// less that of the data set) of the series left out because their span does
+// not fit the store, in series order.
+struct PoolResult {
+  PoolFit fit;
+  std::vector<int> left_out;
+};
 
-// poolreport: the report section of the model (report unit) and its console
-//   lines.
-void poolreport(const PoolFit& f, int poolorder);
+// pool: centres every selected series on its mean over its span (in x), forms
+//   the pooled sums and the model (order by `poolorder`).  A series whose
+//   span does not fit the store (first year before that of the data set) is
+//   left out (the caller shows it).
+PoolResult pool(float* x, int nser, int nyrs, int maxlen, int maxser, const int* iyr, std::span<const int> sel,
+                int poolorder);
 
 }  // namespace autoregression

@@ -8,7 +8,6 @@
 #include "kernel/capacity.h"
 #include "kernel/memcof.h"
 #include "kernel/qn.h"
-#include "state/icommands.h"
 
 namespace autoregression {
 
@@ -32,14 +31,13 @@ float clean(float e, float s) {
   return bound * s * u * std::exp(-std::exp(3.0f * (std::fabs(u) - 3.0f)));
 }
 
-void robar(std::span<float> x, int n, std::span<float> w1, std::span<float> w2, std::span<float> w3,
+void robar(int method, std::span<float> x, int n, std::span<float> w1, std::span<float> w2, std::span<float> w3,
            std::span<float> w4, std::span<float> w5, int maxp, int fixed, std::span<float> phi, int& p,
            float& rsq, int nmax) {
   p = 0;
   rsq = 0.0f;
   if (n < 1) return;
   for (auto s : {x, w2, w3, w4}) kernel::need_capacity(s.size(), n, "robar", "values");
-  const int method = options::table()[options::armethod];
   if (method != 1) kernel::need_capacity(w5.size(), n, "robar", "values");
   const auto len = static_cast<std::size_t>(n);
   std::copy_n(x.begin(), len, w4.begin());

@@ -6,7 +6,7 @@
 namespace autoregression {
 
 // robar: fits x(1..n) by the Burg fit under the order rule (maxp, fixed) of
-//   kernel::memcof and prewhitens it, by the method of `armethod`:
+//   kernel::memcof and prewhitens it, by the method (the `armethod` option):
 //   1 one fit; 2 and 3 five fits, each after the first to the series cleaned
 //   by the pass before (residuals beyond 3 Qn set to 0, the persistence added
 //   back).  The last fit is the model.
@@ -19,7 +19,7 @@ namespace autoregression {
 //   values, which nmax declares; w2, w4, w5 hold n values, w3 n and maxp;
 //   phi maxp.
 // A residual scale of 0 (or n = 1) leaves that pass's residuals uncleaned.
-void robar(std::span<float> x, int n, std::span<float> w1, std::span<float> w2, std::span<float> w3,
+void robar(int method, std::span<float> x, int n, std::span<float> w1, std::span<float> w2, std::span<float> w3,
            std::span<float> w4, std::span<float> w5, int maxp, int fixed, std::span<float> phi, int& p,
            float& rsq, int nmax);
 

@@ -66,13 +66,10 @@ int main(int argc, char** argv) {
     for (int k = 0; k <= 10; ++k) worst = std::max(worst, std::fabs(c[static_cast<std::size_t>(k)] - d[static_cast<std::size_t>(k)]) / std::fabs(d[0]));
     std::printf("largest difference relative to C(0):           %.2e\n", worst);
   }
-  driver::commands().pooldiag.assign(1, ' ');  // no report
-  options::table()[options::poolorder] = 0;
-  int p = 0;
-  float rsq = 0, vinfl = 0;
-  std::array<float, 10> phi{};
   t0 = std::chrono::steady_clock::now();
-  autoregression::pool(x.data(), nser, ld, p, phi, rsq, ld, nser, iyr.data(), sel, vinfl);
+  const autoregression::PoolFit fit = autoregression::pool(x.data(), nser, ld, ld, nser, iyr.data(), sel, 0).fit;
+  const int p = fit.p;
+  const float rsq = fit.rsq;
   std::printf("pool (centring, sums, model):                  %.3f s   order %d, r-squared %.3f\n",
               seconds_since(t0), p, rsq);
   return 0;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "chronology/steps.h"
-#include "state/commands.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -18,6 +17,7 @@
 #include "state/logunits.h"
 #include "series/outname.h"
 #include "series/sis.h"
+#include "state/commands.h"
 #include "state/store.h"
 
 namespace chronology {
@@ -30,14 +30,6 @@ constexpr int maxwgt = 1000;            // series a scratch record carries
 const char* const wgtsfile = "biwgts.dat";
 const char* const robfile = "rob.tmp";
 
-struct WgtState {
-  bool on = false;       // the step runs in this call
-  bool iterated = false; // some year had 6 or more series
-  int first = 0, nyrs = 0;
-  std::vector<float> row = std::vector<float>(kernel::maxser);  // one record's values
-};
-WgtState state;
-
 // One year: the year, then the values of every series with nine significant
 // digits, so that the series read back are the series parked: the weights
 // (written when they are saved or plotted) must not change the chronologies.
@@ -46,26 +38,30 @@ const Layout& record() {
   return l;
 }
 
+// The first nseries values of the record row.
+std::span<const float> values(const Weights& state, const series::Tsi1& st) {
+  return {state.row.data(), static_cast<std::size_t>(st.nseries)};
+}
+
 // Writes rows 1..nyrs of the store (nseries values each) to `unit`.
-void write_rows(int unit) {
-  auto& st = series::store();
+void write_rows(Weights& state, series::Tsi1& st, int unit) {
+  const auto row = kernel::vec(state.row);
   for (int i = 1; i <= state.nyrs; ++i) {
-    for (int j = 1; j <= st.nseries; ++j) state.row[static_cast<std::size_t>(j - 1)] = st.xser(i, j);
-    kernel::uwrite(unit, record(),
-                   {state.first + i - 1, std::span<const float>(state.row.data(), static_cast<std::size_t>(st.nseries))});
+    for (int j = 1; j <= st.nseries; ++j) row(j) = st.xser(i, j);
+    kernel::uwrite(unit, record(), {state.first + i - 1, values(state, st)});
   }
 }
 
 // Reads the records of `unit` (from its start) back into rows 1..nyrs.
-void read_rows(int unit) {
+void read_rows(Weights& state, series::Tsi1& st, int unit) {
   static const Layout in("(6x,1000e17.9)");
-  auto& st = series::store();
   kernel::urewind(unit);
+  const auto row = kernel::vec(state.row);
   for (int i = 1; i <= state.nyrs; ++i) {
     std::span<float> vals(state.row.data(), static_cast<std::size_t>(st.nseries));
     if (kernel::uread(unit, in, {vals}) != kernel::ReadStatus::ok)
       kernel::stop_after_pause(" *** robsum: cannot read back the scratch file " + kernel::uname(unit));
-    for (int j = 1; j <= st.nseries; ++j) st.xser(i, j) = vals[static_cast<std::size_t>(j - 1)];
+    for (int j = 1; j <= st.nseries; ++j) st.xser(i, j) = row(j);
   }
 }
 
@@ -73,31 +69,29 @@ using kernel::trimmed;
 
 }  // namespace
 
-void wgtstart(int first, int nyrs) {
-  static const Layout refused("(/1x,'*** biweight weights not kept: ',a)");
-  const auto& t = options::table();
+bool wgtstart(Weights& state, const series::Tsi1& st, const options::Icommands& t, int first, int nyrs) {
   const int plots = t[options::sumplots];
   state.on = t[options::meanchron] == 2 && (plots == 2 || plots == 3 || t[options::savefmt] > 0);
   state.iterated = false;
   state.first = first;
   state.nyrs = nyrs;
-  if (!state.on) return;
+  if (!state.on) return true;
   // The scratch records carry at most 1000 series; a store beyond that keeps
   // its series untouched instead.
-  auto& st = series::store();
   if (st.nseries > maxwgt) {
-    kernel::uwrite(kernel::console_out, refused, {"more than 1000 series"});
     state.on = false;
-    return;
+    return false;
   }
-  if (state.on && !kernel::uopen(series::luaux, wgtsfile, kernel::Open::fresh))
+  if (!kernel::uopen(series::luaux, wgtsfile, kernel::Open::fresh))
     kernel::stop_after_pause(std::string(" *** cannot create ") + wgtsfile);
+  return true;
 }
 
-void wgtyear(int row, int n, int iter, std::span<const float> sorted, std::span<const float> w) {
+void wgtyear(Weights& state, series::Tsi1& st, int row, int n, int iter, std::span<const float> sorted,
+             std::span<const float> w) {
   if (!state.on) return;
-  auto& st = series::store();
   if (n >= 6) state.iterated = true;
+  const auto rec = kernel::vec(state.row);
   for (int j = 1; j <= st.nseries; ++j) {
     const float v = st.xser(row, j);
     float wt = kernel::missing;
@@ -109,13 +103,13 @@ void wgtyear(int row, int n, int iter, std::span<const float> sorted, std::span<
         wt = w[static_cast<std::size_t>(at - sorted.begin())];
       }
     }
-    state.row[static_cast<std::size_t>(j - 1)] = wt;
+    rec(j) = wt;
   }
-  kernel::uwrite(series::luaux, record(),
-                 {state.first + row - 1, std::span<const float>(state.row.data(), static_cast<std::size_t>(st.nseries))});
+  kernel::uwrite(series::luaux, record(), {state.first + row - 1, values(state, st)});
 }
 
-void wgtend(char kind, int nyrs) {
+void wgtend(Weights& state, series::Tsi1& st, const options::Icommands& t, driver::Commands& cmd, char kind,
+            int nyrs) {
   static const Layout line85("(a85)");
   if (!state.on) return;
   state.on = false;
@@ -123,14 +117,11 @@ void wgtend(char kind, int nyrs) {
     kernel::uclose(series::luaux, true);
     return;
   }
-  auto& st = series::store();
-  auto& cmd = driver::commands();
-  const auto& t = options::table();
   // park the series, load the weights
   if (!kernel::uopen(series::lutmp, robfile, kernel::Open::fresh))
     kernel::stop_after_pause(std::string(" *** cannot create ") + robfile);
-  write_rows(series::lutmp);
-  read_rows(series::luaux);
+  write_rows(state, st, series::lutmp);
+  read_rows(state, st, series::luaux);
   kernel::uclose(series::luaux, true);
 
   if (t[options::savefmt] > 0) {
@@ -148,22 +139,22 @@ void wgtend(char kind, int nyrs) {
         kernel::uwrite(series::luaux, line85, {h});
       }
     }
-    static std::vector<float> work(kernel::maxlen);
-    static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
+    std::vector<float> work(kernel::maxlen);
+    std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
     series::sis({st.xser_data(), series::maxlen, series::maxser}, work.data(), st.nseries,
                 {st.detail_data(), series::detail_rows, 10}, st.idents, iw1.data(), iw2.data(), tag, t[options::savefmt]);
     kernel::uclose(series::luaux);
   }
 
   // median and hinges of the weights of each year: xwork and series 1 and 2
-  float* xwork = st.xwork();
+  const kernel::VecView<float> xwork{st.xwork(), nyrs};
   for (int i = 1; i <= nyrs; ++i) {
     int m = 0;
     for (int j = 1; j <= st.nseries; ++j)
-      if (st.xser(i, j) != kernel::missing) state.row[static_cast<std::size_t>(m++)] = st.xser(i, j);
+      if (st.xser(i, j) != kernel::missing) state.row[static_cast<std::size_t>(m++)] = st.xser(i, j);  // packed
     float med = kernel::missing, uh = kernel::missing, lh = kernel::missing, hs, lo, hi;
     if (m > 0) kernel::mfs(state.row, m, med, uh, lh, hs, lo, hi);
-    xwork[i - 1] = med;
+    xwork(i) = med;
     st.xser(i, 1) = lh;
     if (st.nseries >= 2) st.xser(i, 2) = uh;
   }
@@ -174,11 +165,11 @@ void wgtend(char kind, int nyrs) {
                       : kind == 'r' ? " residual data biweights (median & hinges)"
                       : kind == 'b' ? " rcs data biweights (median & hinges)"
                                     : " raw data biweights (median & hinges)";
-    plots::crnplt7(xwork, st.column(1), st.column(st.nseries >= 2 ? 2 : 1), nyrs, state.first, cmd.datafile, cap,
+    plots::crnplt7(xwork.data(), st.column(1), st.column(st.nseries >= 2 ? 2 : 1), nyrs, state.first, cmd.datafile, cap,
                    "years", "weights", cmd.pltflag, which);
   }
 
-  read_rows(series::lutmp);
+  read_rows(state, st, series::lutmp);
   kernel::uclose(series::lutmp, true);
 }
 

@@ -10,51 +10,23 @@
 
 #include "chronology/crnreport.h"
 #include "chronology/steps.h"
-#include "state/commands.h"
 #include "kernel/biwgt.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
-#include "kernel/layout.h"
 #include "kernel/random.h"
-#include "kernel/units.h"
+#include "state/commands.h"
 #include "state/icommands.h"
 #include "state/store.h"
 
 namespace chronology {
 
-using kernel::Layout;
-
 namespace {
 
 constexpr float tuning = 7.5f;  // biweight tuning constant of every mean
 
-// Efficiencies of the years of one call, above 1 and of at most 1; one entry
-// per year at most.
-std::array<float, kernel::maxlen> gains, losses;
-// Biweight weights of one year's values, in sorted order; one per series.
-std::array<float, kernel::maxser> weights;
-// The chronology before variance stabilization; one per year.
-std::array<float, kernel::maxlen> unstabilized;
-
 // Values of the years awaiting their bootstrap limits, worked in batches of
 // about this many values (the years of a batch go to the workers together).
 constexpr std::size_t bootbatch = std::size_t{1} << 20;
-
-const char* method_word(int meanchron) {
-  if (meanchron == 1) return "gaussian";
-  if (meanchron == 2) return "robust";
-  if (meanchron < 0) return "quantile";
-  return nullptr;
-}
-
-const char* console_name(char kind) {
-  switch (kind) {
-    case 's': return "standard tree-ring chronology";
-    case 'r': return "residual tree-ring chronology";
-    case 'b': return "age-aligned rcs chronology";
-    default: return "raw data chronology";
-  }
-}
 
 // Progress step of the console: the years that are multiples of it are shown.
 int progress_step(int nyrs) {
@@ -64,155 +36,194 @@ int progress_step(int nyrs) {
   return 500;
 }
 
-}  // namespace
+template <class T>
+std::span<T> span_of(kernel::VecView<T> v) {
+  return {v.data(), static_cast<std::size_t>(v.size())};
+}
 
-void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> agemean, std::span<float> chron,
-            std::span<float> w5, std::span<float> w6, std::span<float> sd, std::span<float> w8,
-            std::span<float> w9, float maxmean, float rbar, char kind, std::span<float> se,
-            std::span<float> lo, std::span<float> hi) {
-  static const Layout calc("(/1x,'calculate the ',a,1x,a)");
-  static const Layout progress("(4x,'year: ',i6)");
-  const auto& t = options::table();
-  auto& st = series::store();
-  const int meanchron = t[options::meanchron];
-  const bool boot = t[options::bootstrap] == 1;
-  const bool listing = t[options::printout] > 2;
-  const char letter = driver::commands().rdcode[0];
+// The span of the chronology: row nseries+1 of detail (nseries+2 for kind 'b').
+struct Span {
+  int first = 0, nyrs = 0;
+};
 
-  // 1. the same random numbers in every call
-  kernel::rand_state().seeds = robsum_seeds;
+Span chron_span(series::Tsi1& st, char kind) {
+  const int row = kind == 'b' ? st.nseries + 2 : st.nseries + 1;
+  const int first = st.detail(row, series::ify);
+  return {first, st.detail(row, series::ily) - first + 1};
+}
 
-  // 2. console line
-  if (const char* word = method_word(meanchron))
-    kernel::uwrite(kernel::console_out, calc, {word, console_name(kind)});
-
-  // 3. the span
-  const int spanrow = kind == 'b' ? st.nseries + 2 : st.nseries + 1;
-  const int first = st.detail(spanrow, series::ify);
-  const int last = st.detail(spanrow, series::ily);
-  const int nyrs = last - first + 1;
-  if (nyrs < 1 || st.nseries < 1) return;
-  const long room = std::max(nyrs, st.nseries);
+// Stops unless every array holds the years (and the series) robsum touches.
+void check_room(const ChronYears& out, const SumScratch& w, int nyrs, int nseries, bool boot) {
+  const long room = std::max(nyrs, nseries);
   kernel::need_capacity(static_cast<std::size_t>(kernel::maxlen), nyrs, "robsum", "years");
-  for (auto a : {segmean, agemean, chron, w5, w6, sd, w8, w9, se})
-    kernel::need_capacity(a.size(), room, "robsum", "values");
-  kernel::need_capacity(depth.size(), nyrs, "robsum", "depths");
+  for (auto a : {out.segmean, out.agemean, out.chron, w.w5, w.w6, out.sd, w.w8, w.w9, out.se})
+    kernel::need_capacity(static_cast<std::size_t>(a.size()), room, "robsum", "values");
+  kernel::need_capacity(static_cast<std::size_t>(out.depth.size()), nyrs, "robsum", "depths");
   if (boot) {
-    kernel::need_capacity(lo.size(), nyrs, "robsum", "lower limits");
-    kernel::need_capacity(hi.size(), nyrs, "robsum", "upper limits");
+    kernel::need_capacity(static_cast<std::size_t>(out.lo.size()), nyrs, "robsum", "lower limits");
+    kernel::need_capacity(static_cast<std::size_t>(out.hi.size()), nyrs, "robsum", "upper limits");
   }
+}
 
-  // 4. long listing
-  const BarScale scale = barscale(letter, maxmean);
-  if (listing) crnhead(meanchron, kind, scale);
+// The years awaiting their bootstrap limits and their values, one after the other.
+struct BootBatch {
+  std::vector<Bootyear> years;
+  std::vector<float> pools;
+  void add(std::size_t row, int n, float mean, const float* values) {
+    years.push_back({row, n, mean});
+    pools.insert(pools.end(), values, values + n);
+  }
+  void flush(const ChronYears& out) {
+    if (years.empty()) return;
+    bootlimits(pools, years, span_of(out.lo), span_of(out.hi));
+    years.clear();
+    pools.clear();
+  }
+};
 
-  // 5. weights scratch file
-  wgtstart(first, nyrs);
+// One year: the series present, their mean full length and age.
+struct YearValues {
+  int n = 0;
+  float seg = 0, age = 0;
+};
 
-  // 6. the years
-  const int step = progress_step(nyrs);
+// The values of the series present in row i (year `year`) into w8 and w5.
+YearValues gather(series::Tsi1& st, int i, int year, kernel::VecView<float> w8, kernel::VecView<float> w5) {
+  YearValues y;
+  for (int j = 1; j <= st.nseries; ++j) {
+    const float v = st.xser(i, j);
+    if (v == kernel::missing) continue;
+    y.seg += static_cast<float>(st.detail(j, series::ily) - st.detail(j, series::ify) + 1);
+    y.age += static_cast<float>(year - st.detail(j, series::ify) + 1);
+    ++y.n;
+    w8(y.n) = v;
+    w5(y.n) = v;
+  }
+  return y;
+}
+
+// What the year loop hands on: the counts of the efficiency lists.
+struct Efficiencies {
   int ngain = 0, nloss = 0;
+};
+
+// The years of the span in turn: their means into out, the weights step,
+// the bootstrap limits (in batches), the listing and the console progress.
+Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing, SumWork& work,
+                       const ChronYears& out, const SumScratch& w, const SumCall& call, Span span) {
+  const BarScale scale = barscale(call.stage, call.maxmean);
+  if (listing) crnhead(meanchron, call.kind, scale);
+  const int step = progress_step(span.nyrs);
+  const auto gains = kernel::vec(work.gains), losses = kernel::vec(work.losses);
+  const auto unstabilized = kernel::vec(work.unstabilized);
+  Efficiencies e;
   float eff = 0;  // kept from year to year where biwgt leaves it unset
   int iter = 0;
-  // the years awaiting their limits and their values
-  std::vector<Bootyear> bootyears;
-  std::vector<float> pools;
-  auto limits = [&] {
-    bootlimits(pools, bootyears, lo, hi);
-    bootyears.clear();
-    pools.clear();
-  };
-  for (int i = 1; i <= nyrs; ++i) {
-    const auto r = static_cast<std::size_t>(i - 1);
-    const int year = first + i - 1;
-    if (i == 1 || i == nyrs || year % step == 0) kernel::uwrite(kernel::console_out, progress, {year});
-    float seg = 0, age = 0;
-    int n = 0;
-    for (int j = 1; j <= st.nseries; ++j) {
-      const float v = st.xser(i, j);
-      if (v == kernel::missing) continue;
-      seg += static_cast<float>(st.detail(j, series::ily) - st.detail(j, series::ify) + 1);
-      age += static_cast<float>(year - st.detail(j, series::ify) + 1);
-      w8[static_cast<std::size_t>(n)] = v;
-      w5[static_cast<std::size_t>(n)] = v;
-      ++n;
-    }
-    depth[r] = n;
+  BootBatch batch;
+  for (int i = 1; i <= span.nyrs; ++i) {
+    const int year = span.first + i - 1;
+    if (i == 1 || i == span.nyrs || year % step == 0) robsum_progress(year);
+    YearValues y = gather(st, i, year, w.w8, w.w5);
+    const int n = y.n;
+    out.depth(i) = n;
     float mean = 0, s = 0, err = 0;
     if (n == 0) {
       // a year without series: 0 for measurements, the neutral index 1 otherwise
-      mean = letter == 'n' ? 0.0f : 1.0f;
+      mean = call.stage == 'n' ? 0.0f : 1.0f;
       // no limits for a year without series: 0, as the limit files expect
-      if (boot) lo[r] = hi[r] = 0;
-      wgtyear(i, 0, iter, w8, weights);
+      if (boot) out.lo(i) = out.hi(i) = 0;
+      wgtyear(work.wgt, st, i, 0, iter, span_of(w.w8), work.weights);
     } else {
       const float fn = static_cast<float>(n);
-      seg /= fn;
-      age /= fn;
-      std::fill_n(weights.begin(), n, 1.0f);
-      kernel::biwgt(options::table()[options::meanchron], w8, w9, tuning, n, mean, s, err, eff, iter, weights);
+      y.seg /= fn;
+      y.age /= fn;
+      std::fill_n(work.weights.begin(), n, 1.0f);
+      kernel::biwgt(meanchron, span_of(w.w8), span_of(w.w9), tuning, n, mean, s, err, eff, iter, work.weights);
       // the weights of the year's own mean, taken before the bootstrap reuses w8
-      wgtyear(i, n, iter, w8, weights);
+      wgtyear(work.wgt, st, i, n, iter, span_of(w.w8), work.weights);
       if (boot) {
-        bootyears.push_back({r, n, mean});
-        pools.insert(pools.end(), w5.begin(), w5.begin() + n);
-        if (pools.size() >= bootbatch) limits();
+        batch.add(static_cast<std::size_t>(i - 1), n, mean, w.w5.data());
+        if (batch.pools.size() >= bootbatch) batch.flush(out);
       }
       if (mean < 0) mean = 0;
     }
     if (listing) crnline(scale, year, n, mean, s, err, eff, iter);
     // a year without series has no efficiency of its own and enters neither list
     if (n > 0) {
-      if (eff > 1) gains[static_cast<std::size_t>(ngain++)] = eff;
-      else losses[static_cast<std::size_t>(nloss++)] = eff;
+      if (eff > 1) gains(++e.ngain) = eff;
+      else losses(++e.nloss) = eff;
     }
-    segmean[r] = seg;
-    agemean[r] = age;
-    chron[r] = mean;
-    sd[r] = s;
-    se[r] = err;
-    unstabilized[r] = mean;
+    out.segmean(i) = y.seg;
+    out.agemean(i) = y.age;
+    out.chron(i) = mean;
+    out.sd(i) = s;
+    out.se(i) = err;
+    unstabilized(i) = mean;
   }
-  if (!bootyears.empty()) limits();
+  batch.flush(out);
+  return e;
+}
 
+// Variance stabilization of an index chronology, with its report lines.
+void stabilize_step(int code, int printout, const ChronYears& out, const SumScratch& w, float rbar, Span span) {
+  const int n = span.nyrs;
+  std::copy_n(out.chron.begin(), n, w.w8.begin());
+  std::fill_n(w.w9.begin(), n, 1.0f);
+  stabilization_before(code, rbar, printout, span_of(w.w8), span_of(w.w9), span_of(out.chron), span.first, n);
+  const int stiff = stabilize_chron(code, span_of(out.chron), span_of(out.depth), span_of(w.w8), span_of(w.w9),
+                                    span.first, n, rbar);
+  stabilization_after(code, stiff, printout, span_of(w.w8), span_of(w.w9), span_of(out.chron), span.first, n);
+}
+
+// The bootstrap limits follow the stabilized chronology.
+void shift_limits(const ChronYears& out, const SumWork& work, int nyrs) {
+  for (int i = 1; i <= nyrs; ++i) {
+    const float shift = out.chron(i) - work.unstabilized[static_cast<std::size_t>(i - 1)];
+    if (shift != 0) {
+      out.lo(i) += shift;
+      out.hi(i) += shift;
+    }
+  }
+}
+
+// The statistics tables after the years.
+void statistics(series::Tsi1& st, int meanchron, SumWork& work, const ChronYears& out, const SumScratch& w,
+                const SumCall& call, Span span, Efficiencies e) {
+  const CrnStats c{meanchron, call.kind, call.stage, span.first, span.nyrs,
+                   span_of(out.depth), span_of(out.chron), span_of(out.sd),
+                   work.gains, e.ngain, work.losses, e.nloss,
+                   span_of(w.w9), span_of(w.w5), span_of(w.w6)};
+  crnreport(c, crnstats(c, st));
+}
+
+}  // namespace
+
+void robsum(series::Tsi1& st, const options::Icommands& opt, driver::Commands& cmd, SumWork& work,
+            const ChronYears& out, const SumScratch& scratch, const SumCall& call) {
+  const int meanchron = opt[options::meanchron];
+  const bool boot = opt[options::bootstrap] == 1;
+  // 1. the same random numbers in every call
+  kernel::rand_state().seeds = robsum_seeds;
+  // 2. console line
+  robsum_start(meanchron, call.kind);
+  // 3. the span
+  const Span span = chron_span(st, call.kind);
+  if (span.nyrs < 1 || st.nseries < 1) return;
+  check_room(out, scratch, span.nyrs, st.nseries, boot);
+  // 4.-6. weights scratch file, the years (and the long listing)
+  if (!wgtstart(work.wgt, st, opt, span.first, span.nyrs)) weights_refused();
+  const Efficiencies e = sum_years(st, meanchron, boot, opt[options::printout] > 2, work, out, scratch, call, span);
   // 7. variance stabilization of an index chronology (never of the
-  // age-aligned mean, whatever stage code it meets)
-  if (letter != 'n' && kind != 'b' && t[options::stabilize] != 0)
-    stabilize_chron(chron, depth, w8, w9, first, nyrs, rbar);
-
+  // age-aligned mean, whatever stage letter it meets)
+  const int code = opt[options::stabilize];
+  if (call.stage != 'n' && call.kind != 'b' && code != 0 && stabilizes(code))
+    stabilize_step(code, opt[options::printout], out, scratch, call.rbar, span);
   // 8. weights files and plot
-  wgtend(kind, nyrs);
-
+  wgtend(work.wgt, st, opt, cmd, call.kind, span.nyrs);
   // 9. bootstrap limits follow the stabilized chronology
-  if (boot) {
-    for (int i = 0; i < nyrs; ++i) {
-      const auto r = static_cast<std::size_t>(i);
-      const float shift = chron[r] - unstabilized[r];
-      if (shift != 0) {
-        lo[r] += shift;
-        hi[r] += shift;
-      }
-    }
-  }
-
+  if (boot) shift_limits(out, work, span.nyrs);
   // 10. statistics tables
-  CrnStats c;
-  c.meanchron = meanchron;
-  c.kind = kind;
-  c.letter = letter;
-  c.first = first;
-  c.nyrs = nyrs;
-  c.depth = depth;
-  c.chron = chron;
-  c.sd = sd;
-  c.gain = gains;
-  c.ngain = ngain;
-  c.loss = losses;
-  c.nloss = nloss;
-  c.w1 = w9;
-  c.w2 = w5;
-  c.w3 = w6;
-  crnstats(c);
+  statistics(st, meanchron, work, out, scratch, call, span, e);
 }
 
 }  // namespace chronology

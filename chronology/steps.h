@@ -4,6 +4,19 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
+
+#include "kernel/consts.h"
+
+namespace series {
+struct Tsi1;
+}
+namespace options {
+struct Icommands;
+}
+namespace driver {
+struct Commands;
+}
 
 namespace chronology {
 
@@ -28,19 +41,37 @@ struct Bootyear {
 void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, std::span<float> lo,
                 std::span<float> hi);
 
-// stabilize_chron: variance stabilization of chron(1..nyrs) by `stabilize`
-//   (1 and 2 rbar weighted, |code| >= 10 spline); w8 receives the
-//   unstabilized chronology, w9 the curve or the effective numbers.
-void stabilize_chron(std::span<float> chron, std::span<const int> depth, std::span<float> w8, std::span<float> w9,
-                     int first, int nyrs, float rbar);
+// stabilize_chron: variance stabilization of chron(1..nyrs) by the code of
+//   `stabilize` (1 and 2 rbar weighted, |code| >= 10 spline), from the
+//   unstabilized chronology in w8 (w9 ones on entry); w9 receives the curve
+//   or the effective numbers.  Returns the spline's cutoff in years (the
+//   code for the rbar weighting).  A negative rbar leaves chron as it is.
+int stabilize_chron(int code, std::span<float> chron, std::span<const int> depth, std::span<float> w8,
+                    std::span<float> w9, int first, int nyrs, float rbar);
+
+// stabilizes: the code of `stabilize` asks for a stabilization; rbar_weighted:
+// by the effective number of series (codes 1 and 2).
+inline bool rbar_weighted(int code) { return code == 1 || code == 2; }
+inline bool stabilizes(int code) { return rbar_weighted(code) || code <= -10 || code >= 10; }
 
 // The weights step of a biweight chronology: wgtstart before the first year,
 // wgtyear after each year's mean (sorted values and their weights, n = 0 for
 // a year without series), wgtend after the stabilization (it saves the weights
 // and, with summary plots asked for, plots their yearly median and hinges).
-void wgtstart(int first, int nyrs);
-void wgtyear(int row, int n, int iter, std::span<const float> sorted, std::span<const float> w);
-void wgtend(char kind, int nyrs);
+// Its state lives in the caller's Weights, made once per data file.
+struct Weights {
+  bool on = false;       // the step runs in this call
+  bool iterated = false; // some year had 6 or more series
+  int first = 0, nyrs = 0;
+  std::vector<float> row = std::vector<float>(kernel::maxser);  // one record's values
+};
+
+// wgtstart: false when the weights are not kept because the store holds more
+//   series than a scratch record carries (the caller says so).
+bool wgtstart(Weights& w, const series::Tsi1& st, const options::Icommands& opt, int first, int nyrs);
+void wgtyear(Weights& w, series::Tsi1& st, int row, int n, int iter, std::span<const float> sorted,
+             std::span<const float> wts);
+void wgtend(Weights& w, series::Tsi1& st, const options::Icommands& opt, driver::Commands& cmd, char kind, int nyrs);
 
 }  // namespace chronology
 
@@ -53,9 +84,9 @@ namespace chronology {
 //   and y over the reference years ref1..last.  ref1 = ref2 = 0 takes the
 //   whole chronology (and writes it back).  Years without series are not
 //   written in out; neff(1..n) gets n' (0 without series).
-// rbar < 0: a console message, nothing changed.  n < 1 or an empty reference
-//   period: a message, a wait for RETURN and the stop.
-void stabbm(std::span<const float> x, std::span<const int> cnt, int first, int last, int n, int& ref1, int& ref2,
+// Returns false, nothing changed, for rbar < 0 (the caller says why).  n < 1
+//   or an empty reference period: the stop path, after a wait for RETURN.
+bool stabbm(std::span<const float> x, std::span<const int> cnt, int first, int last, int n, int& ref1, int& ref2,
             float rbar, std::span<float> out, std::span<float> neff);
 
 }  // namespace chronology

@@ -9,6 +9,7 @@
 
 #include "autoregression/armod.h"
 #include "autoregression/filters.h"
+#include "autoregression/arreport.h"
 #include "autoregression/pool.h"
 #include "chronology/crnreport.h"
 #include "driver/chronstage.h"
@@ -19,7 +20,10 @@
 #include "kernel/memcof.h"
 #include "kernel/moment.h"
 #include "kernel/units.h"
+#include "plots/arhist1.h"
 #include "plots/crnplt3.h"
+#include "kernel/console.h"
+#include "state/icommands.h"
 #include "state/commands.h"
 #include "state/logunits.h"
 #include "state/store.h"
@@ -45,6 +49,7 @@ struct ArWork {
                                       std::vector<float>(autoregression::filter_room)};
   std::vector<float> arcoef = std::vector<float>(static_cast<std::size_t>(12) * kernel::maxser, 0.0f);
   std::vector<int> sel = std::vector<int>(kernel::maxser, 1);
+  autoregression::OutBooks books;  // the outlier books of the robust models
 };
 
 ArWork& arwork() {
@@ -63,6 +68,35 @@ Pooled& pooled() {
   return p;
 }
 
+namespace {
+
+// The pooled model of every series (all selected) into m, with its console
+// lines, report section and plot.
+void pooled_model(series::Tsi1& st, ArWork& a, Pooled& m, int nyrs) {
+  const auto& opt = options::table();
+  const int order = opt[options::poolorder];
+  autoregression::pool_start();
+  const autoregression::PoolResult res =
+      autoregression::pool(st.xser_data(), st.nseries, nyrs, kernel::maxlen, kernel::maxser, st.detail_data(),
+                           std::span<const int>(a.sel.data(), static_cast<std::size_t>(st.nseries)), order);
+  for (const int off : res.left_out) {
+    autoregression::pool_left_out(off);
+    kernel::pause("");
+  }
+  const autoregression::PoolFit& f = res.fit;
+  m.phi.fill(0.0f);
+  m.p = f.p;
+  std::copy_n(f.phi.begin(), f.p, m.phi.begin());
+  m.rsq = f.rsq;
+  m.vinfl = f.vinfl;
+  autoregression::poolreport(f, order);
+  // the model's page, also for order 0
+  if (opt[options::sumplots] == 2 || opt[options::sumplots] == 3 || opt[options::poolplot] == 1)
+    plots::arhist1(f.plot.data(), autoregression::poolmax + 1, commands().datafile, nyrs);
+}
+
+}  // namespace
+
 bool autoregressive_stages() {
   static const Layout poolhead("(/1x,'|======================= pooled autoregression analysis =======================|')");
   static const Layout serhead("(/1x,'|================== individual series autoregression analyses =================|')");
@@ -73,15 +107,14 @@ bool autoregressive_stages() {
   Pooled& m = pooled();
   kernel::uwrite(series::luout, poolhead);
   std::fill_n(a.sel.begin(), st.nseries, 1);
-  commands().pooldiag.assign(1, 'n');
-  m.phi.fill(0.0f);
-  autoregression::pool(st.xser_data(), st.nseries, r.nyrs, m.p, m.phi, m.rsq, kernel::maxlen, kernel::maxser,
-                       st.detail_data(), std::span<const int>(a.sel.data(), static_cast<std::size_t>(st.nseries)),
-                       m.vinfl);
+  pooled_model(st, a, m, r.nyrs);
   kernel::uwrite(series::luout, serhead);
-  autoregression::armod(tsi2().view(), a.w[0], a.w[1],
-                        a.w[2], a.w[3], a.w[4], a.w[5], kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser},
-                        m.p, kernel::MatView<float>{r.serstats.data(), kernel::maxser, series::serstat_cols});
+  Commands& c = commands();
+  const bool batch = !c.batchmode.empty() && (c.batchmode[0] == 'y' || c.batchmode[0] == 'Y');
+  autoregression::armod(st, options::table(), c, batch, a.books, tsi2().view(),
+                        {a.w[0], a.w[1], a.w[2], a.w[3], a.w[4], a.w[5]},
+                        kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser}, m.p,
+                        kernel::MatView<float>{r.serstats.data(), kernel::maxser, series::serstat_cols});
   if (r.snap[options::savefmt] > 0) save_series("_res", "  res", "res");
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
@@ -123,10 +156,10 @@ void residual_chronology_stage(float rbar) {
       std::string title = "tree ring residuals with mean";
       plots::crnplt3(title, "years", "indices (y)", 4);
     }
-    chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|",
-                          span_of(res, n), w.depth, n, w.w8);
-    chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|",
-                              span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);
+    const chronology::Acf acf = chronology::chron_acf(span_of(res, n), w.depth, n, w.w8);
+    const chronology::ArModel model = chronology::chron_armodel(span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);
+    chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|", acf);
+    chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|", model);
   };
   chronology_stage(Chron::res, rbar, steps);
 }
@@ -143,12 +176,6 @@ void kvl_chronology_stage() {
     autoregression::commie1(span_of(kvl, n), w.depth, arwork().w[5], n, m.phi, m.p, autoregression::filter_room);
   };
   steps.own = [] {
-    static const Layout gauss("(/1x,'|---------------- gaussian mean korvel chronology statistics ------------------|')");
-    static const Layout robust("(/1x,'|----------------- robust mean korvel chronology statistics -------------------|')");
-    static const Layout head(
-        "(//2x,'first    last    total    mean    stdrd    skew    kurtosis    mean    serial'"
-        "/3x,'year    year    years   index     dev     coeff     coeff     sens     corr')");
-    static const Layout line("(i7,i8,i9,2f8.3,f9.3,f11.3,2f9.3)");
     Run& r = run();
     ChronWork& w = chronwork();
     Pooled& m = pooled();
@@ -169,15 +196,12 @@ void kvl_chronology_stage() {
         w.hi[k] = xwork[i - 1] + (w.hi[k] - built) * f;
       }
     }
-    float ave, adev, sdev, var, skew, kurt, sens, ac1;
-    kernel::moment1(span_of(kvl, n), w.depth, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    kernel::uwrite(series::luout, r.snap[options::meanchron] == 1 ? gauss : robust);
-    kernel::uwrite(series::luout, head);
-    kernel::uwrite(series::luout, line, {r.first, r.first + n - 1, n, ave, sdev, skew, kurt, sens, ac1});
-    chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|",
-                          span_of(kvl, n), w.depth, n, w.w8);
-    chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|",
-                              span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
+    const chronology::Moments mom = chronology::chron_moments(span_of(kvl, n), w.depth, n);
+    const chronology::Acf acf = chronology::chron_acf(span_of(kvl, n), w.depth, n, w.w8);
+    const chronology::ArModel model = chronology::chron_armodel(span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
+    chronology::kvl_moments_table(r.snap[options::meanchron], mom, r.first, n);
+    chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|", acf);
+    chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|", model);
     chronwork().residuals = true;
     // (the bootstrap block that follows reads neither the depth nor the errors)
     // counts of the records: the sample depth of the year table; errors: a

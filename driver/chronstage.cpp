@@ -11,10 +11,12 @@
 #include "state/commands.h"
 #include "state/yeartable.h"
 #include "kernel/layout.h"
+#include "kernel/matview.h"
 #include "kernel/units.h"
 #include "plots/crnplt3.h"
 #include "plots/hooks.h"
 #include "state/logunits.h"
+#include "state/icommands.h"
 #include "state/store.h"
 #include "series/trrw.h"
 #include "state/curvecodes.h"
@@ -26,7 +28,7 @@ using kernel::Layout;
 namespace {
 
 
-std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
+kernel::VecView<float> column(int col) { return {&tsi2().crntab(1, col), Tsi2::rows}; }
 
 bool raw_gate(const Snapshot& s) { return s[options::meanchron] != 0; }
 bool std_gate(const Snapshot& s) { return s[options::det1] != curves::nodetrend && s[options::meanchron] != 0; }
@@ -73,6 +75,14 @@ ChronWork& chronwork() {
   return w;
 }
 
+void mean_chronology(ChronWork& w, int col, float maxmean, float rbar, char kind, char stage) {
+  using kernel::vec;
+  const chronology::ChronYears out{vec(w.depth), column(segcol), column(agecol), column(col),
+                                   vec(w.sd),    vec(w.se),      vec(w.lo),      vec(w.hi)};
+  chronology::robsum(series::store(), options::table(), commands(), w.sum, out, {vec(w.w5), vec(w.w6), vec(w.w8), vec(w.w9)},
+                     {maxmean, rbar, kind, stage});
+}
+
 void write_chronology(const ChronKind& k, const std::string& tag) {
   static const Layout line("(a)");
   Run& r = run();
@@ -108,13 +118,13 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   ChronWork& w = chronwork();
   // 2.-4. stage code, header lines of the data file, heading
   if (k.rdcode) c.rdcode = k.rdcode;
+  const char stage = c.rdcode[0];  // the stage letter (the kvl stage keeps the residual one)
   if (k.restore) c.hdrlines = r.hdrcopy;
   kernel::uwrite(series::luout, heading_line, {k.heading});
   // 5. the chronology into its column
   if (steps.build) steps.build();
   else
-    chronology::robsum(w.depth, column(segcol), column(agecol), column(k.column), w.w5, w.w6, w.sd, w.w8, w.w9,
-                       r.maxmean, rbar, k.letter, w.se, w.lo, w.hi);
+    mean_chronology(w, k.column, r.maxmean, rbar, k.letter, stage);
   // 6. depth, empty years, xwork
   float* xwork = series::store().xwork();
   for (int i = 1; i <= r.nyrs; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chronology/robsum.h"
 #include "kernel/consts.h"
 
 namespace driver {
@@ -21,6 +22,7 @@ struct ChronWork {
   std::vector<float> se = std::vector<float>(kernel::maxlen, 0.0f);  // standard errors
   std::vector<float> lo = se, hi = se;                                // bootstrap limits
   std::vector<float> w5 = se, w6 = se, sd = se, w8 = se, w9 = se;     // robsum's work arrays
+  chronology::SumWork sum;                                            // robsum's own work
   // the limit span of the bootstrap limits, found by the raw stage and kept
   // by calendar years: its first year and its length (0: no span)
   int spanfirst = 0, spanlen = 0;
@@ -32,6 +34,11 @@ struct ChronWork {
   int agerows = 0;
 };
 ChronWork& chronwork();
+
+// mean_chronology: robsum into year-table column `col` (segment lengths and
+//   ages into their columns, the other yearly arrays into w) with the kind
+//   and stage letters of the chronology, the largest series mean and rbar.
+void mean_chronology(ChronWork& w, int col, float maxmean, float rbar, char kind, char stage);
 
 // The four chronology kinds, in the order the stages run.
 // rcs: the age-aligned mean of regional curve standardization, by age rows.

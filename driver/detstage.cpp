@@ -77,8 +77,7 @@ void rcs(DetWork& dw) {
   // 7. the age-aligned series
   if (t[options::savefmt] > 0) save_series("_rcs_raw", "  rcs", "raw");
   // 8. their mean, never stabilized
-  chronology::robsum(w.depth, column(segcol), column(agecol), column(rcscol), w.w5, w.w6, w.sd, w.w8, w.w9, r.maxmean,
-                     0.0f, 'b', w.se, w.lo, w.hi);
+  mean_chronology(w, rcscol, r.maxmean, 0.0f, 'b', commands().rdcode[0]);
   // 9.-11. xwork, the series with their mean, the year-table columns
   float* xwork = s.xwork();
   for (int k = 1; k <= a.l0; ++k) xwork[k - 1] = tsi2().crntab(k, rcscol);

@@ -75,7 +75,7 @@ void release_stage() {
       int n = std::min(s.detail(j, series::ily) - first + 1, kernel::maxlen);
       const int row = s.row_of_year(first);
       for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = s.xser(row + i, j);
-      autoregression::nowacki(x, s.idents[static_cast<std::size_t>(j - 1)], first, n, w, pct, k, pref, rm, se, pgc,
+      autoregression::nowacki(options::table()[options::standdyn], x, s.idents[static_cast<std::size_t>(j - 1)], first, n, w, pct, k, pref, rm, se, pgc,
                               kernel::maxlen, plotsw);
       if (plotsw <= 0 || !release_dialogue(w, pct, k, pref)) break;
     }

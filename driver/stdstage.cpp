@@ -22,7 +22,8 @@ void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {
       "(/1x,'|-------------------- final adjusted chronology statistics --------------------|')");
   const auto n = static_cast<std::size_t>(nyrs);
   kernel::uwrite(series::luout, head);
-  chronology::moments_table(std::span<const float>(chron, n), std::span<const int>(depth, n), first, nyrs);
+  chronology::moments_table(chronology::chron_moments(std::span<const float>(chron, n), std::span<const int>(depth, n), nyrs),
+                            first, nyrs);
 }
 
 void std_chronology_stage(float rbar) {

@@ -54,17 +54,22 @@ void fill(int nser, int n) {
 // Runs armod with the options given, the report captured.
 std::string console;  // the console of the last run
 
-std::vector<std::string> run_armod(Tables& t, int method, int serorder, int printout, int pooled) {
+// batch: batch mode.  The store is the program's own: the robust methods'
+// scratch records (series::put_series, get_series) work on it.
+std::vector<std::string> run_armod(Tables& t, int method, int serorder, int printout, int pooled, bool batch = false) {
   testing_support::TempDir dir;
-  auto& o = options::table();
+  options::Icommands o;
   o[options::armethod] = method;
   o[options::serorder] = serorder;
   o[options::printout] = printout;
-  driver::commands().datafile = dir.file("site");  // the robust methods' files go to the test's folder
+  driver::Commands cmd;
+  cmd.datafile = dir.file("site");  // the robust methods' files go to the test's folder
+  OutBooks books;
   EXPECT_TRUE(kernel::uopen(series::luout, dir.file("out"), kernel::Open::fresh));
   kernel::set_console(nullptr, std::fopen(dir.file("console").c_str(), "w"));
-  armod(kernel::MatView<float>{t.crntab.data(), 5000, 16}, t.w[0], t.w[1], t.w[2], t.w[3], t.w[4], t.w[5],
-        kernel::MatView<float>{t.arcoef.data(), 12, 1500}, pooled, kernel::MatView<float>{t.serstats.data(), 1500, 12});
+  armod(series::store(), o, cmd, batch, books, kernel::MatView<float>{t.crntab.data(), 5000, 16},
+        {t.w[0], t.w[1], t.w[2], t.w[3], t.w[4], t.w[5]}, kernel::MatView<float>{t.arcoef.data(), 12, 1500}, pooled,
+        kernel::MatView<float>{t.serstats.data(), 1500, 12});
   kernel::uclose(series::luout);
   kernel::set_console(nullptr, nullptr);
   console = testing_support::read_file(dir.file("console"));
@@ -84,7 +89,6 @@ TEST(Armod, PooledOrderZeroGivesTheCentredSeriesPlusOne) {
   auto& s = series::store();
   const float v[4] = {-1.3f, -0.4f, 1.7f, 0.0f};  // mean 0
   for (int k = 0; k < 4; ++k) s.xser(1 + k, 1) = v[k];
-  driver::commands().batchmode = "n";
   run_armod(t, 1, 0, 2, 0);
   EXPECT_NEAR(s.xser(1, 1), 0.0f, 1e-6f);  // -1.3 + 1 raised to 0
   EXPECT_NEAR(s.xser(2, 1), 0.6f, 1e-6f);
@@ -101,7 +105,6 @@ TEST(Armod, PooledOrderZeroGivesTheCentredSeriesPlusOne) {
 TEST(Armod, ReportLayoutOfFortyFiveSeriesOfOrderSeven) {
   Tables t;
   fill(45, 80);
-  driver::commands().batchmode = "n";
   for (int j = 1; j <= 60; ++j)
     for (int c = 13; c <= 16; ++c) t.crntab[static_cast<std::size_t>(j - 1 + (c - 1) * 5000)] = 2.385f;
   auto& s = series::store();
@@ -140,7 +143,6 @@ TEST(Armod, ReportLayoutOfFortyFiveSeriesOfOrderSeven) {
 TEST(Armod, PrintoutOneGivesOnlyTheSummaries) {
   Tables t;
   fill(5, 40);
-  driver::commands().batchmode = "n";
   const auto lines = run_armod(t, 2, -1, 1, 2);
   EXPECT_EQ(count(lines, "individual series"), 0);
   EXPECT_EQ(count(lines, "statistics of prewhitened tree-ring data"), 0);
@@ -153,7 +155,6 @@ TEST(Armod, PrintoutOneGivesOnlyTheSummaries) {
 TEST(Armod, OneSeriesSummaries) {
   Tables t;
   fill(1, 30);
-  driver::commands().batchmode = "n";
   const auto lines = run_armod(t, 1, 2, 2, 0);
   std::size_t sd = 0, res_sd = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -170,15 +171,13 @@ TEST(Armod, BatchOrderOptionsOfTheDetailTable) {
   Tables t;
   fill(4, 90);
   auto& s = series::store();
-  driver::commands().batchmode = "y";
   for (int i = 1; i <= 4; ++i) s.detail(i, series::ips) = 2;
   s.detail(2, series::ips) = -1;
   s.detail(3, series::ips) = 0;   // the pooled order
   s.detail(4, series::ips) = 12;  // above 10: the run's option
   std::vector<double> second;
   for (int k = 2; k <= 91; ++k) second.push_back(s.xser(k, 2));
-  run_armod(t, 1, 1, 2, 4);
-  driver::commands().batchmode = "n";
+  run_armod(t, 1, 1, 2, 4, true);
   EXPECT_EQ(console.substr(47), " *** series S4      : order option  12 above 10; the order option   1 is used\n");
   EXPECT_EQ(t.ar(12, 1), 2.0f);
   EXPECT_EQ(t.ar(12, 2), static_cast<float>(oracle::burg(second, 11, -1).p));

@@ -20,8 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The store of the scratch records and the save file is the program's own
+// (series::put_series, get_series and save_store work on it): it is handed
+// in as the store of the books.
 struct Books {
   testing_support::TempDir dir;
+  OutBooks books;
+  options::Icommands opt;
+  driver::Commands cmd;
+  series::Tsi1& st = series::store();
   std::vector<float> crntab = std::vector<float>(static_cast<std::size_t>(5000) * 16, -9.99f);
   std::vector<float> w1 = std::vector<float>(5000, 1.0f), w2 = w1, w4 = w1, w5 = w1, w6 = w1;
   kernel::MatView<float> tab() { return {crntab.data(), 5000, 16}; }
@@ -29,13 +36,12 @@ struct Books {
 
   // `spans`: first year and length of each series; the data set starts in 1901.
   Books(int method, int savefmt, const std::vector<std::pair<int, int>>& spans) {
-    auto& o = options::table();
-    o[options::armethod] = method;
-    o[options::arplot] = 0;
-    o[options::sumplots] = 0;
-    o[options::savefmt] = savefmt;
-    driver::commands().datafile = dir.file("site");
-    auto& s = series::store();
+    opt[options::armethod] = method;
+    opt[options::arplot] = 0;
+    opt[options::sumplots] = 0;
+    opt[options::savefmt] = savefmt;
+    cmd.datafile = dir.file("site");
+    auto& s = st;
     s.reset();
     s.nseries = static_cast<int>(spans.size());
     int last = 1901;
@@ -49,13 +55,21 @@ struct Books {
     }
     s.detail(s.nseries + 1, series::ify) = 1901;
     s.detail(s.nseries + 1, series::ily) = last;
-    outstart(tab());
+    outstart(books, st, opt, cmd, tab());
   }
   // The per-series step of series i with the outlier series o.
   std::vector<float> series_step(int i, std::vector<float> o) {
     o.resize(5000, 1.0f);
-    outseries(i, tab(), w1, w2, o, w4, w5, w6);
+    outseries(books, st, cmd, i, tab(), w1, w2, o, w4, w5, w6);
     return o;
+  }
+  void record(int i, const std::vector<float>& o) { outrecord(st, i, o); }
+  void close() {
+    // the save routine of the series folder (series::sis) still reads the
+    // format from the program's option table
+    options::table()[options::savefmt] = opt[options::savefmt];
+    outclose(books, st, opt, cmd, tab(), w5, w6);
+    options::table().reset();
   }
 };
 
@@ -66,19 +80,19 @@ TEST(AutoregressiveOutliers, CountsFromTheSeriesOwnMean) {
   // mean 1.026: year 3 lies 0.474 above it, year 5 0.426 below; the others
   // come back as 1.0 exactly
   const auto o = b.series_step(1, {1.05f, 0.98f, 1.5f, 1.0f, 0.6f});
-  outrecord(1, o);
+  b.record(1, o);
   const float want[5] = {1.0f, 1.0f, 1.5f, 1.0f, 0.6f};
   for (int t = 0; t < 5; ++t) EXPECT_EQ(o[static_cast<std::size_t>(t)], want[t]) << t;
   EXPECT_EQ(b.cell(3, 14), 1.0f);
   EXPECT_EQ(b.cell(5, 13), -1.0f);
   // within 0.1 of 1.0 everywhere: no outliers, 1.0 throughout
   const auto q = b.series_step(2, {1.09f, 0.95f, 0.91f, 1.0f});
-  outrecord(2, q);
+  b.record(2, q);
   for (int t = 0; t < 4; ++t) EXPECT_EQ(q[static_cast<std::size_t>(t)], 1.0f);
   for (int r : {2, 4}) EXPECT_EQ(b.cell(r, 13) + b.cell(r, 14), 0.0f);
   EXPECT_EQ(b.w4[0], 1.0f);  // the reference line of the plot
   EXPECT_EQ(b.w4[3], 1.0f);
-  outclose(b.tab(), b.w5, b.w6);
+  b.close();
 }
 
 // Three series over six years: two negative and one positive outlier in year
@@ -94,9 +108,9 @@ TEST(AutoregressiveOutliers, YearlyFractionsAndTheStoreRestored) {
     for (int i = 1; i <= 3; ++i) {
       for (int t = 1; t <= 6; ++t) s.xser(t, i) = 0.0123456f * static_cast<float>(t * i) - 0.1f;
       const auto o = b.series_step(i, outs[static_cast<std::size_t>(i - 1)]);
-      outrecord(i, o);
+      b.record(i, o);
     }
-    outclose(b.tab(), b.w5, b.w6);
+    b.close();
     EXPECT_EQ(b.cell(4, 13), -2.0f);
     EXPECT_EQ(b.cell(4, 14), 1.0f);
     EXPECT_FLOAT_EQ(b.cell(4, 15), -0.2f);

@@ -31,11 +31,7 @@ std::vector<float> wavy(int n) {
   return v;
 }
 
-class Nowacki : public ::testing::Test {
- protected:
-  void SetUp() override { options::table()[options::standdyn] = 2; }
-  void TearDown() override { options::table().reset(); }
-};
+class Nowacki : public ::testing::Test {};
 
 // 100 years smoothed, w = 10: 98 values from the second year, 89 running
 // means, 79 growth changes; nothing beyond them is written.
@@ -43,7 +39,7 @@ TEST_F(Nowacki, HundredYearsSmoothed) {
   const std::vector<float> orig = wavy(100);
   Vectors v(orig);
   int first = 1701, n = 100, plotsw = 0;
-  autoregression::nowacki(v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
   EXPECT_EQ(n, 98);
   EXPECT_EQ(first, 1702);
   EXPECT_EQ(plotsw, 0);
@@ -81,7 +77,7 @@ TEST_F(Nowacki, UnsmoothedKeepsTheSeries) {
   for (const char pref : {'N', 'n', ' ', 'x'}) {
     Vectors v(orig);
     int first = 1850, n = 20, plotsw = 0;
-    autoregression::nowacki(v.x, "ABC01   ", first, n, 5, 25, 2, pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+    autoregression::nowacki(2, v.x, "ABC01   ", first, n, 5, 25, 2, pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
     EXPECT_EQ(n, 20);
     EXPECT_EQ(first, 1850);
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(v.x[i], orig[i]);
@@ -112,7 +108,7 @@ TEST_F(Nowacki, ShortSeries) {
     SCOPED_TRACE(c.n);
     Vectors v(wavy(c.n));
     int first = 1900, n = c.n, plotsw = 0;
-    autoregression::nowacki(v.x, "S", first, n, 10, 25, 2, c.pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+    autoregression::nowacki(2, v.x, "S", first, n, 10, 25, 2, c.pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
     EXPECT_EQ(n, c.n_after);
     EXPECT_EQ(first, c.first_after);
     EXPECT_EQ(v.rm[static_cast<std::size_t>(c.nrm)], sentinel);
@@ -133,7 +129,7 @@ TEST_F(Nowacki, ZeroRunningMean) {
   for (int i = 0; i < 5; ++i) x[static_cast<std::size_t>(i)] = 0.0f;
   Vectors v(x);
   int first = 1900, n = 30, plotsw = 0;
-  autoregression::nowacki(v.x, "S", first, n, 5, 25, 2, 'N', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, v.x, "S", first, n, 5, 25, 2, 'N', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
   EXPECT_EQ(v.rm[0], 0.0f);
   EXPECT_EQ(v.pgc[0], kernel::undefined);
   for (std::size_t j = 1; j < 21; ++j) EXPECT_TRUE(std::isfinite(v.pgc[j])) << j;
@@ -143,29 +139,22 @@ TEST_F(Nowacki, ZeroRunningMean) {
 TEST_F(Nowacki, CountCutToTheRoom) {
   std::vector<float> x(40, 1.0f), rm(40, sentinel), se(40, sentinel), pgc(40, sentinel);
   int first = 1900, n = 5000, plotsw = 0;
-  autoregression::nowacki(x, "S", first, n, 5, 25, 2, 'N', rm, se, pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, x, "S", first, n, 5, 25, 2, 'N', rm, se, pgc, kernel::maxlen, plotsw);
   EXPECT_EQ(n, 40);
   EXPECT_EQ(rm[35], 1.0f);
 }
 
 using plots_test::PlotTest;
-class NowackiPlot : public PlotTest {
- protected:
-  void TearDown() override {
-    options::table().reset();
-    PlotTest::TearDown();
-  }
-};
+class NowackiPlot : public PlotTest {};
 
 // With the plot switch on, the page of the series: index years from the
 // first smoothed year + w - 1, the growth changes as computed, the method of
 // standdyn, and "n" clears the switch.
 TEST_F(NowackiPlot, PageOfTheSeries) {
-  options::table()[options::standdyn] = 3;
   Vectors v(wavy(100));
   int first = 1701, n = 100, plotsw = 1;
   answers("n\n");
-  autoregression::nowacki(v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(3, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
   EXPECT_EQ(plotsw, 0);
   const auto ls = lines();
   ASSERT_GE(ls.size(), 1u);

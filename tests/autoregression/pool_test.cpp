@@ -3,9 +3,11 @@
 // centring and report section.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "autoregression/arreport.h"
 #include "autoregression/pool.h"
 #include "state/commands.h"
 #include "kernel/units.h"
@@ -298,18 +300,16 @@ TEST(Pool, CentresTheSelectedSeriesAndWritesItsSection) {
   testing_support::TempDir dir;
   ASSERT_TRUE(kernel::uopen(series::luout, dir.file("out"), kernel::Open::fresh));
   kernel::set_console(nullptr, std::fopen(dir.file("console").c_str(), "w"));
-  driver::commands().pooldiag = "n";
-  options::table()[options::poolorder] = 0;
   Store s = staggered(12, 77u, 50);
   for (int t = s.fy(1); t <= s.ly(1); ++t) s.at(t, 1) += 3.5f;  // off centre
   const std::vector<float> before = s.x;
   std::vector<int> sel(12, 1);
   sel[4] = 0;
-  int p = -1;
-  float rsq = -1, vinfl = -1;
-  std::vector<float> phi(10, 2.385f);
-  PoolFit fit;
-  pool(s.x.data(), 12, s.ly(13) - s.fy(13) + 1, p, phi, rsq, ld, nmax, s.iyr.data(), sel, vinfl, &fit);
+  const int nyrs = s.ly(13) - s.fy(13) + 1;
+  const PoolResult res = pool(s.x.data(), 12, nyrs, ld, nmax, s.iyr.data(), sel, 0);
+  EXPECT_TRUE(res.left_out.empty());
+  pool_start();
+  poolreport(res.fit, 0);
   kernel::uclose(series::luout);
   kernel::set_console(nullptr, nullptr);
   for (int i = 1; i <= 12; ++i) {
@@ -330,10 +330,13 @@ TEST(Pool, CentresTheSelectedSeriesAndWritesItsSection) {
     if (before[k] == -9.99f) {
       EXPECT_EQ(s.x[k], -9.99f);
     }
-  EXPECT_EQ(p, fit.p);
-  EXPECT_EQ(rsq, fit.rsq);
-  EXPECT_EQ(vinfl, fit.vinfl);
-  for (int j = p; j < 10; ++j) EXPECT_EQ(phi[static_cast<std::size_t>(j)], 2.385f);
+  // the model of the centred series: that of their pooled sums
+  std::array<float, 11> c{};
+  poolsums(s.x.data(), 12, ld, nmax, s.iyr.data(), sel, std::vector<int>(12, 1), c);
+  const PoolFit want = poolfit(c, nyrs, 0);
+  EXPECT_EQ(res.fit.p, want.p);
+  EXPECT_EQ(res.fit.rsq, want.rsq);
+  EXPECT_EQ(res.fit.vinfl, want.vinfl);
   const auto lines = testing_support::read_lines(dir.file("out"));
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(lines[0], "");

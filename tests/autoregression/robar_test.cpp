@@ -7,7 +7,6 @@
 
 #include "autoregression/filters.h"
 #include "autoregression/robar.h"
-#include "state/icommands.h"
 #include "support/ar_oracle.h"
 
 using namespace autoregression;
@@ -46,13 +45,12 @@ struct Fitted {
 };
 
 Fitted run(const std::vector<double>& in, int method, int maxp, int fixed) {
-  options::table()[options::armethod] = method;
   Fitted r;
   const int n = static_cast<int>(in.size());
   r.x.assign(in.begin(), in.end());
   r.w1.assign(static_cast<std::size_t>(filter_room), 0.0f);
   for (auto* w : {&r.w2, &r.w3, &r.w4, &r.w5}) w->assign(static_cast<std::size_t>(std::max(n, 11)), 0.0f);
-  robar(r.x, n, r.w1, r.w2, r.w3, r.w4, r.w5, maxp, fixed, r.phi, r.p, r.rsq, filter_room);
+  robar(method, r.x, n, r.w1, r.w2, r.w3, r.w4, r.w5, maxp, fixed, r.phi, r.p, r.rsq, filter_room);
   return r;
 }
 
@@ -115,11 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Methods, RobarMethods,
 
 TEST(Robar, MethodOneLeavesTheFirstPassVectorAlone) {
   const std::vector<double> in = series(60, 11u, false);
-  options::table()[options::armethod] = 1;
   std::vector<float> x(in.begin(), in.end()), w1(filter_room), w2(60), w3(60), w4(60), w5(60, 2.385f), phi(11);
   int p = 0;
   float rsq = 0;
-  robar(x, 60, w1, w2, w3, w4, w5, 3, 1, phi, p, rsq, filter_room);
+  robar(1, x, 60, w1, w2, w3, w4, w5, 3, 1, phi, p, rsq, filter_room);
   EXPECT_EQ(p, 2);
   for (float v : w5) EXPECT_EQ(v, 2.385f);
 }

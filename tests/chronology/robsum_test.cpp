@@ -36,9 +36,15 @@ struct Series {
   std::vector<float> v;
 };
 
+// The store of the tests (the program's own store is never touched).
+series::Tsi1& store() {
+  static series::Tsi1 st;
+  return st;
+}
+
 // Loads the series into the store, aligned on the first year of them all.
 void load(const std::vector<Series>& ss) {
-  auto& st = series::store();
+  auto& st = store();
   st.reset();
   int lo = 99999, hi = -99999;
   for (const auto& s : ss) {
@@ -66,21 +72,37 @@ struct Out {
   std::string report, console;
 };
 
-Out run(int meanchron, const std::string& rdcode = "n ", char kind = 'n', int printout = 2, float maxmean = 1.5f,
+// The arrays of one call and robsum's work area.
+struct Arrays {
+  std::vector<float> w5 = std::vector<float>(5000), w6 = w5, w8 = w5, w9 = w5;
+  chronology::SumWork work;
+};
+
+// robsum with the options opt and the run strings cmd into o.
+void call(const options::Icommands& opt, driver::Commands& cmd, Out& o, float maxmean, float rbar, char kind,
+          char stage) {
+  using kernel::vec;
+  Arrays a;
+  const chronology::ChronYears out{vec(o.depth), vec(o.seg), vec(o.age), vec(o.chron),
+                                   vec(o.sd),    vec(o.se),  vec(o.lo),  vec(o.hi)};
+  chronology::robsum(store(), opt, cmd, a.work, out, {vec(a.w5), vec(a.w6), vec(a.w8), vec(a.w9)},
+                     {maxmean, rbar, kind, stage});
+}
+
+// stage: the stage letter ('n' raw, any other an index stage).
+Out run(int meanchron, char stage = 'n', char kind = 'n', int printout = 2, float maxmean = 1.5f,
         int stabilize = 0, int bootstrap = 0, float rbar = 0.3f) {
-  auto& t = options::table();
-  t.reset();
+  options::Icommands t;
   t[options::meanchron] = meanchron;
   t[options::printout] = printout;
   t[options::stabilize] = stabilize;
   t[options::bootstrap] = bootstrap;
-  driver::commands().rdcode = rdcode;
+  driver::Commands cmd;
   TempDir d;
   EXPECT_TRUE(kernel::uopen(series::luout, d.file("out"), kernel::Open::fresh));
   testing_support::ConsoleScript con;
   Out o;
-  std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
-  chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, maxmean, rbar, kind, o.se, o.lo, o.hi);
+  call(t, cmd, o, maxmean, rbar, kind, stage);
   kernel::uclose(series::luout);
   o.report = read_file(d.file("out"));
   o.console = con.text();
@@ -139,7 +161,7 @@ TEST(Robsum, ArithmeticMeanDepthSegmentAndAgeByHand) {
 
 TEST(Robsum, IndexStageYearWithoutSeriesIsOne) {
   load(fixture);
-  for (const char* code : {"s ", "r ", "mr"}) {  // any letter but n
+  for (const char code : {'s', 'r', 'm'}) {  // any letter but n
     Out o = run(2, code, 's');
     EXPECT_EQ(o.chron[11], 1.0f) << code;
     EXPECT_EQ(o.depth[11], 0);
@@ -204,7 +226,7 @@ TEST(Robsum, ConsoleLineAndProgress) {
       {-50, 'r', " calculate the quantile residual tree-ring chronology"},
   };
   for (const auto& c : cases) {
-    Out o = run(c.meanchron, "n ", c.kind);
+    Out o = run(c.meanchron, 'n', c.kind);
     // 14 years: step 10, so the first, 1900, 1910 and the last
     EXPECT_EQ(o.console, std::string("\n") + c.line +
                              "\n    year:   1900\n    year:   1910\n    year:   1913\n");
@@ -243,23 +265,23 @@ TEST(Robsum, StatisticsTablesOfTheRawChronology) {
   EXPECT_EQ(r.find("efficiency gain"), std::string::npos);  // only for the biweight
   EXPECT_EQ(r.find("year   cores"), std::string::npos);     // no listing below printout 3
 
-  Out b = run(2, "n ", 'b');
+  Out b = run(2, 'n', 'b');
   EXPECT_NE(b.report.find("|--------------- robust mean age-aligned chronology statistics ----------------|"),
             std::string::npos);
   EXPECT_NE(b.report.find("|---------------- robust mean efficiency gain and loss results ----------------|"),
             std::string::npos);
   EXPECT_EQ(b.report.find("segment length"), std::string::npos);
   EXPECT_EQ(b.report.find("autoregressive"), std::string::npos);
-  Out q = run(-25, "s ", 's');
+  Out q = run(-25, 's', 's');
   EXPECT_NE(q.report.find("|---------------  25th quantile standard chronology statistics ----------------|"),
             std::string::npos);
   EXPECT_EQ(q.report.find("# improved"), std::string::npos);
-  EXPECT_EQ(q.report.find("segment length"), std::string::npos);  // rdcode letter is not n
+  EXPECT_EQ(q.report.find("segment length"), std::string::npos);  // the stage letter is not n
 }
 
 TEST(Robsum, LongListing) {
   load(fixture);
-  Out o = run(1, "n ", 'n', 3, 1.5f);
+  Out o = run(1, 'n', 'n', 3, 1.5f);
   const std::string& r = o.report;
   EXPECT_NE(r.find("\n         gaussian mean raw data chronology\n"
                    "                                                            measurement units\n"
@@ -305,8 +327,8 @@ std::vector<Series> eight() {
 
 TEST(Robsum, BootstrapLimitsAroundTheMeanAndRepeatable) {
   load(eight());
-  Out a = run(2, "n ", 'n', 2, 1.5f, 0, 1);
-  Out b = run(2, "n ", 'n', 2, 1.5f, 0, 1);
+  Out a = run(2, 'n', 'n', 2, 1.5f, 0, 1);
+  Out b = run(2, 'n', 'n', 2, 1.5f, 0, 1);
   for (int i = 0; i < 10; ++i) {
     EXPECT_LE(a.lo[i], a.chron[i]) << i;
     EXPECT_GE(a.hi[i], a.chron[i]) << i;
@@ -323,26 +345,26 @@ TEST(Robsum, BootstrapLimitsAroundTheMeanAndRepeatable) {
 
 TEST(Robsum, StabilizationOfIndexChronologiesOnly) {
   load(eight());
-  Out plain = run(1, "s ", 's');
+  Out plain = run(1, 's', 's');
   // rbar 1: every effective number is 1 and the chronology stays as it was
-  Out one = run(1, "s ", 's', 2, 1.5f, 1, 0, 1.0f);
+  Out one = run(1, 's', 's', 2, 1.5f, 1, 0, 1.0f);
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(one.chron[i], plain.chron[i], 1e-5f) << i;
   EXPECT_NE(one.report.find("\n           *** variance stabilized with briffa rbar-weighted method ***\n"),
             std::string::npos);
   // rbar 0: the years of eight series gain weight against those of three
-  Out zero = run(1, "s ", 's', 2, 1.5f, 1, 0, 0.0f);
+  Out zero = run(1, 's', 's', 2, 1.5f, 1, 0, 0.0f);
   std::vector<float> x(plain.chron.begin(), plain.chron.begin() + 10), out(10), ne(10);
   int r1 = 0, r2 = 0;
   chronology::stabbm(x, plain.depth, 1950, 1959, 10, r1, r2, 0.0f, out, ne);
   for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(zero.chron[i], out[i]) << i;
   // a negative rbar: not done, and said so
-  Out neg = run(1, "s ", 's', 2, 1.5f, 1, 0, -0.2f);
+  Out neg = run(1, 's', 's', 2, 1.5f, 1, 0, -0.2f);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(neg.chron[i], plain.chron[i]);
   EXPECT_NE(neg.report.find("\n          *** briffa rbar-weighted stabilization not done: rbar.lt.0 ***\n"),
             std::string::npos);
   // the raw chronology never
-  Out raw = run(1, "n ", 'n', 2, 1.5f, 1, 0, 0.0f);
-  Out rawplain = run(1, "n ", 'n');
+  Out raw = run(1, 'n', 'n', 2, 1.5f, 1, 0, 0.0f);
+  Out rawplain = run(1, 'n', 'n');
   EXPECT_EQ(raw.chron, rawplain.chron);
   EXPECT_EQ(raw.report.find("stabiliz"), std::string::npos);
 }
@@ -351,8 +373,8 @@ TEST(Robsum, StabilizationOfIndexChronologiesOnly) {
 // stabilization, in the report.
 TEST(Robsum, StabilizationTextPlots) {
   load(eight());
-  Out plain = run(1, "s ", 's');
-  Out zero = run(1, "s ", 's', 4, 1.5f, 1, 0, 0.0f);
+  Out plain = run(1, 's', 's');
+  Out zero = run(1, 's', 's', 4, 1.5f, 1, 0, 0.0f);
   const std::string before = "\n                  *** series before variance stabilization ***\n";
   const std::string after = "\n\n             *** curve fit and series after variance stabilization ***\n";
   const std::string head = "         ***  5-year means of measurements, curve fit (x), and indices ***\n";
@@ -379,10 +401,10 @@ TEST(Robsum, StabilizationTextPlots) {
   EXPECT_NEAR(std::stof(r2.substr(53, 6)), st / 5, 0.0051f);
   EXPECT_EQ(zero.report.find("spline curve fit used"), std::string::npos);
   // the spline: its cutoff in years before the second plot
-  Out spl = run(1, "s ", 's', 4, 1.5f, 20, 0, 0.0f);
+  Out spl = run(1, 's', 's', 4, 1.5f, 20, 0, 0.0f);
   EXPECT_NE(spl.report.find("\n                        spline curve fit used:    20  years\n"), std::string::npos);
   // printout 3: no text plots
-  Out three = run(1, "s ", 's', 3, 1.5f, 1, 0, 0.0f);
+  Out three = run(1, 's', 's', 3, 1.5f, 1, 0, 0.0f);
   EXPECT_EQ(three.report.find("-year means of"), std::string::npos);
 }
 
@@ -437,23 +459,25 @@ WgtRun run_weights(int savefmt, int sumplots = 0, char kind = 'n', const std::st
   TempDir d;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(d.path);
-  auto& t = options::table();
-  driver::commands().datafile = "site.rwl" + std::string(32, ' ');
-  for (auto& h : driver::commands().hdrlines) h = "header" + std::string(79, ' ');
+  driver::Commands cmd;
+  cmd.datafile = "site.rwl" + std::string(32, ' ');
+  for (auto& h : cmd.hdrlines) h = "header" + std::string(79, ' ');
   WgtRun w;
-  // run() resets the options: set the two cells through a fresh table first
-  t.reset();
   w.out = [&] {
     Out o;
+    options::Icommands t;
     t[options::meanchron] = 2;
     t[options::printout] = 2;
     t[options::savefmt] = savefmt;
     t[options::sumplots] = sumplots;
-    driver::commands().rdcode = "n ";
     EXPECT_TRUE(kernel::uopen(series::luout, "out", kernel::Open::fresh));
     testing_support::ConsoleScript con(typed);
-    std::vector<float> w5(5000), w6(5000), w8(5000), w9(5000);
-    chronology::robsum(o.depth, o.seg, o.age, o.chron, w5, w6, o.sd, w8, w9, 1.5f, 0.3f, kind, o.se, o.lo, o.hi);
+    // the save routine of the series folder (series::sis) and the plot's file
+    // name still read the program's option table and run strings
+    options::table()[options::savefmt] = savefmt;
+    driver::commands() = cmd;
+    call(t, cmd, o, 1.5f, 0.3f, kind, 'n');
+    options::table().reset();
     w.console = con.text();
     kernel::uclose(series::luout);
     return o;
@@ -475,7 +499,7 @@ TEST(Weights, FileOfWeightsPerSeriesAndTheStoreRestored) {
   load(ss);
   std::vector<float> before;
   for (int j = 1; j <= 8; ++j)
-    for (int i = 1; i <= 10; ++i) before.push_back(series::store().xser(i, j));
+    for (int i = 1; i <= 10; ++i) before.push_back(store().xser(i, j));
   WgtRun w = run_weights(2);
   EXPECT_FALSE(w.files.count("biwgts.dat"));  // scratch files removed
   EXPECT_FALSE(w.files.count("rob.tmp"));
@@ -502,10 +526,10 @@ TEST(Weights, FileOfWeightsPerSeriesAndTheStoreRestored) {
   // the store holds its series again (through four decimals)
   std::size_t k = 0;
   for (int j = 1; j <= 8; ++j)
-    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(series::store().xser(i, j), before[k++], 5e-5f) << i << " " << j;
+    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(store().xser(i, j), before[k++], 5e-5f) << i << " " << j;
   // xwork: the median weight of each year; 1959 has three series, all weight 1
-  EXPECT_EQ(series::store().xwork()[9], 1.0f);
-  EXPECT_LT(series::store().xwork()[3], 1.0f);
+  EXPECT_EQ(store().xwork()[9], 1.0f);
+  EXPECT_LT(store().xwork()[3], 1.0f);
 }
 
 TEST(Weights, NoFileWithoutAYearOfSixSeriesOrWhenNotAsked) {

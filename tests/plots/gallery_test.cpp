@@ -208,7 +208,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
            x[static_cast<std::size_t>(i)] = a[0][static_cast<std::size_t>(i)] * (i >= 90 ? 1.6f : 1.0f);
          int first = start, n = years;
          options::table()[options::standdyn] = 3;
-         autoregression::nowacki(x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw);
+         autoregression::nowacki(options::table()[options::standdyn], x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw);
          options::table().reset();
        }},
   };
