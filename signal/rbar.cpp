@@ -9,6 +9,7 @@
 #include "kernel/units.h"
 #include "kernel/workers.h"
 #include "signal/paircor.h"
+#include "signal/sigreport.h"
 
 namespace signals {
 
