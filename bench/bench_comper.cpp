@@ -25,7 +25,7 @@
 #include "signal/paircor.h"
 #include "signal/rbar.h"
 #include "signal/runr.h"
-#include "state/icommands.h"
+#include "signal/sigreport.h"
 #include "state/logunits.h"
 
 namespace {
@@ -48,10 +48,6 @@ long peak_kb() {
 }
 
 void run(const char* what, Site& s, int cpfirst, int cplast, const std::filesystem::path& dir) {
-  auto& o = options::table();
-  o[options::cpfirst] = cpfirst;
-  o[options::cplast] = cplast;
-  o[options::printout] = 2;
   int lo = 999999, hi = -999999;
   for (int i = 1; i <= s.nser; ++i) {
     lo = std::min(lo, s.d(i, 1));
@@ -62,10 +58,11 @@ void run(const char* what, Site& s, int cpfirst, int cplast, const std::filesyst
   s.d(s.nser + 1, 2) = hi;
   std::vector<float> serstats(static_cast<std::size_t>(s.nser) * 12);
   kernel::uopen(series::luout, (dir / "bench_out").string(), kernel::Open::fresh);
-  float rbar = 0, sdbt = 0, eps = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  const signals::Comperinfo c = signals::comper(s.x.data(), s.iyr.data(), s.ids, s.nser, s.maxlen, s.nser,
-                                                serstats.data(), (dir / "bench.rwl").string(), rbar, sdbt, eps, 1);
+  const signals::Seriesset set{{s.x.data(), s.maxlen, s.nser}, {s.iyr.data(), s.nser + 2, 10}, s.ids, s.nser};
+  const signals::Period per{cpfirst, cplast};
+  const signals::Comperinfo c = signals::comper(set, per, {serstats.data(), s.nser, 12});
+  signals::comper_report(series::luout, c, s.ids, per, 2, (dir / "bench.rwl").string(), 1);
   const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   kernel::uclose(series::luout);
   // no NaN or infinity may reach the report or a file
@@ -76,7 +73,7 @@ void run(const char* what, Site& s, int cpfirst, int cplast, const std::filesyst
     for (const char* bad : {"nan", "inf", "NaN", "Inf"}) finite = finite && text.find(bad) == std::string::npos;
   }
   std::printf("%-28s %8.3f s  N %5d  c %4d  m %3d  sweeps %3d  rbar %6.3f  peak %7ld KB  %s\n", what, sec, c.nused,
-              c.c, c.m, c.sweeps, rbar, peak_kb(), finite ? "finite" : "NaN OR INF WRITTEN");
+              c.c, c.m, c.sweeps, c.rbar, peak_kb(), finite ? "finite" : "NaN OR INF WRITTEN");
 }
 
 // Ring widths of `n` series over `years` years sharing a common signal.
@@ -159,15 +156,14 @@ void default_block(int n, int years) {
         sum += r;
     }
   const double plain = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  options::table()[options::rbarwin] = 50;
-  options::table()[options::rbarlap] = 25;
   t0 = std::chrono::steady_clock::now();
   const signals::Rbarsum rb = signals::rbarsum(kernel::MatView<const float>{s.x.data(), years, n},
                                                  kernel::MatView<const int>{s.iyr.data(), n + 2, 10}, n);
   std::vector<float> segtab(static_cast<std::size_t>(kernel::maxlen) * signals::segcols);  // maxlen rows
   int nseg = 0;
   signals::runrtab(kernel::MatView<const float>{s.x.data(), years, n}, kernel::MatView<const int>{s.iyr.data(), n + 2, 10},
-                   years, n, segtab.data(), nseg);
+                   years, n, signals::Window{50, 25},
+                   kernel::MatView<float>{segtab.data(), kernel::maxlen, signals::segcols}, nseg);
   const double block = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("plain all-pairs pass %d x %d: %.3f s (mean r %.3f); rbar + running rbar (%d windows): %.3f s = %.2f "
               "passes\n",

@@ -12,7 +12,9 @@
 #include "plots/crnplt3.h"
 #include "signal/comper.h"
 #include "signal/pca.h"
+#include "signal/pcaplots.h"
 #include "signal/rbar.h"
+#include "signal/sigreport.h"
 #include "signal/stc.h"
 #include "state/commands.h"
 #include "state/logunits.h"
@@ -42,29 +44,40 @@ constexpr Levelinfo levels[4] = {
     {"prewhitened data common period analyses", "calculate residual chronology running rbar", "_res_rbar"},
 };
 
-// The common period of the level: tree numbers (levels 1-3), the level's
-// heading and comper.
+// The tree numbers of the common period at levels 1-3 (level 4 keeps those
+// of the last earlier level): from the site-tree-core mask, 0 for a series
+// that does not cover the whole period.
+void tree_numbers(series::Tsi1& s, signals::Period per) {
+  Commands& c = commands();
+  c.stcmask = c.stcsave;
+  signals::stc(s.idents, s.detail_data(), s.nseries, c.stcmask, kernel::maxser);
+  for (int j = 1; j <= s.nseries; ++j) {
+    const int covered = std::min(per.last, s.detail(j, series::ily)) - std::max(per.first, s.detail(j, series::ify)) + 1;
+    if (covered < per.years()) s.detail(j, series::cpa) = 0;
+  }
+}
+
+// The common period of the level: tree numbers, the level's heading, the
+// analysis with its report and files, then its plots.
 void common_period(int level) {
   Run& r = run();
   auto& s = series::store();
-  const int cpfirst = r.snap[options::cpfirst], cplast = r.snap[options::cplast];
-  if (level <= 3) {
-    Commands& c = commands();
-    c.stcmask = c.stcsave;
-    signals::stc(s.idents, s.detail_data(), s.nseries, c.stcmask, kernel::maxser);
-    const int len = cplast - cpfirst + 1;
-    for (int j = 1; j <= s.nseries; ++j) {
-      const int covered = std::min(cplast, s.detail(j, series::ily)) - std::max(cpfirst, s.detail(j, series::ify)) + 1;
-      if (covered < len) s.detail(j, series::cpa) = 0;
-    }
-  }
+  const signals::Period per{r.snap[options::cpfirst], r.snap[options::cplast]};
+  if (level <= 3) tree_numbers(s, per);
   heading(series::luout, levels[level - 1].heading, '=');
   // the files of pca carry the whole trimmed data file name
   const std::string& name = r.base;
   for (int kind = 0; kind < 4; ++kind) check_output(signals::pcfile(name, kind, level));
-  float rbar = 0, sdbt = 0, eps = 0;
-  signals::comper(s.xser_data(), s.detail_data(), s.idents, s.nseries, kernel::maxlen, kernel::maxser,
-                  r.serstats.data(), name, rbar, sdbt, eps, level);
+  const signals::Seriesset set{{s.xser_data(), kernel::maxlen, kernel::maxser},
+                               {s.detail_data(), series::detail_rows, 10},
+                               s.idents,
+                               s.nseries};
+  const signals::Comperinfo info =
+      signals::comper(set, per, {r.serstats.data(), kernel::maxser, series::serstat_cols});
+  signals::comper_report(series::luout, info, s.idents, per, r.snap[options::printout], name, level);
+  if (info.status != signals::Cpstatus::done) return;
+  int plotsw = r.snap[options::sumplots];  // pca's own copy: its "n" ends only its own pages
+  signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level);
 }
 
 }  // namespace
@@ -112,7 +125,10 @@ void signal_block(int level) {
   const Levelinfo& li = levels[level - 1];
   if (r.nyrs > 2 * w) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
-    signals::runr(xser, detail, r.nyrs, s.nseries, g.tabs[static_cast<std::size_t>(level - 1)].data(), g.nseg);
+    const signals::Window win{w, r.snap[options::rbarlap]};
+    const kernel::MatView<float> seg{g.tabs[static_cast<std::size_t>(level - 1)].data(), kernel::maxlen, signals::segcols};
+    const bool stepok = signals::runrtab(xser, detail, r.nyrs, s.nseries, win, seg, g.nseg);
+    signals::runr_report(kernel::console_out, series::luout, win, stepok, seg, g.nseg);
     g.levelseg[static_cast<std::size_t>(level - 1)] = g.nseg;
     write_rbar_file(r.out(li.suffix), level);
   } else {

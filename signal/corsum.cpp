@@ -1,11 +1,9 @@
-// corsum_add, corstats, cortab: the correlation summary.
+// corsum_add, corstats: the correlation summary.
 #include "signal/corsum.h"
 
 #include <cmath>
 
 #include "kernel/consts.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
 
 namespace signals {
 
@@ -57,19 +55,6 @@ Corstats corstats(const Corsum& c) {
     s.kurt = static_cast<float>(m4 * (n - 1) / ((n - 3) * (n - 2) * (n - 1) * sd * sd * sd * sd));
   }
   return s;
-}
-
-void cortab(int unit, const Corsum& c, const Corstats& s) {
-  static const kernel::Layout head(
-      "(/t4, 'total    mean   standard   standard  skewess   kurtosis   ', 'minimum   maximum'"
-      "/t4,'corrs    rbar   deviation    ', 'error    coeff      coeff      corr      corr')");
-  static const kernel::Layout row3("(i7,f9.3,f10.3,f11.3,f9.3,f11.3,2f10.3)");
-  static const kernel::Layout row4("(i8,f8.3,f10.3,f11.3,f9.3,f11.3,2f10.3)");
-  // with no correlation there is no lowest or highest one either
-  const float lo = c.n > 0 ? c.rmin : kernel::undefined;
-  const float hi = c.n > 0 ? c.rmax : kernel::undefined;
-  kernel::uwrite(unit, head);
-  kernel::uwrite(unit, c.n < 1000 ? row3 : row4, {c.n, s.mean, s.sd, s.se, s.skew, s.kurt, lo, hi});
 }
 
 }  // namespace signals

@@ -1,6 +1,6 @@
 // corsum: the correlation summary, the running statistics of a set of pair
 // correlations (count, power sums, the lowest and the highest pair), with its
-// statistics and its report table.  Used by rbar and the common period.
+// statistics.  Used by rbar and the common period.
 #pragma once
 
 namespace signals {
@@ -29,9 +29,5 @@ void corsum_add(Corsum& c, float r, int i, int j, int yrs);
 
 // corstats: the statistics of the summary.
 Corstats corstats(const Corsum& c);
-
-// cortab: the column header lines and the summary row of the report table
-//   (the caller writes the table's title before it).
-void cortab(int unit, const Corsum& c, const Corstats& s);
 
 }  // namespace signals

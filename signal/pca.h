@@ -1,21 +1,25 @@
 // pca: principal components of the common period and the varimax rotation
-// of those with an eigenvalue of at least 1, with their report section and
-// their four files.
+// of those with an eigenvalue of at least 1.
 #pragma once
-
 #include <string>
 #include <vector>
-
+#include "kernel/matview.h"
 namespace signals {
-
 constexpr int pca_maxpc = 100;  // most components pca keeps
-
 // The four files of a level (0 pc loadings, 1 pc scores, 2 varimax
 // loadings, 3 varimax scores): the trimmed data file name and the suffix,
 // e.g. "ca533.rwl_pcloads_raw" for kind 0 at level 1.
 std::string pcfile(const std::string& datafile, int kind, int level);
-
-// What one call found (the report and the files carry the rest).
+// A matrix a result owns, rows by cols, column by column.
+struct Colmat {
+  int rows = 0, cols = 0;
+  std::vector<float> v;
+  Colmat() = default;
+  Colmat(int r, int c) : rows(r), cols(c), v(static_cast<std::size_t>(r) * static_cast<std::size_t>(c)) {}
+  kernel::MatView<float> view() { return {v.data(), rows, cols}; }
+  kernel::MatView<const float> view() const { return {v.data(), rows, cols}; }
+};
+// What one call found.
 struct Pcainfo {
   bool ok = false;  // false: the eigenvector computation did not converge
   int c = 0;        // components (after the short-period cut)
@@ -23,23 +27,23 @@ struct Pcainfo {
   int sweeps = 0;   // varimax sweeps over the pairs of factors
   bool scores = false;  // varimax factor scores computed
 };
-
-// pca: x holds the standardized values of n series (columns) over the years
-//   period[0]..period[1] (rows, leading dimension ldx); r their correlation
-//   matrix (leading dimension ldr).  work1, work2, work3 have leading dimension
-//   ldr and at least min(n, maxpc) columns; eig and wv at least n values.
-//   Eigenpairs by htdql with the sign rule, the short-period cut of the
-//   eigenvalues to nyr - 1 components, the report section on unit, the files
-//   "_pcloads_", "_pcscores_" and, with two or more components retained,
-//   "_vfloads_" and "_vfscores_" with "raw", "trn", "det" or "res".
-//   Plot pages, four components to a page while 4(page+1) < m (the first
-//   always): loadings of the components and of the varimax factors when
-//   plotsw (the caller's copy of sumplots) is 2 or 3, their scores (the
-//   components' divided by the square root of their eigenvalue) when it is
-//   3; "n" at a page sets plotsw to 0, which stops the later sets.
-// side effects: x, r, work1-3, eig and wv are overwritten.
-Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, float* wv, const std::string& datafile,
-            const std::vector<std::string>& ids, int n, const int* period, float* r, int& plotsw, int level,
-            int ldr, int ldx, int maxpc, int unit);
-
+struct Pcaresult {
+  Pcainfo info;
+  std::vector<float> eig;         // eigenvalues 1..c after the short-period cut
+  std::vector<float> frac, cum;   // their fractions of the variance and the running sums
+  Colmat loads;                   // eigenvector loadings, series by the c components
+  Colmat pcscores;                // component scores, years by the c components
+  // the varimax factors (m >= 2): fractions and running sums (finite),
+  // loadings (series by m) and, when info.scores, the scores (years by m)
+  std::vector<float> vfrac, vcum;
+  Colmat vloads, vscores;
+};
+// pca: x holds the standardized values of n = x.cols series (columns) over
+//   the x.ld years of the period (rows); r their correlation matrix
+//   (leading dimension r.ld, n columns).  eig and wv are work of at least n
+//   values.  Eigenpairs by htdql with the sign rule, the short-period cut of
+//   the eigenvalues to nyr - 1 components, at most maxpc components; the
+//   varimax rotation of the retained ones and their factor scores.
+// side effects: x, r, eig and wv are overwritten.
+Pcaresult pca(const kernel::MatView<float>& x, const kernel::MatView<float>& r, float* eig, float* wv, int maxpc);
 }  // namespace signals

@@ -10,6 +10,7 @@
 #include "kernel/units.h"
 #include "kernel/workers.h"
 #include "signal/paircor.h"
+#include "signal/sigreport.h"
 
 namespace signals {
 

@@ -1,45 +1,28 @@
-// rrbar, runrtab, runr, eps: running rbar and expressed population signal.
+// rrbar, runrtab, eps: running rbar and expressed population signal.
 #include "signal/runr.h"
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "kernel/consts.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
-#include "state/icommands.h"
-#include "state/logunits.h"
 #include "signal/paircor.h"
 
 namespace signals {
 
-using kernel::Layout;
-
-
-void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser, int wstart, int& ncorr, float& rbar, float& sd,
-           float& se) {
-  const float* x = xv.p;
-  const int* iyr = iyrv.p;
-  const int maxlen = xv.ld, maxser = xv.cols;
-  const int w = options::table()[options::rbarwin];
-  const int ld = maxser + 2;
-  auto ify = [&](int i) { return iyr[i - 1]; };
-  auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
-  const int y0 = ify(nser + 1);
+Winstats rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser, int w,
+               int wstart) {
+  const int y0 = iyrv(nser + 1, 1);
   const int wend = wstart + w - 1;
-  const std::size_t row = static_cast<std::size_t>(wstart - y0);
-  ncorr = 0;
+  const int row = wstart - y0 + 1;
+  Winstats ws;
   double sum = 0, sumsq = 0;
   // the series that cover the window, each taken apart once for all its pairs
-  std::vector<int> cols;
-  for (int i = 1; i <= nser; ++i)
-    if (ify(i) <= wstart && ily(i) >= wend) cols.push_back(i);
-  const std::size_t n = w >= 2 ? cols.size() : 0;
-  std::vector<const float*> starts(n);
-  for (std::size_t k = 0; k < n; ++k)
-    starts[k] = x + row + static_cast<std::size_t>(cols[k] - 1) * static_cast<std::size_t>(maxlen);
+  std::vector<const float*> starts;
+  if (w >= 2)
+    for (int i = 1; i <= nser; ++i)
+      if (iyrv(i, 1) <= wstart && iyrv(i, 2) >= wend) starts.push_back(&xv(row, i));
+  const std::size_t n = starts.size();
   Yearblock blk;
   yearblock(blk, starts.data(), static_cast<int>(n), std::max(w, 0));
   const std::vector<Devstat>& st = blk.st;
@@ -50,25 +33,26 @@ void rrbar(const kernel::MatView<const float>& xv, const kernel::MatView<const i
     for (std::size_t b = a + 1; b < n; ++b) {
       if (st[b].flat) continue;
       const float r = pairr(sxy[b], st[a].ss, st[b].ss);
-      ++ncorr;
+      ++ws.ncorr;
       sum += r;
       sumsq += static_cast<double>(r) * r;
     }
   }
+  const int ncorr = ws.ncorr;
   if (ncorr == 0) {
-    rbar = sd = se = kernel::undefined_rbar;
-    return;
+    ws.rbar = ws.sd = ws.se = kernel::undefined_rbar;
+    return ws;
   }
   if (ncorr == 1) {
-    rbar = static_cast<float>(sum);
-    sd = se = 0;
-    return;
+    ws.rbar = static_cast<float>(sum);
+    return ws;
   }
-  rbar = static_cast<float>(sum / ncorr);
-  const double fr = rbar;
+  ws.rbar = static_cast<float>(sum / ncorr);
+  const double fr = ws.rbar;
   // equal correlations can leave a tiny negative sum of squares by rounding
-  sd = static_cast<float>(std::sqrt(std::fmax(sumsq - ncorr * fr * fr, 0.0) / (ncorr - 1)));
-  se = sd / std::sqrt(static_cast<float>(ncorr));
+  ws.sd = static_cast<float>(std::sqrt(std::fmax(sumsq - ncorr * fr * fr, 0.0) / (ncorr - 1)));
+  ws.se = ws.sd / std::sqrt(static_cast<float>(ncorr));
+  return ws;
 }
 
 float eps(float rbar, float nss) {
@@ -78,85 +62,37 @@ float eps(float rbar, float nss) {
   return std::isfinite(e) ? e : kernel::undefined;
 }
 
-bool runrtab(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg) {
-  const float* x = xv.p;
-  const int* iyr = iyrv.p;
-  const int maxlen = xv.ld, maxser = xv.cols;
-  const int w = options::table()[options::rbarwin];
-  const int o = options::table()[options::rbarlap];
-  const int step = w - o;
+bool runrtab(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser,
+             Window win, const kernel::MatView<float>& seg, int& nseg) {
+  const int w = win.width;
+  const int step = w - win.overlap;
   nseg = 0;
   if (step <= 0 || w <= 0) return false;
-  const int ld = maxser + 2;
-  const int y0 = iyr[nser], y1 = iyr[nser + ld];
+  const int y0 = iyrv(nser + 1, 1), y1 = iyrv(nser + 1, 2);
   // the decade year above y0: the base of the second and later windows
   const int d = static_cast<int>(std::floor(y0 / 10.0)) * 10 + 10;
   const int nwin = (step + nyrs - 1) / step;
-  auto seg = [&](int r, int c) -> float& { return segtab[(r - 1) + static_cast<std::size_t>(c - 1) * maxlen]; };
   for (int k = 1; k <= nwin; ++k) {
     const int s = (k == 1 ? y0 : d) + step * (k - 1);
     const int e = s + w - 1;
     if (e > y1) continue;
-    int ncorr = 0;
-    float rb = 0, sd = 0, se = 0;
-    rrbar(xv, iyrv, nser, s, ncorr, rb, sd, se);
-    if (rb == kernel::undefined_rbar) continue;
+    const Winstats ws = rrbar(xv, iyrv, nser, w, s);
+    if (ws.rbar == kernel::undefined_rbar) continue;
     int present = 0;
-    for (int i = 1; i <= nser; ++i) {
-      const float* col = x + static_cast<std::size_t>(i - 1) * maxlen;
-      for (int r = s - y0; r <= e - y0; ++r)
-        if (col[r] != kernel::missing) ++present;
-    }
+    for (int i = 1; i <= nser; ++i)
+      for (int r = s - y0 + 1; r <= e - y0 + 1; ++r)
+        if (xv(r, i) != kernel::missing) ++present;
     const float nss = static_cast<float>(present) / static_cast<float>(w);
     ++nseg;
     seg(nseg, 1) = static_cast<float>(s + w / 2);
-    seg(nseg, 2) = static_cast<float>(ncorr);
-    seg(nseg, 3) = rb;
-    seg(nseg, 4) = sd;
-    seg(nseg, 5) = se;
-    seg(nseg, 6) = eps(rb, nss);
+    seg(nseg, 2) = static_cast<float>(ws.ncorr);
+    seg(nseg, 3) = ws.rbar;
+    seg(nseg, 4) = ws.sd;
+    seg(nseg, 5) = ws.se;
+    seg(nseg, 6) = eps(ws.rbar, nss);
     seg(nseg, 7) = nss;
   }
   return true;
-}
-
-void runr(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nyrs, int nser, float* segtab, int& nseg) {
-  const int maxlen = xv.ld;
-  static const Layout win("(1x,'window length: ',t22,i5, /1x,'window overlap: ',t22,i5)");
-  static const Layout nostep("(/1x,'*** window overlap not smaller than the window length: ',"
-                             "'no running rbar ***')");
-  static const Layout done("(1x,'segments calculated: ',t22,i5)");
-  static const Layout head("(/t2,'|--------------------------- running rbar ', 'statistics --------------------------|')");
-  static const Layout many("(/10x,i6,' running rbar segments calculated and ', 'stored in file')");
-  static const Layout rnostep("(/10x,'window overlap',i5,' not smaller than the window length',i5,"
-                              "': no segments')");
-  static const Layout rows[segcols] = {
-      Layout("(/t5,'year',1x,10f7.0)"), Layout("(t5,'corr',1x,10f7.0)"), Layout("(t5,'rbar',10f7.3)"),
-      Layout("(t5,'sdev',10f7.3)"),     Layout("(t5,'serr',10f7.3)"),     Layout("(t5,'eps ',10f7.3)"),
-      Layout("(t5,'nss ',10f7.1)")};
-  const int w = options::table()[options::rbarwin];
-  const int o = options::table()[options::rbarlap];
-  const int con = kernel::console_out, rep = series::luout;
-  kernel::uwrite(con, win, {w, o});
-  const bool stepok = runrtab(xv, iyrv, nyrs, nser, segtab, nseg);
-  if (!stepok) kernel::uwrite(con, nostep);
-  kernel::uwrite(con, done, {nseg});
-  kernel::uwrite(rep, head);
-  if (!stepok) {
-    kernel::uwrite(rep, rnostep, {o, w});
-    return;
-  }
-  if (nseg > segprint) {
-    kernel::uwrite(rep, many, {nseg});
-    return;
-  }
-  for (int b = 1; b <= nseg; b += 10) {
-    const std::size_t count = static_cast<std::size_t>(std::min(10, nseg - b + 1));
-    for (int c = 1; c <= segcols; ++c) {
-      const float* p = segtab + (b - 1) + static_cast<std::size_t>(c - 1) * maxlen;
-      kernel::uwrite(rep, rows[c - 1], {std::span<const float>(p, count)});
-    }
-  }
 }
 
 }  // namespace signals

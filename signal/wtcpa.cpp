@@ -1,14 +1,9 @@
-// tree_add, tree_count, wtcpa, btcpa: within- and between-tree rbar.
+// tree_add, tree_count, treestats, classrbar: within- and between-tree rbar.
 #include "signal/wtcpa.h"
 
 #include <map>
 
-#include "kernel/layout.h"
-#include "kernel/units.h"
-
 namespace signals {
-
-using kernel::Layout;
 
 void tree_add(Treecors& t, int ti, int tj, float r, int i, int j, int yrs) {
   if (ti == 0 || tj == 0) return;
@@ -31,36 +26,10 @@ Corstats treestats(const Corsum& c) {
   return s;
 }
 
-namespace {
-
-// One class: its title, then its table or its "no ... found" line.
-void classtab(int unit, const Corsum& c, const Layout& title, const Layout& none, int& npairs, float& rbar,
-              float& sd) {
-  npairs = c.n;
-  kernel::uwrite(unit, title);
-  if (c.n == 0) {
-    kernel::uwrite(unit, none);
-    rbar = sd = 0;
-    return;
-  }
+Classrbar classrbar(const Corsum& c) {
+  if (c.n == 0) return {};
   const Corstats s = treestats(c);
-  cortab(unit, c, s);
-  rbar = s.mean;
-  sd = s.sd;
-}
-
-}  // namespace
-
-void wtcpa(int unit, const Treecors& t, int& npairs, float& rbar, float& sd) {
-  static const Layout title("(/t2, '|------------------ within-tree common period rbar ', 'statistics -----------------|')");
-  static const Layout none("(/t30,'no within-tree series found')");
-  classtab(unit, t.within, title, none, npairs, rbar, sd);
-}
-
-void btcpa(int unit, const Treecors& t, int& npairs, float& rbar, float& sd) {
-  static const Layout title("(/t2, '|----------------- between-tree common period rbar ', 'statistics -----------------|')");
-  static const Layout none("(/t29,'no between-tree series found')");
-  classtab(unit, t.between, title, none, npairs, rbar, sd);
+  return {c.n, s.mean, s.sd};
 }
 
 }  // namespace signals

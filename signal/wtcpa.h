@@ -1,4 +1,4 @@
-// wtcpa, btcpa: the correlations of the common period split by tree number
+// tree_add, tree_count: the correlations of the common period split by tree number
 // (cpa): pairs of cores of one tree and pairs of cores of different trees.
 #pragma once
 
@@ -24,17 +24,15 @@ void tree_add(Treecors& t, int ti, int tj, float r, int i, int j, int yrs);
 //   the series of the period (zeros ignored).
 void tree_count(Treecors& t, std::span<const int> cpa);
 
-// The statistics of one class as wtcpa and btcpa report them: a mean of
+// The statistics of one class as the tree tables report them: a mean of
 // exactly 1 has sd = se = 0.
 Corstats treestats(const Corsum& c);
 
-// wtcpa: the within-tree table on unit ("no within-tree series found" when
-//   there is no pair).
-// out: npairs, rbar and sd of the within-tree correlations (0 when none).
-void wtcpa(int unit, const Treecors& t, int& npairs, float& rbar, float& sd);
-
-// btcpa: the between-tree table on unit ("no between-tree series found").
-// out: npairs, rbar and sd of the between-tree correlations (0 when none).
-void btcpa(int unit, const Treecors& t, int& npairs, float& rbar, float& sd);
-
+// The statistics of one class as the final table shows them: pairs, mean
+// and standard deviation (all 0 when there is no pair).
+struct Classrbar {
+  int n = 0;
+  float rbar = 0, sd = 0;
+};
+Classrbar classrbar(const Corsum& c);
 }  // namespace signals

@@ -12,9 +12,9 @@
 
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "state/icommands.h"
 #include "signal/corsum.h"
 #include "signal/pca.h"
+#include "signal/sigreport.h"
 #include "signal/wtcpa.h"
 #include "support/testing.h"
 
@@ -47,14 +47,13 @@ struct Pcarun {
   signals::Pcainfo info;
   std::string name = cap.dir.file("site.rwl");
   Pcarun(std::vector<float> r, std::vector<float> z, int n, int nyr) {
-    std::vector<float> w1(r.size()), w2(r.size()), w3(r.size()), eig(static_cast<std::size_t>(n)),
-        wv(static_cast<std::size_t>(n));
+    std::vector<float> eig(static_cast<std::size_t>(n)), wv(static_cast<std::size_t>(n));
     std::vector<std::string> ids = {"AAA01A  ", "AAA01B  ", "AAA02A  ", "AAA02B  ", "AAA03A  "};
     for (int k = 6; k <= n; ++k) ids.push_back("AAA0" + std::to_string(k % 10) + "X  ");
-    const int period[2] = {1901, 1900 + nyr};
-    int plotsw = 0;
-    info = signals::pca(z.data(), w1.data(), w2.data(), w3.data(), eig.data(), wv.data(), name, ids, n, period,
-                        r.data(), plotsw, 1, n, nyr, signals::pca_maxpc, series::luout);
+    const signals::Pcaresult res = signals::pca({z.data(), nyr, n}, {r.data(), n, n}, eig.data(), wv.data(),
+                                                signals::pca_maxpc);
+    info = res.info;
+    signals::pca_report(series::luout, res, ids, name, 1, 1901);
     cap.finish();
   }
   std::vector<std::string> file(int kind) const {
@@ -194,11 +193,11 @@ TEST(Trees, TablesAndTheirNoPairForms) {
   signals::tree_add(t, 1, 1, 1.0f, 1, 2, 40);  // two identical cores
   signals::tree_add(t, 2, 2, 1.0f, 3, 4, 40);
   signals::tree_add(t, 0, 2, 0.3f, 5, 4, 40);  // a series in no tree
-  int n = 0, nb = 0;
-  float rb = -1, sd = -1, rbt = -1, sdb = -1;
-  signals::wtcpa(series::luout, t, n, rb, sd);
-  signals::btcpa(series::luout, t, nb, rbt, sdb);
+  signals::treetabs(series::luout, t);
   cap.finish();
+  const signals::Classrbar w = signals::classrbar(t.within), b = signals::classrbar(t.between);
+  const int n = w.n, nb = b.n;
+  const float rb = w.rbar, sd = w.sd, rbt = b.rbar, sdb = b.sd;
   EXPECT_EQ(n, 2);
   EXPECT_EQ(rb, 1.0f);
   EXPECT_EQ(sd, 0.0f);
@@ -233,22 +232,25 @@ TEST(Corsum, ExtremesStartFromTheFirstCorrelation) {
   EXPECT_EQ(c.rmin, 1.0f);
 }
 
-// comper on a small table with the options it reads.
+// comper on a small table over a period, with its report; rbar, sdbt and
+// eps are the analysis's own only when it ran.
 struct Comper {
   Capture cap;
   signals::Comperinfo info;
   float rbar = -5, sdbt = -5, eps = -5;
   std::string name = cap.dir.file("site.rwl");
   Comper(Table& t, int cpfirst, int cplast, int printout = 2) {
-    auto& o = options::table();
-    o[options::cpfirst] = cpfirst;
-    o[options::cplast] = cplast;
-    o[options::printout] = printout;
     std::vector<float> serstats(static_cast<std::size_t>(t.maxser) * 12, 0.0f);
-    info = signals::comper(t.x.data(), t.iyr.data(), t.ids, t.nser, t.maxlen, t.maxser, serstats.data(), name, rbar,
-                           sdbt, eps, 1);
+    const signals::Seriesset set{{t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser};
+    const signals::Period per{cpfirst, cplast};
+    info = signals::comper(set, per, {serstats.data(), t.maxser, 12});
+    signals::comper_report(series::luout, info, t.ids, per, printout, name, 1);
     cap.finish();
-    o.reset();
+    if (info.status == signals::Cpstatus::done) {
+      rbar = info.rbar;
+      sdbt = info.sdbt;
+      eps = info.eps;
+    }
   }
 };
 
@@ -276,7 +278,8 @@ TEST(Comper, CasesWithoutAnAnalysis) {
     Comper r(t, c.cpfirst, c.cplast);
     EXPECT_TRUE(has(r.cap.report, c.line)) << c.what << "\n" << r.cap.report;
     EXPECT_FALSE(has(r.cap.report, "rbar statistics")) << c.what;
-    EXPECT_EQ(r.rbar, -5) << c.what;  // outputs not set
+    EXPECT_NE(r.info.status, signals::Cpstatus::done) << c.what;  // no measures
+    EXPECT_EQ(r.info.ncorr, 0) << c.what;
     EXPECT_FALSE(std::filesystem::exists(signals::pcfile(r.name, 0, 1))) << c.what;
   }
 }

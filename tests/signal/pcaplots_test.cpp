@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/units.h"
 #include "plots/fixture.h"
-#include "signal/pca.h"
-#include "state/logunits.h"
+#include "signal/pcaplots.h"
 
 namespace {
 
@@ -20,19 +18,15 @@ class PcaPlots : public plots_test::PlotTest {
   // nine components are retained (three pages to a set).
   int run(int plotsw, const std::string& script) {
     constexpr int n = 9, nyr = 20;
-    std::vector<float> r(n * n, 0.0f), z(nyr * n), w1(r.size()), w2(r.size()), w3(r.size()), eig(n), wv(n);
+    std::vector<float> r(n * n, 0.0f), z(nyr * n), eig(n), wv(n);
     for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i * n + i)] = 1.0f;
     for (int k = 0; k < n; ++k)
       for (int i = 0; i < nyr; ++i) z[static_cast<std::size_t>(k * nyr + i)] = std::sin(static_cast<float>((k + 1) * (i + 1)));
-    std::vector<std::string> ids;
-    for (int k = 1; k <= n; ++k) ids.push_back("SER0" + std::to_string(k) + "   ");
-    const int period[2] = {1901, 1900 + nyr};
     answers(script);
-    kernel::uopen(series::luout, dir.file("rep_out"), kernel::Open::fresh);
-    const signals::Pcainfo info = signals::pca(z.data(), w1.data(), w2.data(), w3.data(), eig.data(), wv.data(),
-                                               dir.file("site.rwl"), ids, n, period, r.data(), plotsw, 1, n, nyr,
-                                               signals::pca_maxpc, series::luout);
-    kernel::uclose(series::luout);
+    const signals::Pcaresult res = signals::pca({z.data(), nyr, n}, {r.data(), n, n}, eig.data(), wv.data(),
+                                                signals::pca_maxpc);
+    const signals::Pcainfo& info = res.info;
+    signals::pca_plots(res, dir.file("site.rwl"), 1901, 1900 + nyr, plotsw, 1);
     EXPECT_EQ(info.m, 9);
     EXPECT_TRUE(info.scores);
     return plotsw;

@@ -16,6 +16,7 @@
 #include "state/store.h"
 #include "signal/corsum.h"
 #include "signal/paircor.h"
+#include "signal/sigreport.h"
 
 using sigtest::Capture;
 using sigtest::corr;

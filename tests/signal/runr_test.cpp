@@ -1,4 +1,4 @@
-// runr, rrbar: window placement, window statistics against correlations
+// runrtab, rrbar, runr_report: window placement, window statistics against correlations
 // computed here in double, EPS from the mean sample depth, and the report.
 #include "signal/runr.h"
 
@@ -10,7 +10,9 @@
 #include "fixture.h"
 #include "kernel/consts.h"
 #include "signal/paircor.h"
-#include "state/icommands.h"
+#include "kernel/units.h"
+#include "signal/sigreport.h"
+#include "state/logunits.h"
 
 using sigtest::Capture;
 using sigtest::corr;
@@ -22,14 +24,6 @@ namespace {
 
 constexpr double tol_r = 10 * kernel::tol_sngl;  // float pearsn over 50 years against double
 
-// Sets the window and overlap for one test, and clears them afterwards.
-struct Window {
-  Window(int w, int o) {
-    options::table()[options::rbarwin] = w;
-    options::table()[options::rbarlap] = o;
-  }
-  ~Window() { options::table().reset(); }
-};
 
 // A running rbar table with the leading dimension of the series table.
 struct Seg {
@@ -37,14 +31,23 @@ struct Seg {
   int ld;
   std::vector<float> tab;
   int n = -1;
+  kernel::MatView<float> view() { return {tab.data(), ld, signals::segcols}; }
   float at(int row, int col) const { return tab[(row - 1) + static_cast<std::size_t>(col - 1) * ld]; }
 };
 
-Seg table_of(Table& t) {
+Seg table_of(Table& t, signals::Window win) {
   Seg s(t);
   const int nyrs = t.ily(t.nser + 1) - t.ify(t.nser + 1) + 1;
-  EXPECT_TRUE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, nyrs, t.nser, s.tab.data(), s.n));
+  EXPECT_TRUE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, nyrs, t.nser, win, s.view(), s.n));
   return s;
+}
+
+// The table of the windows with its console lines and report section, as
+// the signal stage writes them.
+void runr(Table& t, int nyrs, signals::Window win, Seg& s) {
+  const bool ok = signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, nyrs, t.nser,
+                                   win, s.view(), s.n);
+  signals::runr_report(kernel::console_out, series::luout, win, ok, s.view(), s.n);
 }
 
 // Two series over first..last.
@@ -58,7 +61,7 @@ Table pair_over(int first, int last) {
 }  // namespace
 
 TEST(Runr, WindowStatisticsAndEpsFromTheSeriesPresent) {
-  Window win(50, 25);
+  const signals::Window win{50, 25};
   Table t(200, 6, 1853);
   t.add("A", 1853, 2000, tree(1, 0.6));
   t.add("B", 1853, 2000, tree(2, 0.8));
@@ -69,7 +72,7 @@ TEST(Runr, WindowStatisticsAndEpsFromTheSeriesPresent) {
     int start, mid, present;
   };
   const Expect ex[] = {{1853, 1878, 50 + 50 + 33 + 13}, {1885, 1910, 50 + 50 + 50 + 31}, {1910, 1935, 150 + 11}, {1935, 1960, 150}};
-  const Seg s = table_of(t);
+  const Seg s = table_of(t, win);
   ASSERT_EQ(s.n, 4);  // 1960-2009 ends after 2000
   for (int k = 1; k <= 4; ++k) {
     const Expect& e = ex[k - 1];
@@ -99,18 +102,18 @@ TEST(Runr, WindowStatisticsAndEpsFromTheSeriesPresent) {
 }
 
 TEST(Runr, AWindowMayEndOnTheLastYearButNotAfterIt) {
-  Window win(50, 25);
+  const signals::Window win{50, 25};
   struct Case {
     int last, nseg;
   };
   for (const Case c : {Case{1959, 3}, Case{1958, 2}, Case{1984, 4}, Case{1983, 3}}) {
     Table t = pair_over(1853, c.last);
-    EXPECT_EQ(table_of(t).n, c.nseg) << c.last;
+    EXPECT_EQ(table_of(t, win).n, c.nseg) << c.last;
   }
 }
 
 TEST(Runr, LaterWindowsStartFromTheDecadeAboveTheFirstYear) {
-  Window win(50, 25);
+  const signals::Window win{50, 25};
   struct Case {
     int first, mid1, mid2;
   };
@@ -123,7 +126,7 @@ TEST(Runr, LaterWindowsStartFromTheDecadeAboveTheFirstYear) {
   };
   for (const Case& c : cases) {
     Table t = pair_over(c.first, c.first + 149);
-    const Seg s = table_of(t);
+    const Seg s = table_of(t, win);
     ASSERT_GE(s.n, 2) << c.first;
     EXPECT_EQ(s.at(1, 1), static_cast<float>(c.mid1)) << c.first;
     EXPECT_EQ(s.at(2, 1), static_cast<float>(c.mid2)) << c.first;
@@ -132,21 +135,20 @@ TEST(Runr, LaterWindowsStartFromTheDecadeAboveTheFirstYear) {
 }
 
 TEST(Runr, WindowsNoPairCoversLeaveNoRow) {
-  Window win(20, 10);
+  const signals::Window win{20, 10};
   Table t(200, 4, 1900);
   t.add("A", 1900, 1949, tree(1, 0.6));
   t.add("B", 1900, 1949, tree(2, 0.8));
   t.add("C", 1950, 1999, tree(3, 0.8));  // alone after 1949
-  const Seg s = table_of(t);
+  const Seg s = table_of(t, win);
   // 1900-1919, then 1920-1939 and 1930-1949; 1940-1959 and later have no pair
   ASSERT_EQ(s.n, 3);
   EXPECT_EQ(s.at(3, 1), 1940.0f);
-  int ncorr = -1;
-  float rb = 0, sd = 0, se = 0;
-  signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, 1960, ncorr, rb, sd, se);
-  EXPECT_EQ(ncorr, 0);
-  EXPECT_EQ(rb, kernel::undefined_rbar);
-  EXPECT_EQ(se, kernel::undefined_rbar);
+  const signals::Winstats ws =
+      signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, win.width, 1960);
+  EXPECT_EQ(ws.ncorr, 0);
+  EXPECT_EQ(ws.rbar, kernel::undefined_rbar);
+  EXPECT_EQ(ws.se, kernel::undefined_rbar);
 }
 
 TEST(Runr, EpsOfRbarAndDepth) {
@@ -166,13 +168,13 @@ TEST(Runr, EpsOfRbarAndDepth) {
 
 TEST(Runr, OverlapNotBelowTheWindowGivesNoSegments) {
   for (int o : {50, 60}) {
-    Window win(50, o);
+    const signals::Window win{50, o};
     Table t = pair_over(1853, 2000);
     Seg s(t);
-    EXPECT_FALSE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, 148, t.nser, s.tab.data(), s.n));
+    EXPECT_FALSE(signals::runrtab({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, 148, t.nser, win, s.view(), s.n));
     EXPECT_EQ(s.n, 0);
     Capture cap;
-    signals::runr({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, 148, t.nser, s.tab.data(), s.n);
+    runr(t, 148, win, s);
     cap.finish();
     EXPECT_NE(cap.console.find("no running rbar ***\n segments calculated:    0\n"), std::string::npos) << cap.console;
     EXPECT_NE(cap.report.find("not smaller than the window length   50: no segments"), std::string::npos) << cap.report;
@@ -180,7 +182,7 @@ TEST(Runr, OverlapNotBelowTheWindowGivesNoSegments) {
 }
 
 TEST(Runr, ReportPrintsBlocksOfTenUpToFiftySegments) {
-  Window win(10, 5);
+  const signals::Window win{10, 5};
   // windows 1900-1909, then from 1915 every 5 years: the last year of the
   // 23rd, 50th and 51st windows
   struct Case {
@@ -190,7 +192,7 @@ TEST(Runr, ReportPrintsBlocksOfTenUpToFiftySegments) {
     Table t = pair_over(1900, c.last);
     Seg s(t);
     Capture cap;
-    signals::runr({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, c.last - 1900 + 1, t.nser, s.tab.data(), s.n);
+    runr(t, c.last - 1900 + 1, win, s);
     cap.finish();
     ASSERT_EQ(s.n, c.nseg);
     EXPECT_EQ(cap.console, " window length:         10\n window overlap:         5\n segments calculated:   " +
@@ -224,15 +226,14 @@ TEST(Runr, ReportPrintsBlocksOfTenUpToFiftySegments) {
 // correlation is still pearsn's own, to the last bit, and the pairs that
 // do not cover the window or hold one value only stay out.
 TEST(Rrbar, SameBitsAsPearsnPairByPair) {
-  Window win(23, 5);
+  const signals::Window win{23, 5};
   Table t(200, 12, 1800);
   t.add("A", 1800, 1999, tree(1, 0.6));
   for (int k = 2; k <= 11; ++k) t.add("S" + std::to_string(k), 1800 + 3 * k, 1999 - k, tree(k, 0.2 * k));
   t.add("F", 1800, 1999, [](int y) { return y < 1850 ? 1.25 : 1.5; });  // flat in early windows
   for (int start : {1800, 1822, 1827, 1840, 1900, 1977}) {
-    int ncorr = 0;
-    float rbar = 0, sd = 0, se = 0;
-    signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, start, ncorr, rbar, sd, se);
+    const signals::Winstats ws =
+        signals::rrbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.nser, win.width, start);
     int n = 0;
     double sum = 0;
     for (int i = 1; i < t.nser; ++i)
@@ -243,8 +244,8 @@ TEST(Rrbar, SameBitsAsPearsnPairByPair) {
         ++n;
         sum += r;
       }
-    EXPECT_EQ(ncorr, n) << start;
+    EXPECT_EQ(ws.ncorr, n) << start;
     const float want = n == 0 ? kernel::undefined_rbar : n == 1 ? static_cast<float>(sum) : static_cast<float>(sum / n);
-    EXPECT_EQ(rbar, want) << start;
+    EXPECT_EQ(ws.rbar, want) << start;
   }
 }
