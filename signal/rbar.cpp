@@ -66,10 +66,10 @@ struct Site {
 // side, each pair over its own common years.
 void lanepairs(int i, const Site& site, Wave& wv) {
   const Spans& sp = site.sp;
-  for (int g = i / pairlanes; g * pairlanes < site.nser; ++g) {
+  for (int g = i / pairlanes; g * pairlanes < site.nser; g += rowlanes / pairlanes) {
     Lanespans span;
     bool any = false;
-    for (int q = 0; q < pairlanes; ++q) {
+    for (int q = 0; q < rowlanes; ++q) {
       const int j = g * pairlanes + q + 1;
       span.lo[q] = 1;
       span.hi[q] = 0;
@@ -82,10 +82,10 @@ void lanepairs(int i, const Site& site, Wave& wv) {
       any = true;
     }
     if (!any) continue;
-    float r[pairlanes];
-    bool flat[pairlanes];
+    float r[rowlanes];
+    bool flat[rowlanes];
     groupr(i, site.x, site.lanes, g, span, r, flat);
-    for (int q = 0; q < pairlanes; ++q) {
+    for (int q = 0; q < rowlanes; ++q) {
       if (span.lo[q] > span.hi[q]) continue;
       const int j = g * pairlanes + q + 1;
       wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
