@@ -1,5 +1,5 @@
-// paircor, devstat, pairr, cross: pair correlation over common years,
-// constant stretches left out.
+// paircor, devstat, pairr, yearblock, blockcross, sitelanes, groupr: pair
+// correlation over common years, constant stretches left out.
 #include "signal/paircor.h"
 
 #include <algorithm>
@@ -289,11 +289,11 @@ void sitelanes(Sitelanes& site, const kernel::MatView<const float>& x, kernel::V
   site.years = years;
   site.v.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(years) * pairlanes, 0.0f);
   site.run.assign(static_cast<std::size_t>(nser), 0);
+  const kernel::MatView<float> lanes{site.v.data(), pairlanes, groups * years};
   for (int k = 1; k <= nser; ++k) {
+    // lane q + 1 of group g: year t in column g * years + t
     const int g = (k - 1) / pairlanes, q = (k - 1) % pairlanes;
-    float* lane = site.v.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(years) * pairlanes +
-                  static_cast<std::size_t>(q);
-    for (int t = from(k); t <= to(k); ++t) lane[static_cast<std::size_t>(t - 1) * pairlanes] = x(t, k);
+    for (int t = from(k); t <= to(k); ++t) lanes(q + 1, g * years + t) = x(t, k);
     int& most = kernel::vec(site.run)(k);
     for (int t = from(k), len = 0; t <= to(k); ++t) {
       len = t > from(k) && x(t, k) == x(t - 1, k) ? len + 1 : 1;

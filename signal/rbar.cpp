@@ -41,13 +41,11 @@ class Wave {
       : n_(nser), r_(static_cast<std::size_t>(waverows) * static_cast<std::size_t>(nser)),
         state_(r_.size(), Pairstate::few) {}
   void start(int i0) { i0_ = i0; }
-  float& r(int i, int j) { return r_[slot(i, j)]; }
-  Pairstate& state(int i, int j) { return state_[slot(i, j)]; }
+  // pair (i, j) at column i - i0 + 1, row j
+  float& r(int i, int j) { return kernel::MatView<float>{r_.data(), n_, waverows}(j, i - i0_ + 1); }
+  Pairstate& state(int i, int j) { return kernel::MatView<Pairstate>{state_.data(), n_, waverows}(j, i - i0_ + 1); }
 
  private:
-  std::size_t slot(int i, int j) const {
-    return static_cast<std::size_t>(i - i0_) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(j - 1);
-  }
   int n_, i0_ = 1;
   std::vector<float> r_;
   std::vector<Pairstate> state_;
@@ -178,8 +176,8 @@ void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const in
   kernel::uwrite(con_out, conpc, {s.pc});
   kernel::uwrite(con_out, conpy, {s.py});
   if (c.n > 0) {
-    kernel::uwrite(unit, lmin, {c.rmin, ids[c.mini - 1], ids[c.minj - 1], c.minyrs});
-    kernel::uwrite(unit, lmax, {c.rmax, ids[c.maxi - 1], ids[c.maxj - 1], c.maxyrs});
+    kernel::uwrite(unit, lmin, {c.rmin, kernel::vec(ids)(c.mini), kernel::vec(ids)(c.minj), c.minyrs});
+    kernel::uwrite(unit, lmax, {c.rmax, kernel::vec(ids)(c.maxi), kernel::vec(ids)(c.maxj), c.maxyrs});
   } else {
     kernel::uwrite(unit, none);
   }
