@@ -60,36 +60,41 @@ struct Site {
   Sitelanes lanes;
 };
 
-// The outcome of every pair (i, j > i): sixteen consecutive series j side by
-// side, each pair over its own common years.
-void lanepairs(int i, const Site& site, Wave& wv) {
+// The outcome of the pairs (i, j > i) with the series j of groups g and
+// g + 1, side by side, each pair over its own common years.
+void lanepairs(int i, int g, const Site& site, Wave& wv) {
   const Spans& sp = site.sp;
-  for (int g = i / pairlanes; g * pairlanes < site.nser; g += rowlanes / pairlanes) {
-    Lanespans span;
-    bool any = false;
-    for (int q = 0; q < rowlanes; ++q) {
-      const int j = g * pairlanes + q + 1;
-      span.lo[q] = 1;
-      span.hi[q] = 0;
-      if (j <= i || j > site.nser) continue;
-      wv.state(i, j) = Pairstate::few;
-      const int a = sp.common_first(i, j), b = sp.common_last(i, j);
-      if (b - a + 1 < rbar_minyrs) continue;
-      span.lo[q] = a - site.y0 + 1;
-      span.hi[q] = b - site.y0 + 1;
-      any = true;
-    }
-    if (!any) continue;
-    float r[rowlanes];
-    bool flat[rowlanes];
-    groupr(i, site.x, site.lanes, g, span, r, flat);
-    for (int q = 0; q < rowlanes; ++q) {
-      if (span.lo[q] > span.hi[q]) continue;
-      const int j = g * pairlanes + q + 1;
-      wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
-      if (!flat[q]) wv.r(i, j) = r[q];
-    }
+  Lanespans span;
+  bool any = false;
+  for (int q = 0; q < rowlanes; ++q) {
+    const int j = g * pairlanes + q + 1;
+    span.lo[q] = 1;
+    span.hi[q] = 0;
+    if (j <= i || j > site.nser) continue;
+    wv.state(i, j) = Pairstate::few;
+    const int a = sp.common_first(i, j), b = sp.common_last(i, j);
+    if (b - a + 1 < rbar_minyrs) continue;
+    span.lo[q] = a - site.y0 + 1;
+    span.hi[q] = b - site.y0 + 1;
+    any = true;
   }
+  if (!any) return;
+  float r[rowlanes];
+  bool flat[rowlanes];
+  groupr(i, site.x, site.lanes, g, span, r, flat);
+  for (int q = 0; q < rowlanes; ++q) {
+    if (span.lo[q] > span.hi[q]) continue;
+    const int j = g * pairlanes + q + 1;
+    wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
+    if (!flat[q]) wv.r(i, j) = r[q];
+  }
+}
+
+// The outcome of every pair (i, j > i) of the rows i0..i1: the groups of
+// partners in turn, each with every row (while its values stay in cache).
+void rowpairs(int i0, int i1, const Site& site, Wave& wv) {
+  for (int g = i0 / pairlanes; g * pairlanes < site.nser; g += rowlanes / pairlanes)
+    for (int i = i0; i <= i1 && i < (g + rowlanes / pairlanes) * pairlanes; ++i) lanepairs(i, g, site, wv);
 }
 
 // The pairs of rows i0..i1 in the order i ascending, then j ascending, into s.
@@ -116,7 +121,7 @@ void allpairs(const Site& site, Rbarsum& s) {
     wv.start(i0);
     const int chunks = (i1 - i0 + rowsper) / rowsper;
     kernel::parallel(chunks, nw, [&](int c, int) {
-      for (int i = i0 + c * rowsper; i <= std::min(i1, i0 + (c + 1) * rowsper - 1); ++i) lanepairs(i, site, wv);
+      rowpairs(i0 + c * rowsper, std::min(i1, i0 + (c + 1) * rowsper - 1), site, wv);
     });
     gather(site.sp, site.nser, i0, i1, wv, s);
   }
