@@ -1,5 +1,5 @@
-// paircor, devstat, pairr, cross: pair correlation over common years,
-// constant stretches left out.
+// paircor, devstat, pairr, yearblock, blockcross, sitelanes, groupr: pair
+// correlation over common years, constant stretches left out.
 #include "signal/paircor.h"
 
 #include <algorithm>
@@ -221,48 +221,63 @@ void blockcross(const Yearblock& blk, int a, float* sxy) {
 
 namespace {
 
-// The sums of series x with the sixteen lanes of a group over the years
-// cut[0] .. cut[segs] - 1 (0-based: x[t], grp[t * pairlanes + q]), lane q
-// counting in segment s (years cut[s] .. cut[s + 1] - 1) when on[s * 16 + q]
-// (len[q] years in all): two passes as devstat takes each stretch (sums,
-// then squared deviations from the mean) and the cross products; a lane
-// outside its years adds an exact 0, which leaves its sums as they are.
-// out: the cross products and the two sums of squares (x, then y).
-KORVEL_WIDE void groupsums(const float* x, const float* grp, const int* cut, const int* on, int segs, const float* len,
-                           float* out) {
-  Wide n;
-  std::memcpy(&n, len, sizeof n);
+// The sums of series x with the lanes of two groups (a, b) over the years
+// cut[0] .. cut[segs] - 1 (0-based: x[t], a[t * pairlanes + q]), lane q
+// (0..rowlanes-1, those of b from pairlanes on) counting in segment s (years
+// cut[s] .. cut[s + 1] - 1) when on[s * rowlanes + q] (len[q] years in all):
+// two passes as devstat takes each stretch (sums, then squared deviations
+// from the mean) and the cross products; a lane outside its years adds an
+// exact 0, which leaves its sums as they are.  The two groups side by side
+// keep more sums in flight.  out: the cross products and the two sums of
+// squares (x, then y), rowlanes each.
+KORVEL_WIDE void groupsums(const float* x, const float* a, const float* b, const int* cut, const int* on, int segs,
+                           const float* len, float* out) {
+  Wide na, nb;
+  std::memcpy(&na, len, sizeof na);
+  std::memcpy(&nb, len + pairlanes, sizeof nb);
   const Wide zero = {};
-  Wide sx = zero, sy = zero;
+  Wide sxa = zero, sya = zero, sxb = zero, syb = zero;
   for (int s = 0; s < segs; ++s) {
-    Widemask in;
-    std::memcpy(&in, on + s * pairlanes, sizeof in);
+    Widemask ina, inb;
+    std::memcpy(&ina, on + s * rowlanes, sizeof ina);
+    std::memcpy(&inb, on + s * rowlanes + pairlanes, sizeof inb);
     for (int t = cut[s]; t < cut[s + 1]; ++t) {
       const Wide vx = zero + x[t];
-      Wide vy;
-      std::memcpy(&vy, grp + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vy);
-      sx += in ? vx : zero;
-      sy += in ? vy : zero;
+      Wide va, vb;
+      std::memcpy(&va, a + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof va);
+      std::memcpy(&vb, b + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vb);
+      sxa += ina ? vx : zero;
+      sya += ina ? va : zero;
+      sxb += inb ? vx : zero;
+      syb += inb ? vb : zero;
     }
   }
-  const Wide mx = sx / n, my = sy / n;
-  Wide sxx = zero, syy = zero, sxy = zero;
+  const Wide mxa = sxa / na, mya = sya / na, mxb = sxb / nb, myb = syb / nb;
+  Wide sxxa = zero, syya = zero, sxya = zero, sxxb = zero, syyb = zero, sxyb = zero;
   for (int s = 0; s < segs; ++s) {
-    Widemask in;
-    std::memcpy(&in, on + s * pairlanes, sizeof in);
+    Widemask ina, inb;
+    std::memcpy(&ina, on + s * rowlanes, sizeof ina);
+    std::memcpy(&inb, on + s * rowlanes + pairlanes, sizeof inb);
     for (int t = cut[s]; t < cut[s + 1]; ++t) {
       const Wide vx = zero + x[t];
-      Wide vy;
-      std::memcpy(&vy, grp + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vy);
-      const Wide dx = vx - mx, dy = vy - my;
-      sxx += in ? dx * dx : zero;
-      syy += in ? dy * dy : zero;
-      sxy += in ? dx * dy : zero;
+      Wide va, vb;
+      std::memcpy(&va, a + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof va);
+      std::memcpy(&vb, b + static_cast<std::ptrdiff_t>(t) * pairlanes, sizeof vb);
+      const Wide dxa = vx - mxa, dya = va - mya, dxb = vx - mxb, dyb = vb - myb;
+      sxxa += ina ? dxa * dxa : zero;
+      syya += ina ? dya * dya : zero;
+      sxya += ina ? dxa * dya : zero;
+      sxxb += inb ? dxb * dxb : zero;
+      syyb += inb ? dyb * dyb : zero;
+      sxyb += inb ? dxb * dyb : zero;
     }
   }
-  std::memcpy(out, &sxy, sizeof sxy);
-  std::memcpy(out + pairlanes, &sxx, sizeof sxx);
-  std::memcpy(out + 2 * pairlanes, &syy, sizeof syy);
+  std::memcpy(out, &sxya, sizeof sxya);
+  std::memcpy(out + pairlanes, &sxyb, sizeof sxyb);
+  std::memcpy(out + rowlanes, &sxxa, sizeof sxxa);
+  std::memcpy(out + rowlanes + pairlanes, &sxxb, sizeof sxxb);
+  std::memcpy(out + 2 * rowlanes, &syya, sizeof syya);
+  std::memcpy(out + 2 * rowlanes + pairlanes, &syyb, sizeof syyb);
 }
 
 }  // namespace
@@ -274,11 +289,11 @@ void sitelanes(Sitelanes& site, const kernel::MatView<const float>& x, kernel::V
   site.years = years;
   site.v.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(years) * pairlanes, 0.0f);
   site.run.assign(static_cast<std::size_t>(nser), 0);
+  const kernel::MatView<float> lanes{site.v.data(), pairlanes, groups * years};
   for (int k = 1; k <= nser; ++k) {
+    // lane q + 1 of group g: year t in column g * years + t
     const int g = (k - 1) / pairlanes, q = (k - 1) % pairlanes;
-    float* lane = site.v.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(years) * pairlanes +
-                  static_cast<std::size_t>(q);
-    for (int t = from(k); t <= to(k); ++t) lane[static_cast<std::size_t>(t - 1) * pairlanes] = x(t, k);
+    for (int t = from(k); t <= to(k); ++t) lanes(q + 1, g * years + t) = x(t, k);
     int& most = kernel::vec(site.run)(k);
     for (int t = from(k), len = 0; t <= to(k); ++t) {
       len = t > from(k) && x(t, k) == x(t - 1, k) ? len + 1 : 1;
@@ -297,14 +312,14 @@ void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site,
     return true;
   };
   // the lanes to sum: not flat over their years
-  int lo[pairlanes], hi[pairlanes], cut[2 * pairlanes], ncut = 0;
-  float len[pairlanes];
-  for (int q = 0; q < pairlanes; ++q) {
+  int lo[rowlanes], hi[rowlanes], cut[2 * rowlanes], ncut = 0;
+  float len[rowlanes];
+  for (int q = 0; q < rowlanes; ++q) {
+    const int j = g * pairlanes + q + 1;
     lo[q] = 1;
     hi[q] = 0;
     len[q] = 1;
-    if (span.lo[q] > span.hi[q]) continue;
-    const int j = g * pairlanes + q + 1;
+    if (span.lo[q] > span.hi[q] || j > site.nser) continue;
     flat[q] = flatover(i, span.lo[q], span.hi[q]) || flatover(j, span.lo[q], span.hi[q]);
     if (flat[q]) continue;
     lo[q] = span.lo[q];
@@ -318,13 +333,15 @@ void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site,
   std::sort(cut, cut + ncut);
   ncut = static_cast<int>(std::unique(cut, cut + ncut) - cut);
   const int segs = ncut - 1;
-  int on[(2 * pairlanes - 1) * pairlanes];
+  int on[(2 * rowlanes - 1) * rowlanes];
   for (int s = 0; s < segs; ++s)
-    for (int q = 0; q < pairlanes; ++q) on[s * pairlanes + q] = lo[q] - 1 <= cut[s] && cut[s] < hi[q] ? -1 : 0;
-  float out[3 * pairlanes];
-  groupsums(&x(1, i), site.group(g), cut, on, segs, len, out);
-  for (int q = 0; q < pairlanes; ++q)
-    if (lo[q] <= hi[q]) r[q] = pairr(out[q], out[pairlanes + q], out[2 * pairlanes + q]);
+    for (int q = 0; q < rowlanes; ++q) on[s * rowlanes + q] = lo[q] - 1 <= cut[s] && cut[s] < hi[q] ? -1 : 0;
+  // the second group: group g again when the site has no more (its lanes all off)
+  const float* b = site.group(g + 1 < (site.nser + pairlanes - 1) / pairlanes ? g + 1 : g);
+  float out[3 * rowlanes];
+  groupsums(&x(1, i), site.group(g), b, cut, on, segs, len, out);
+  for (int q = 0; q < rowlanes; ++q)
+    if (lo[q] <= hi[q]) r[q] = pairr(out[q], out[rowlanes + q], out[2 * rowlanes + q]);
 }
 
 }  // namespace signals

@@ -73,20 +73,24 @@ struct Sitelanes {
 void sitelanes(Sitelanes& site, const kernel::MatView<const float>& x, kernel::VecView<const int> from,
                kernel::VecView<const int> to, int nser, int years);
 
+// rowlanes: the partners of one series worked at once, two groups of lanes.
+constexpr int rowlanes = 2 * pairlanes;
+
 // Lanespans: for each lane the common years lo..hi of its pair (1-based
 //   years of the site; none when lo > hi).
 struct Lanespans {
-  int lo[pairlanes], hi[pairlanes];
+  int lo[rowlanes], hi[rowlanes];
 };
 
-// groupr: series i with the sixteen series of group g, each pair over its
-//   own common years; for each lane q with years: flat[q] = whether either
-//   stretch holds one value only (or one year), else r[q] = pairr of the
-//   pair's sums: the mean and the squared deviations of each stretch and the
-//   cross products, every sum added value by value in year order (the lanes
-//   outside their years add an exact 0), so r has paircor's bits.  x: the
-//   values of site's series by its years (year 1 in row 1).  Lanes without
-//   years are left alone.
+// groupr: series i with the rowlanes series from group g on (lane q: series
+//   g * pairlanes + q + 1), each pair over its own common years; for each
+//   lane q with years: flat[q] = whether either stretch holds one value only
+//   (or one year), else r[q] = pairr of the pair's sums: the mean and the
+//   squared deviations of each stretch and the cross products, every sum
+//   added value by value in year order (the lanes outside their years add an
+//   exact 0), so r has paircor's bits.  x: the values of site's series by
+//   its years (year 1 in row 1).  Lanes without years (and those past the
+//   site's series) are left alone.
 void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site, int g, const Lanespans& span,
             float* r, bool* flat);
 

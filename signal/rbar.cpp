@@ -42,13 +42,11 @@ class Wave {
       : n_(nser), r_(static_cast<std::size_t>(waverows) * static_cast<std::size_t>(nser)),
         state_(r_.size(), Pairstate::few) {}
   void start(int i0) { i0_ = i0; }
-  float& r(int i, int j) { return r_[slot(i, j)]; }
-  Pairstate& state(int i, int j) { return state_[slot(i, j)]; }
+  // pair (i, j) at column i - i0 + 1, row j
+  float& r(int i, int j) { return kernel::MatView<float>{r_.data(), n_, waverows}(j, i - i0_ + 1); }
+  Pairstate& state(int i, int j) { return kernel::MatView<Pairstate>{state_.data(), n_, waverows}(j, i - i0_ + 1); }
 
  private:
-  std::size_t slot(int i, int j) const {
-    return static_cast<std::size_t>(i - i0_) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(j - 1);
-  }
   int n_, i0_ = 1;
   std::vector<float> r_;
   std::vector<Pairstate> state_;
@@ -63,36 +61,41 @@ struct Site {
   Sitelanes lanes;
 };
 
-// The outcome of every pair (i, j > i): sixteen consecutive series j side by
-// side, each pair over its own common years.
-void lanepairs(int i, const Site& site, Wave& wv) {
+// The outcome of the pairs (i, j > i) with the series j of groups g and
+// g + 1, side by side, each pair over its own common years.
+void lanepairs(int i, int g, const Site& site, Wave& wv) {
   const Spans& sp = site.sp;
-  for (int g = i / pairlanes; g * pairlanes < site.nser; ++g) {
-    Lanespans span;
-    bool any = false;
-    for (int q = 0; q < pairlanes; ++q) {
-      const int j = g * pairlanes + q + 1;
-      span.lo[q] = 1;
-      span.hi[q] = 0;
-      if (j <= i || j > site.nser) continue;
-      wv.state(i, j) = Pairstate::few;
-      const int a = sp.common_first(i, j), b = sp.common_last(i, j);
-      if (b - a + 1 < rbar_minyrs) continue;
-      span.lo[q] = a - site.y0 + 1;
-      span.hi[q] = b - site.y0 + 1;
-      any = true;
-    }
-    if (!any) continue;
-    float r[pairlanes];
-    bool flat[pairlanes];
-    groupr(i, site.x, site.lanes, g, span, r, flat);
-    for (int q = 0; q < pairlanes; ++q) {
-      if (span.lo[q] > span.hi[q]) continue;
-      const int j = g * pairlanes + q + 1;
-      wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
-      if (!flat[q]) wv.r(i, j) = r[q];
-    }
+  Lanespans span;
+  bool any = false;
+  for (int q = 0; q < rowlanes; ++q) {
+    const int j = g * pairlanes + q + 1;
+    span.lo[q] = 1;
+    span.hi[q] = 0;
+    if (j <= i || j > site.nser) continue;
+    wv.state(i, j) = Pairstate::few;
+    const int a = sp.common_first(i, j), b = sp.common_last(i, j);
+    if (b - a + 1 < rbar_minyrs) continue;
+    span.lo[q] = a - site.y0 + 1;
+    span.hi[q] = b - site.y0 + 1;
+    any = true;
   }
+  if (!any) return;
+  float r[rowlanes];
+  bool flat[rowlanes];
+  groupr(i, site.x, site.lanes, g, span, r, flat);
+  for (int q = 0; q < rowlanes; ++q) {
+    if (span.lo[q] > span.hi[q]) continue;
+    const int j = g * pairlanes + q + 1;
+    wv.state(i, j) = flat[q] ? Pairstate::flat : Pairstate::used;
+    if (!flat[q]) wv.r(i, j) = r[q];
+  }
+}
+
+// The outcome of every pair (i, j > i) of the rows i0..i1: the groups of
+// partners in turn, each with every row (while its values stay in cache).
+void rowpairs(int i0, int i1, const Site& site, Wave& wv) {
+  for (int g = i0 / pairlanes; g * pairlanes < site.nser; g += rowlanes / pairlanes)
+    for (int i = i0; i <= i1 && i < (g + rowlanes / pairlanes) * pairlanes; ++i) lanepairs(i, g, site, wv);
 }
 
 // The pairs of rows i0..i1 in the order i ascending, then j ascending, into s.
@@ -119,7 +122,7 @@ void allpairs(const Site& site, Rbarsum& s) {
     wv.start(i0);
     const int chunks = (i1 - i0 + rowsper) / rowsper;
     kernel::parallel(chunks, nw, [&](int c, int) {
-      for (int i = i0 + c * rowsper; i <= std::min(i1, i0 + (c + 1) * rowsper - 1); ++i) lanepairs(i, site, wv);
+      rowpairs(i0 + c * rowsper, std::min(i1, i0 + (c + 1) * rowsper - 1), site, wv);
     });
     gather(site.sp, site.nser, i0, i1, wv, s);
   }
@@ -179,8 +182,8 @@ void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const in
   kernel::uwrite(con_out, conpc, {s.pc});
   kernel::uwrite(con_out, conpy, {s.py});
   if (c.n > 0) {
-    kernel::uwrite(unit, lmin, {c.rmin, ids[c.mini - 1], ids[c.minj - 1], c.minyrs});
-    kernel::uwrite(unit, lmax, {c.rmax, ids[c.maxi - 1], ids[c.maxj - 1], c.maxyrs});
+    kernel::uwrite(unit, lmin, {c.rmin, kernel::vec(ids)(c.mini), kernel::vec(ids)(c.minj), c.minyrs});
+    kernel::uwrite(unit, lmax, {c.rmax, kernel::vec(ids)(c.maxi), kernel::vec(ids)(c.maxj), c.maxyrs});
   } else {
     kernel::uwrite(unit, none);
   }

@@ -1,5 +1,5 @@
-// Sixteen partners side by side on the site's lanes against paircor (pearsn)
-// pair by pair.
+// Two groups of sixteen partners side by side on the site's lanes against
+// paircor (pearsn) pair by pair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,14 +50,17 @@ TEST(Groupr, EachLaneGivesPaircorsCorrelationToTheBit) {
   std::uniform_int_distribution<int> pick(0, 3);
   int used = 0, flats = 0, none = 0, single = 0;
   for (int i = 1; i <= Site::nser; ++i)
-    for (int g = 0; g * signals::pairlanes < Site::nser; ++g)
+    for (int g = 0; g * signals::pairlanes < Site::nser; g += signals::rowlanes / signals::pairlanes)
       for (int rep = 0; rep < 3; ++rep) {
         signals::Lanespans span;
-        for (int q = 0; q < signals::pairlanes; ++q) {
+        for (int q = 0; q < signals::rowlanes; ++q) {
           const int j = g * signals::pairlanes + q + 1;
           span.lo[q] = 1;
           span.hi[q] = 0;
-          if (j > Site::nser) continue;
+          if (j > Site::nser) {  // past the site's series: years given, yet left alone
+            span.hi[q] = Site::years;
+            continue;
+          }
           // the common years, or (rep > 0) part of them at either end
           int a = std::max(kernel::vec(s.from)(i), kernel::vec(s.from)(j));
           int b = std::min(kernel::vec(s.to)(i), kernel::vec(s.to)(j));
@@ -69,13 +72,13 @@ TEST(Groupr, EachLaneGivesPaircorsCorrelationToTheBit) {
           span.lo[q] = a;
           span.hi[q] = b;
         }
-        std::vector<float> r(signals::pairlanes, -7.25f);
-        bool flat[signals::pairlanes];
-        std::fill(flat, flat + signals::pairlanes, false);
+        std::vector<float> r(signals::rowlanes, -7.25f);
+        bool flat[signals::rowlanes];
+        std::fill(flat, flat + signals::rowlanes, false);
         signals::groupr(i, xv, lanes, g, span, r.data(), flat);
-        for (int q = 0; q < signals::pairlanes; ++q) {
+        for (int q = 0; q < signals::rowlanes; ++q) {
           const int j = g * signals::pairlanes + q + 1, a = span.lo[q], b = span.hi[q];
-          if (a > b) {  // disjoint (or no series): the lane is left alone
+          if (a > b || j > Site::nser) {  // disjoint (or no series): the lane is left alone
             EXPECT_EQ(r[static_cast<std::size_t>(q)], -7.25f);
             EXPECT_FALSE(flat[q]);
             none += j <= Site::nser ? 1 : 0;
