@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 #include "chronology/steps.h"
@@ -13,7 +11,6 @@
 #include "kernel/consts.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
-#include "kernel/wide.h"
 #include "kernel/workers.h"
 #include "kernel/xmean.h"
 #include "state/icommands.h"
@@ -184,40 +181,6 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
 
 int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
-using Floats = float __attribute__((vector_size(kernel::lanes * sizeof(float))));
-
-// Eight resamples in order into rows(1..n) of eight (value i of resample l
-// at rows[(i-1) lanes + l]), from the counts of the pool's values:
-// sorted(0..n-1) the pool in order, its r-th smallest at position order(r)
-// of the pool, count[p lanes + l] the draws of position p in resample l
-// (then cleared).  Each value marks the row where its places start in each
-// resample, over the rows cleared to -infinity; a value drawn no time marks
-// the row of the next one, which marks it again later.  Then each row takes
-// the largest mark at or above it: the values ascend, so that is the value
-// whose places hold the row.  rows has n + 1 rows, the last one marked by
-// the values after the last one drawn.
-KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* rows) {
-  constexpr auto width = static_cast<std::size_t>(kernel::lanes);
-  const Floats none = Floats{} - std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i <= n; ++i) std::memcpy(rows + i * width, &none, sizeof none);
-  std::size_t at[width] = {};
-  for (std::size_t r = 0; r < n; ++r) {
-    int* cnt = count + static_cast<std::size_t>(order[r]) * width;
-#pragma GCC unroll 8
-    for (std::size_t l = 0; l < width; ++l) {
-      rows[at[l] * width + l] = sorted[r];
-      at[l] += static_cast<std::size_t>(cnt[l]);
-    }
-    std::fill_n(cnt, width, 0);
-  }
-  Floats top = none;
-  for (std::size_t i = 0; i < n; ++i) {
-    Floats v;
-    std::memcpy(&v, rows + i * width, sizeof v);
-    top = v > top ? v : top;
-    std::memcpy(rows + i * width, &top, sizeof top);
-  }
-}
 
 // The work of one worker's years.  A year's values that sort into one order
 // of their bits (no NaN, no negative zero, no value equal to the deletion
@@ -247,7 +210,6 @@ class Resampler {
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
-  void expand(std::size_t n);
   std::vector<float> sample_, reps_, jack_, work_, weights_;
   std::vector<double> wide_;    // the values of sample_ in double precision
   std::vector<float> value_;    // the distinct values, ascending
@@ -319,13 +281,9 @@ void Resampler::replicates_sorted(int n, int b, int method, const std::array<int
     kernel::draw_places(cur, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
-    expand(un);
+    kernel::rows_of_counts(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
     kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0, wide_.data());
   }
-}
-
-void Resampler::expand(std::size_t n) {
-  expand_rows(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
 }
 
 // The replicates of any other year, one resample at a time through biwgt.
