@@ -118,7 +118,7 @@ void robsum(std::span<int> depth, std::span<float> segmean, std::span<float> age
   std::vector<Bootyear> bootyears;
   std::vector<float> pools;
   auto limits = [&] {
-    bootlimits(pools, bootyears, lo, hi);
+    bootlimits(pools, bootyears, meanchron, lo, hi);
     bootyears.clear();
     pools.clear();
   };
