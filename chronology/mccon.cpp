@@ -386,6 +386,9 @@ void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, i
   }
   kernel::need_capacity(pools.size(), static_cast<long>(pos), "robsum", "values of the years");
   const std::array<int, 3> start = seeds;
+  // the generator's tables are made here, at their first use, rather than
+  // on a worker (see Resampler::reserve)
+  (void)kernel::in_cycle(start);
   const int nw = kernel::workers();
   std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
   int most = 0;
