@@ -7,8 +7,9 @@
 // With --boot it times instead, side by side, the default run and a batch
 // run from its command log with bootstrap limits on the robust mean
 // (`bootstrap` 1), and prints the ratio of the faster bootstrap run to the
-// faster default run; with --vs it does the same for a second binary too,
-// the two taking turns (before and after a change, in one invocation).
+// faster default run (and the ratio of the medians); with --vs it does the
+// same for a second binary too, the two taking turns (before and after a
+// change, in one invocation).
 //   usage: bench_site --boot korvel file.rwl [runs] [--vs korvel2] [--answers text]
 // --answers: more answers after the default ones (a curve dialogue), with
 // \n for a new line.
@@ -195,7 +196,13 @@ int boot_main(int argc, char** argv) {
   const fs::path work = fs::temp_directory_path() / ("bench_boot_" + std::to_string(::getpid()));
   struct Best {
     double def = 1e300, boot = 1e300;
+    std::vector<double> defs, boots;
     long peak = 0;
+  };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
   };
   std::vector<Best> best(bins.size());
   for (int k = 0; k < runs; ++k)
@@ -205,6 +212,8 @@ int boot_main(int argc, char** argv) {
       const Runinfo s = boot_run(bins[b], file, d / "default", d / "boot");
       best[b].def = std::min(best[b].def, r.seconds);
       best[b].boot = std::min(best[b].boot, s.seconds);
+      best[b].defs.push_back(r.seconds);
+      best[b].boots.push_back(s.seconds);
       best[b].peak = std::max({best[b].peak, r.peak_kb, s.peak_kb});
       std::printf("%s: default %.3f s (status %d), bootstrap %.3f s (status %d), peak %ld KB\n", bins[b].c_str(),
                   r.seconds, r.status, s.seconds, s.status, std::max(r.peak_kb, s.peak_kb));
@@ -213,9 +222,12 @@ int boot_main(int argc, char** argv) {
     }
   fs::remove_all(work);
   for (std::size_t b = 0; b < bins.size(); ++b)
-    std::printf("%s on %s: fastest default %.3f s, fastest bootstrap %.3f s, ratio %.2f; peak %.1f MB\n",
-                bins[b].c_str(), file.filename().c_str(), best[b].def, best[b].boot, best[b].boot / best[b].def,
-                static_cast<double>(best[b].peak) / 1024.0);
+    std::printf(
+        "%s on %s: fastest default %.3f s, fastest bootstrap %.3f s, ratio %.2f; medians %.3f s and %.3f s, "
+        "ratio %.2f; peak %.1f MB\n",
+        bins[b].c_str(), file.filename().c_str(), best[b].def, best[b].boot, best[b].boot / best[b].def,
+        median(best[b].defs), median(best[b].boots), median(best[b].boots) / median(best[b].defs),
+        static_cast<double>(best[b].peak) / 1024.0);
   return 0;
 }
 

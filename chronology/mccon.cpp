@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 #include "chronology/steps.h"
 #include "kernel/biwgt.h"
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
-#include "kernel/wide.h"
 #include "kernel/workers.h"
 #include "kernel/xmean.h"
-#include "state/icommands.h"
 
 namespace chronology {
 
@@ -55,12 +52,12 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
 // the places asked for, from the highest down: places close together (the
 // lower limits, the upper ones) as one run, its lowest place selected and the
 // rest of the run sorted above it.
-void order_places(int b, std::span<float> reps, std::span<int> places) {
+void order_places(int b, kernel::VecView<float> reps, std::span<int> places) {
   constexpr int close = 64;  // places at most this far apart make one run
   const auto end = reps.begin() + b;
   const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
   if (!plain) {
-    kernel::sort(b, reps);
+    kernel::sort(b, std::span<float>(reps.data(), static_cast<std::size_t>(b)));
     return;
   }
   std::sort(places.begin(), places.end());
@@ -68,7 +65,8 @@ void order_places(int b, std::span<float> reps, std::span<int> places) {
   for (auto top = places.rbegin(); top != places.rend();) {
     auto low = top;
     while (std::next(low) != places.rend() && *top - *std::next(low) <= close) ++low;
-    const auto at = reps.begin() + (*low - 1), last = reps.begin() + *top;
+    float* const at = &reps(*low);
+    float* const last = reps.begin() + *top;
     if (at < upto) {
       std::nth_element(reps.begin(), at, upto);
       if (last > at + 1) std::partial_sort(at + 1, last, upto);
@@ -79,21 +77,21 @@ void order_places(int b, std::span<float> reps, std::span<int> places) {
 }
 
 // The smallest and largest replicate into first and last.
-void order_extremes(int b, std::span<float> reps, float& first, float& last) {
+void order_extremes(int b, kernel::VecView<float> reps, float& first, float& last) {
   std::array<int, 2> places{1, b};
   order_places(b, reps, places);
-  first = reps[0];
-  last = reps[static_cast<std::size_t>(b - 1)];
+  first = reps(1);
+  last = reps(b);
 }
 
 // biasad: bias correction z0 and the indices of the bias-corrected (k1, k2)
 // and BCa (k3, k4) limits among the B replicates.  fault 3: no replicate at or
 // below theta; fault 4: the bias count equals B.
-void biasad(float theta, int b, float a, std::span<const float> reps, float z, int& k1, int& k2, int& k3, int& k4,
+void biasad(float theta, int b, float a, kernel::VecView<const float> reps, float z, int& k1, int& k2, int& k3, int& k4,
             int& fault) {
   int below = 0, atorbelow = 0;
-  for (int k = 0; k < b; ++k) {
-    const float r = reps[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= b; ++k) {
+    const float r = reps(k);
     if (r < theta) ++below;
     if (r <= theta) ++atorbelow;
   }
@@ -118,14 +116,14 @@ void biasad(float theta, int b, float a, std::span<const float> reps, float z, i
 
 // monte: the limits record from the B replicates: normal, percentile,
 // bias-corrected and BCa lower and upper limits.  Both bounds are free at every caller.
-void monte(float theta, float conf, int b, float a, std::span<float> reps, std::array<float, 8>& lim, int& fault) {
+void monte(float theta, float conf, int b, float a, kernel::VecView<float> reps, std::array<float, 8>& lim, int& fault) {
   fault = 0;
   if (conf >= 100) fault = 6;
   if (conf <= 0) fault = 7;
   if (fault != 0) return;
   float mean = 0, sum = 0;
   for (int k = 1; k <= b; ++k) {
-    const float x = reps[static_cast<std::size_t>(k - 1)];
+    const float x = reps(k);
     const float prev = mean;
     mean += (x - prev) / static_cast<float>(k);
     sum += static_cast<float>(k - 1) * (x - prev) * (x - prev) / static_cast<float>(k);
@@ -153,13 +151,13 @@ void monte(float theta, float conf, int b, float a, std::span<float> reps, std::
   for (int& k : places) k = std::clamp(k, 1, b);
   const std::array<int, 6> wanted = places;
   order_places(b, reps, places);
-  for (std::size_t l = 0; l < wanted.size(); ++l) lim[l + 2] = reps[static_cast<std::size_t>(wanted[l] - 1)];
+  for (std::size_t l = 0; l < wanted.size(); ++l) lim[l + 2] = reps(wanted[l]);
 }
 
 // The acceleration from the jackknife values u(1..n), then the limits
 // record from the replicates (the steps of mccon after the jackknife).
 void accelerated(std::span<const float> jack, int n, float conf, float theta, std::array<float, 8>& lim, int b,
-                 std::span<float> reps, int& fault) {
+                 kernel::VecView<float> reps, int& fault) {
   float s2 = 0, s3 = 0;
   for (int i = 0; i < n; ++i) {
     const float u = jack[static_cast<std::size_t>(i)];
@@ -184,40 +182,6 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
 
 int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
-using Floats = float __attribute__((vector_size(kernel::lanes * sizeof(float))));
-
-// Eight resamples in order into rows(1..n) of eight (value i of resample l
-// at rows[(i-1) lanes + l]), from the counts of the pool's values:
-// sorted(0..n-1) the pool in order, its r-th smallest at position order(r)
-// of the pool, count[p lanes + l] the draws of position p in resample l
-// (then cleared).  Each value marks the row where its places start in each
-// resample, over the rows cleared to -infinity; a value drawn no time marks
-// the row of the next one, which marks it again later.  Then each row takes
-// the largest mark at or above it: the values ascend, so that is the value
-// whose places hold the row.  rows has n + 1 rows, the last one marked by
-// the values after the last one drawn.
-KORVEL_WIDE void expand_rows(const float* sorted, const int* order, int* count, std::size_t n, float* rows) {
-  constexpr auto width = static_cast<std::size_t>(kernel::lanes);
-  const Floats none = Floats{} - std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i <= n; ++i) std::memcpy(rows + i * width, &none, sizeof none);
-  std::size_t at[width] = {};
-  for (std::size_t r = 0; r < n; ++r) {
-    int* cnt = count + static_cast<std::size_t>(order[r]) * width;
-#pragma GCC unroll 8
-    for (std::size_t l = 0; l < width; ++l) {
-      rows[at[l] * width + l] = sorted[r];
-      at[l] += static_cast<std::size_t>(cnt[l]);
-    }
-    std::fill_n(cnt, width, 0);
-  }
-  Floats top = none;
-  for (std::size_t i = 0; i < n; ++i) {
-    Floats v;
-    std::memcpy(&v, rows + i * width, sizeof v);
-    top = v > top ? v : top;
-    std::memcpy(rows + i * width, &top, sizeof top);
-  }
-}
 
 // The work of one worker's years.  A year's values that sort into one order
 // of their bits (no NaN, no negative zero, no value equal to the deletion
@@ -247,7 +211,6 @@ class Resampler {
   void replicates_plain(std::span<const float> pool, int n, int b, int method, std::array<int, 3>& seeds);
   void jackknife_sorted(int n, int method);
   float jackknife_plain(std::span<const float> pool, int n, int i, int method);
-  void expand(std::size_t n);
   std::vector<float> sample_, reps_, jack_, work_, weights_;
   std::vector<double> wide_;    // the values of sample_ in double precision
   std::vector<float> value_;    // the distinct values, ascending
@@ -319,13 +282,9 @@ void Resampler::replicates_sorted(int n, int b, int method, const std::array<int
     kernel::draw_places(cur, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
-    expand(un);
+    kernel::rows_of_counts(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
     kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0, wide_.data());
   }
-}
-
-void Resampler::expand(std::size_t n) {
-  expand_rows(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
 }
 
 // The replicates of any other year, one resample at a time through biwgt.
@@ -393,27 +352,26 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   }
   std::array<float, 8> lim{};
   int fault = 0;
-  accelerated(jack_, n, level, theta, lim, b, reps_, fault);
+  accelerated(jack_, n, level, theta, lim, b, kernel::vec(reps_), fault);
   lo = lim[6];
   hi = lim[7];
 }
 
 }  // namespace
 
-void yearlimits(std::span<const float> pool, int n, float theta, float& lo, float& hi) {
+void yearlimits(std::span<const float> pool, int n, float theta, int method, float& lo, float& hi) {
   if (n < min_values) {
     lo = hi = theta;
     return;
   }
   static Resampler one;
   auto& seeds = kernel::rand_state().seeds;
-  one.limits(pool, n, theta, options::table()[options::meanchron], seeds, lo, hi);
+  one.limits(pool, n, theta, method, seeds, lo, hi);
   seeds = kernel::advance(seeds, static_cast<long long>(n) * replicates_of(n));
 }
 
-void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, std::span<float> lo,
+void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, int method, std::span<float> lo,
                 std::span<float> hi) {
-  const int method = options::table()[options::meanchron];
   auto& seeds = kernel::rand_state().seeds;
   // where each year's pool starts, and the draws taken before it
   std::vector<std::size_t> at(years.size());
@@ -428,6 +386,9 @@ void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, s
   }
   kernel::need_capacity(pools.size(), static_cast<long>(pos), "robsum", "values of the years");
   const std::array<int, 3> start = seeds;
+  // the generator's tables are made here, at their first use, rather than
+  // on a worker (see Resampler::reserve)
+  (void)kernel::in_cycle(start);
   const int nw = kernel::workers();
   std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
   int most = 0;

@@ -73,9 +73,9 @@ struct BootBatch {
     years.push_back({row, n, mean});
     pools.insert(pools.end(), values, values + n);
   }
-  void flush(const ChronYears& out) {
+  void flush(const ChronYears& out, int method) {
     if (years.empty()) return;
-    bootlimits(pools, years, span_of(out.lo), span_of(out.hi));
+    bootlimits(pools, years, method, span_of(out.lo), span_of(out.hi));
     years.clear();
     pools.clear();
   }
@@ -143,7 +143,7 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
       wgtyear(work.wgt, st, i, n, iter, span_of(w.w8), work.weights);
       if (boot) {
         batch.add(static_cast<std::size_t>(i - 1), n, mean, w.w5.data());
-        if (batch.pools.size() >= bootbatch) batch.flush(out);
+        if (batch.pools.size() >= bootbatch) batch.flush(out, meanchron);
       }
       if (mean < 0) mean = 0;
     }
@@ -160,7 +160,7 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
     out.se(i) = err;
     unstabilized(i) = mean;
   }
-  batch.flush(out);
+  batch.flush(out, meanchron);
   return e;
 }
 

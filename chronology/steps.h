@@ -21,9 +21,10 @@ struct Commands;
 namespace chronology {
 
 // yearlimits: bias-corrected and accelerated 95% bootstrap limits of the
-//   year's mean theta from its n values in pool (series order), drawing from
-//   the generator's seeds, which it advances by the draws.
-void yearlimits(std::span<const float> pool, int n, float theta, float& lo, float& hi);
+//   year's mean theta by `method` (the option meanchron) from its n values in
+//   pool (series order), drawing from the generator's seeds, which it
+//   advances by the draws.
+void yearlimits(std::span<const float> pool, int n, float theta, int method, float& lo, float& hi);
 
 // Bootyear: a year whose limits are wanted: its row of lo and hi (0-based),
 //   its number of values and its mean.
@@ -38,7 +39,7 @@ struct Bootyear {
 //   each drawing from the stretch of the generator's sequence that the years
 //   before it leave, so the limits are those of the years taken in turn.
 //   The seeds end advanced by the draws of every year.
-void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, std::span<float> lo,
+void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, int method, std::span<float> lo,
                 std::span<float> hi);
 
 // stabilize_chron: variance stabilization of chron(1..nyrs) by the code of

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "kernel/console.h"
 #include "kernel/mfs.h"
@@ -56,13 +57,20 @@ void kthdevs(const float* x, int n, const float* m, int k, float* kth, float* ne
     for (int l = 0; l < lanes; ++l) base[l] = 0;
     for (; len > 1; len -= len / 2) {
       const int half = len / 2;
+#pragma GCC unroll 8
       for (int l = 0; l < lanes; ++l) base[l] += less(base[l] + half - 1, l) ? half : 0;
     }
     for (int l = 0; l < lanes; ++l) base[l] += len == 1 && less(base[l], l) ? 1 : 0;
   };
-  // the values below m: the first run, from m outwards
+  // the values below m: the first run, from m outwards; m lies in the middle
+  // of the values, so the count is found from there (a step or two at most
+  // unless the values near m are equal)
   int below[lanes], lo[lanes];
-  search(n, below, [&](int i, int l) { return at(i, l) < m[l]; });
+  for (int l = 0; l < lanes; ++l) {
+    int& c = below[l];
+    for (c = n / 2; c > 0 && at(c - 1, l) >= m[l];) --c;
+    while (c < n && at(c, l) < m[l]) ++c;
+  }
   auto a = [&](int p, int l) { return std::fabs(at(below[l] - 1 - p, l) - m[l]); };
   auto b = [&](int q, int l) { return std::fabs(at(below[l] + q, l) - m[l]); };
   // i values of the first run and k - i of the second are the k smallest:
@@ -183,6 +191,35 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
   }
   for (int l = 0; l < k; ++l)
     if (busy[l]) out[l] = static_cast<float>(t[l]);
+}
+
+KORVEL_WIDE void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows) {
+  constexpr auto width = static_cast<std::size_t>(lanes);
+  const auto un = static_cast<std::size_t>(n);
+  const Floats none = Floats{} - std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i <= un; ++i) std::memcpy(rows + i * width, &none, sizeof none);
+  // each value marks the row where its places start in each resample; a
+  // value drawn no time marks the row of the next one, which marks it again
+  // later
+  std::size_t at[width] = {};
+  for (std::size_t r = 0; r < un; ++r) {
+    int* cnt = count + static_cast<std::size_t>(order[r]) * width;
+#pragma GCC unroll 8
+    for (std::size_t l = 0; l < width; ++l) {
+      rows[at[l] * width + l] = sorted[r];
+      at[l] += static_cast<std::size_t>(cnt[l]);
+    }
+    std::fill_n(cnt, width, 0);
+  }
+  // each row the largest mark at or above it: the values ascend, so that is
+  // the value whose places hold the row
+  Floats top = none;
+  for (std::size_t i = 0; i < un; ++i) {
+    Floats v;
+    std::memcpy(&v, rows + i * width, sizeof v);
+    top = v > top ? v : top;
+    std::memcpy(rows + i * width, &top, sizeof top);
+  }
 }
 
 void biwgt(int method, std::span<float> x, std::span<float> work, float c, int n, float& mean, float& s,

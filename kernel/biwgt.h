@@ -36,4 +36,13 @@ inline constexpr int lanes = 8;
 //   n*lanes doubles, the values in double precision for the passes.
 void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide);
 
+// rows_of_counts: eight resamples of a pool of n values in order, as
+//   location_lanes takes them: value i of resample l into rows[(i-1)*lanes +
+//   l] (1-based i), from sorted(0..n-1), the pool sorted ascending (no NaN),
+//   its r-th smallest at position order[r] of the pool, and count[p*lanes +
+//   l], the draws of position p in resample l; each resample's counts add
+//   up to n (or to 0: its rows then hold any of the values).  The counts are
+//   cleared.  rows has room for n + 1 rows (the last one is scratch).
+void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows);
+
 }  // namespace kernel

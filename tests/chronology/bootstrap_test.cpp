@@ -12,7 +12,6 @@
 #include "kernel/biwgt.h"
 #include "kernel/normal.h"
 #include "kernel/random.h"
-#include "state/icommands.h"
 
 namespace {
 
@@ -21,10 +20,9 @@ struct Limits {
 };
 
 Limits limits(std::vector<float> pool, float theta, int meanchron = 1) {
-  options::table()[options::meanchron] = meanchron;
   kernel::rand_state().seeds = chronology::robsum_seeds;
   Limits l;
-  chronology::yearlimits(pool, static_cast<int>(pool.size()), theta, l.lo, l.hi);
+  chronology::yearlimits(pool, static_cast<int>(pool.size()), theta, meanchron, l.lo, l.hi);
   return l;
 }
 
@@ -165,13 +163,12 @@ TEST(Bootstrap, YearsOnManyWorkersEqualTheYearsInTurn) {
       {1.1f, 2.2f, 0.7f, 1.9f, 1.4f}, year_pools()[2], year_pools()[0], {0.5f, 0.7f, 0.7f, 1.2f, 0.9f, 1.4f, 0.8f},
       year_pools()[1], year_pools()[3]};
   for (int method : {2, -50, 1}) {
-    options::table()[options::meanchron] = method;
     std::vector<float> lo(years.size()), hi(years.size()), pools;
     std::vector<chronology::Bootyear> jobs;
     kernel::rand_state().seeds = chronology::robsum_seeds;
     for (std::size_t y = 0; y < years.size(); ++y) {
       const float theta = biwgt_mean(method, years[y]);
-      chronology::yearlimits(years[y], static_cast<int>(years[y].size()), theta, lo[y], hi[y]);
+      chronology::yearlimits(years[y], static_cast<int>(years[y].size()), theta, method, lo[y], hi[y]);
       jobs.push_back({y, static_cast<int>(years[y].size()), theta});
       pools.insert(pools.end(), years[y].begin(), years[y].end());
     }
@@ -181,7 +178,7 @@ TEST(Bootstrap, YearsOnManyWorkersEqualTheYearsInTurn) {
       setenv("KORVEL_THREADS", nw, 1);
       std::vector<float> plo(years.size(), -1), phi(years.size(), -1);
       kernel::rand_state().seeds = chronology::robsum_seeds;
-      chronology::bootlimits(pools, jobs, plo, phi);
+      chronology::bootlimits(pools, jobs, method, plo, phi);
       EXPECT_EQ(plo, lo);
       EXPECT_EQ(phi, hi);
       EXPECT_EQ(kernel::rand_state().seeds, after);

@@ -1,5 +1,6 @@
 // The side-by-side routines against their plain twins: location_lanes
-// against biwgt (a full sort of each list), draws and advance against
+// against biwgt (a full sort of each list), rows_of_counts against each
+// resample sorted in full, draws and advance against
 // random drawn one number at a time, parallel against a plain loop.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,59 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
         for (int l = 0; l < k; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], want[static_cast<std::size_t>(l)]) << "list " << l;
         for (int l = k; l < kernel::lanes; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], -7.25f) << "unused lane " << l;
       }
+    }
+  }
+}
+
+TEST(RowsOfCounts, EachResampleAsItsValuesSortedInFull) {
+  // pools: one value; ties; odd and even sizes; a negative and a large
+  // value; counts from random draws and made by hand (one position drawn
+  // every time, two positions sharing the draws, positions never drawn)
+  struct Case {
+    std::vector<float> pool;
+    int draws;  // 0: the counts by hand below
+  };
+  const std::vector<Case> cases = {
+      {{1.25f}, 1},
+      {{0.5f, 0.5f, 0.5f}, 1},
+      {{1.1f, 0.7f, 1.1f, 2.3f, 0.7f, 0.7f}, 1},
+      {{0.82f, 1.31f, 0.45f, 2.07f, 1.12f, 0.96f, 1.58f}, 1},
+      {{3.0f, -1.5f, 0.0f, 41.25f, 0.25f, 0.25f, 1.0f, 2.0f, 0.125f, 7.0f}, 1},
+      {{0.9f, 1.4f, 0.2f, 1.4f, 0.6f, 1.0f, 1.7f, 0.3f, 1.2f, 0.8f, 1.5f}, 0},
+  };
+  std::mt19937 gen(217);
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.pool.size());
+    SCOPED_TRACE(testing::Message() << "n " << n);
+    std::vector<int> order(c.pool.size());
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return c.pool[static_cast<std::size_t>(a)] < c.pool[static_cast<std::size_t>(b)];
+    });
+    std::vector<float> sorted;
+    for (int p : order) sorted.push_back(c.pool[static_cast<std::size_t>(p)]);
+    for (int round = 0; round < 20; ++round) {
+      // the positions of each resample, and its values sorted in full
+      std::vector<int> count(static_cast<std::size_t>(n * kernel::lanes), 0);
+      std::vector<std::vector<float>> want(kernel::lanes);
+      std::uniform_int_distribution<int> place(0, n - 1);
+      for (int l = 0; l < kernel::lanes; ++l) {
+        for (int m = 0; m < n; ++m) {
+          int p = place(gen);
+          if (c.draws == 0) p = l == 0 ? n / 2 : l == 1 ? (m % 2 ? 0 : n - 1) : l == 2 ? m : p;
+          ++count[static_cast<std::size_t>(p * kernel::lanes + l)];
+          want[static_cast<std::size_t>(l)].push_back(c.pool[static_cast<std::size_t>(p)]);
+        }
+        std::sort(want[static_cast<std::size_t>(l)].begin(), want[static_cast<std::size_t>(l)].end());
+      }
+      std::vector<float> rows(static_cast<std::size_t>((n + 1) * kernel::lanes), 99.0f);
+      kernel::rows_of_counts(sorted.data(), order.data(), count.data(), n, rows.data());
+      for (int l = 0; l < kernel::lanes; ++l)
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(rows[static_cast<std::size_t>(i * kernel::lanes + l)],
+                    want[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)])
+              << "resample " << l << " value " << i + 1;
+      EXPECT_TRUE(std::all_of(count.begin(), count.end(), [](int v) { return v == 0; }));
     }
   }
 }
