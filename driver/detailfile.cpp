@@ -1,5 +1,8 @@
 // The batch detail file: per-series settings written at the end of every
 // data file's pass and read back before the data file in a batch run.
+#include <array>
+#include <span>
+
 #include "driver/run.h"
 #include "state/commands.h"
 #include "kernel/console.h"
@@ -17,6 +20,15 @@ namespace {
 const Layout& record_layout() {
   static const Layout l("(i4,2x,a8,10i6)");
   return l;
+}
+
+// The detail record of store series i as the file keeps it: first
+// differences (det1) lose the first year.
+std::array<int, 10> record_of(series::Tsi1& s, int i, int det1) {
+  std::array<int, 10> v{};
+  for (int c = 1; c <= 10; ++c) kernel::vec(v)(c) = s.detail(i, c);
+  if (det1 == curves::firstdiff) kernel::vec(v)(series::ify) -= 1;
+  return v;
 }
 }  // namespace
 
@@ -45,10 +57,8 @@ void write_detail_file() {
       ++off;
       continue;
     }
-    int v[10];
-    for (int c = 0; c < 10; ++c) v[c] = s.detail(i, c + 1);
-    if (r.snap[options::det1] == curves::firstdiff) v[0] -= 1;  // first differences lose the first year
-    kernel::uwrite(series::ludet, record_layout(), {place, s.idents[i - 1], std::span<const int>(v, 10)});
+    const std::array<int, 10> v = record_of(s, i, r.snap[options::det1]);
+    kernel::uwrite(series::ludet, record_layout(), {place, kernel::vec(s.idents)(i), std::span<const int>(v)});
     ++i;
   }
   kernel::uwrite(kernel::console_out, saved, {name40(name)});
@@ -66,10 +76,7 @@ void keep_left_out(int i) {
     if (off != r.off.end() && off->place == place) ++off;
     else ++k;
   }
-  Run::OffRecord rec{place, s.idents[static_cast<std::size_t>(i - 1)], {}};
-  for (int c = 0; c < 10; ++c) rec.cells[static_cast<std::size_t>(c)] = s.detail(i, c + 1);
-  if (r.snap[options::det1] == curves::firstdiff) rec.cells[0] -= 1;  // as the store's series are written
-  r.off.insert(off, rec);
+  r.off.insert(off, {place, kernel::vec(s.idents)(i), record_of(s, i, r.snap[options::det1])});
 }
 
 bool read_detail_file() {
@@ -102,8 +109,8 @@ bool read_detail_file() {
     if (kernel::uread_line(series::luaux, line) != kernel::ReadStatus::ok) break;
     int num = 0;
     std::string id(8, ' ');
-    int v[10] = {};
-    if (kernel::read_text(line, record_layout(), {num, id, std::span<int>(v, 10)}) != kernel::ReadStatus::ok) {
+    std::array<int, 10> v{};
+    if (kernel::read_text(line, record_layout(), {num, id, std::span<int>(v)}) != kernel::ReadStatus::ok) {
       kernel::uwrite(kernel::console_out, failed);
       ok = false;
       break;
@@ -113,10 +120,10 @@ bool read_detail_file() {
       kernel::uwrite(kernel::console_out, toomany, {series::maxser});
       break;
     }
-    s.idents[row - 1] = id;
-    for (int c = 0; c < 10; ++c) s.detail(row, c + 1) = v[c];
+    kernel::vec(s.idents)(row) = id;
+    for (int c = 1; c <= 10; ++c) s.detail(row, c) = kernel::vec(v)(c);
     s.records = row;
-    if (v[series::icu - 1] != 1) r.off.push_back({row, id, std::to_array(v)});
+    if (kernel::vec(v)(series::icu) != 1) r.off.push_back({row, id, v});
   }
   kernel::uclose(series::luaux);
   return ok;

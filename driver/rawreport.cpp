@@ -1,5 +1,6 @@
 #include "driver/rawreport.h"
 
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -29,7 +30,7 @@ void stats_table(const std::vector<std::string>& ids, const kernel::MatView<cons
   for (int i = 1; i <= nser; ++i) {
     if (i == 1 || i % 20 == 0) uwrite(luout, statcols);
     uwrite(luout, statrow,
-           {i, std::string_view(ids[static_cast<std::size_t>(i - 1)]).substr(0, 7), det(i, ify), det(i, ily),
+           {i, std::string_view(kernel::vec(ids)(i)).substr(0, 7), det(i, ify), det(i, ily),
             det(i, ily) - det(i, ify) + 1, stat(i, 2), stat(i, 3), stat(i, 4), stat(i, 5), stat(i, 6), stat(i, 7)});
   }
 }

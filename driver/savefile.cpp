@@ -27,7 +27,7 @@ void series_curves(series::GapFill& f, const GapOptions& o, GapDraw draw, int& p
     const series::GapSeries g = series::gap_curve(f, k);
     if (g.n <= 0) continue;
     if (interactive(o) && g.nmiss > 0) {
-      const std::string pid = series::plot_ident(f.ids[static_cast<std::size_t>(k - 1)]);
+      const std::string pid = series::plot_ident(f.ids(k));
       int cutoff = series::gap_cutoff;
       for (;;) {
         draw(f.w.w1.data(), f.w.w2.data(), g.n, g.first, pid, plot_cap, plot_xlab, plot_ylab, o.pltflag,
@@ -50,7 +50,7 @@ void fill_series(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plo
     if (interactive(o) && plotsw == 0) plotsw = 1;
     if (plotsw == 1)
       draw(&f.X(g.first - f.fy + 1, k), f.w.w2.data(), g.n, g.first,
-                     series::plot_ident(f.ids[static_cast<std::size_t>(k - 1)]), plot_cap, plot_xlab, plot_ylab,
+                     series::plot_ident(f.ids(k)), plot_cap, plot_xlab, plot_ylab,
                      o.pltflag, g.nmiss, f.w.missyr.data(), plotsw);
   }
 }

@@ -163,22 +163,19 @@ void collect_inputs() {
   kernel::urewind(series::lulist);
 }
 
-}  // namespace
+// The steps of the start dialogue; batch_run and interactive_run end it.
+enum class Step { questions, filenames, countline, title, batchmode, same, logs, cont, batch_run, interactive_run };
 
-Start start_dialogue() {
-  static const Layout fnq("(/' open the file listing the data file names'/"
-                          "' type h for help or <ret> to enter them',t45,'==> ',$)");
-  static const Layout opened("(/1x,a40,' opened')");
-  static const Layout countl("(/' number of files to be processed: ',i5)");
-  static const Layout titleq("(/' okay, enter your overall run title:'/' ==> ',$)");
-  static const Layout batchq("(/' run in batch mode from log file? y/<n>/h',t45,'==> ',$)");
-  static const Layout sameq("(' use same commands for all runs? <y>/n/h ',t45,'==> ',$)");
-  static const Layout contq("(/' the log files have been created now.'/"
-                            "' continue with run? <y>/n/h',t45,'==> ',$)");
-  Run& r = run();
-  Commands& c = commands();
+// A one-letter answer to question q: '/' ends the run, RETURN gives dflt.
+char letter(const Layout& q, char dflt) {
+  kernel::uwrite(kernel::console_out, q);
+  const char a = first_char(kernel::answer());
+  if (a == '/') kernel::stop({}, kernel::exit_normal);
+  return a == ' ' ? dflt : a;
+}
 
-  // Step 1: ten empty run chronology files, open for the whole run.
+// Ten empty run chronology files, open for the whole run.
+void open_run_files() {
   static const char* const runfiles[] = {"crns.raw",     "crns.std",     "crns.res",     "crns.kvl",
                                          "crns.rcs",     "crns.raw_err", "crns.std_err", "crns.res_err",
                                          "crns.kvl_err", "crns.rcs_err"};
@@ -186,110 +183,146 @@ Start start_dialogue() {
     if (!kernel::uopen(series::lukind[k], runfiles[k], kernel::Open::fresh))
       kernel::stop_after_pause(std::string(" *** cannot create ") + runfiles[k], kernel::exit_file);
   }
+}
 
+// The file names file: typed, or a file of names.
+Step ask_filenames(Commands& c) {
+  static const Layout fnq("(/' open the file listing the data file names'/"
+                          "' type h for help or <ret> to enter them',t45,'==> ',$)");
+  static const Layout opened("(/1x,a40,' opened')");
+  kernel::uwrite(kernel::console_out, fnq);
+  std::string a = field(kernel::answer(), 40);
+  c.datafile = a;
+  if (a[0] == '/') bailout();
+  if (letter_answer(a, 'b')) return Step::questions;
+  if (letter_answer(a, 'h')) {
+    options::helpm(2);
+    return Step::filenames;
+  }
+  if (blank5(a)) {
+    if (!type_names()) return Step::filenames;
+    collect_inputs();
+    return Step::countline;
+  }
+  if (!kernel::uopen(series::lulist, a, kernel::Open::old)) return Step::filenames;
+  kernel::uwrite(kernel::console_out, opened, {a});
+  if (!count_names()) {
+    kernel::uclose(series::lulist);
+    return Step::filenames;
+  }
+  collect_inputs();
+  return Step::countline;
+}
+
+Step ask_title(Run& r, const Commands& c) {
+  static const Layout titleq("(/' okay, enter your overall run title:'/' ==> ',$)");
+  kernel::uwrite(kernel::console_out, titleq);
+  std::string a = field(kernel::answer(), 80);
+  if (letter_answer(a, 'b')) {
+    kernel::uclose(series::lulist);
+    return Step::filenames;
+  }
+  if (letter_answer(a, 'h')) {
+    options::helpm(3);
+    return Step::countline;
+  }
+  r.title = a;
+  r.listname = c.datafile;
+  series::input_names().list = c.datafile;
+  return Step::batchmode;
+}
+
+Step ask_batchmode(Commands& c) {
+  static const Layout batchq("(/' run in batch mode from log file? y/<n>/h',t45,'==> ',$)");
+  c.batchmode = " ";
+  const char a = letter(batchq, 'n');
+  if (a == 'b' || a == 'B') return Step::countline;
+  if (a == 'h' || a == 'H') {
+    options::helpm(4);
+    return Step::batchmode;
+  }
+  if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') return Step::batchmode;
+  c.batchmode = std::string(1, a);
+  return a == 'y' || a == 'Y' ? Step::batch_run : Step::same;
+}
+
+Step ask_same(const Run& r, Commands& c) {
+  static const Layout sameq("(' use same commands for all runs? <y>/n/h ',t45,'==> ',$)");
+  c.samecmds = " ";
+  if (r.names < 2) {
+    c.samecmds = "y";
+    return Step::logs;
+  }
+  const char a = letter(sameq, 'y');
+  if (a == 'b' || a == 'B') return Step::batchmode;
+  if (a == 'h' || a == 'H') {
+    options::helpm(5);
+    return Step::same;
+  }
+  if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') return Step::same;
+  c.samecmds = std::string(1, a);
+  return Step::logs;
+}
+
+Step ask_cont(Commands& c) {
+  static const Layout contq("(/' the log files have been created now.'/"
+                            "' continue with run? <y>/n/h',t45,'==> ',$)");
+  c.contflag = " ";
+  const char a = letter(contq, 'y');
+  if (a == 'b' || a == 'B') return Step::same;
+  if (a == 'h' || a == 'H') {
+    options::helpm(6);
+    return Step::cont;
+  }
+  if (a == 'y' || a == 'Y') {
+    c.contflag = std::string(1, a);
+    return Step::interactive_run;
+  }
+  if (a == 'n' || a == 'N') {
+    close_run_files(true);
+    kernel::stop({}, kernel::exit_normal);
+  }
+  return Step::cont;
+}
+
+}  // namespace
+
+Start start_dialogue() {
+  static const Layout countl("(/' number of files to be processed: ',i5)");
+  Run& r = run();
+  Commands& c = commands();
+  open_run_files();
   bool first_time = true;
-  enum Step { questions, filenames, countline, title, batchmode, same, logs, cont } step = questions;
+  Step step = Step::questions;
   for (;;) {
     switch (step) {
-      case questions:
+      case Step::questions:
         start_questions(first_time);
         first_time = false;
-        step = filenames;
+        step = Step::filenames;
         break;
-      case filenames: {
-        kernel::uwrite(kernel::console_out, fnq);
-        std::string a = field(kernel::answer(), 40);
-        c.datafile = a;
-        if (a[0] == '/') bailout();
-        if (letter_answer(a, 'b')) { step = questions; break; }
-        if (letter_answer(a, 'h')) { options::helpm(2); break; }
-        if (blank5(a)) {
-          if (type_names()) { collect_inputs(); step = countline; }
-          break;
-        }
-        if (!kernel::uopen(series::lulist, a, kernel::Open::old)) break;
-        kernel::uwrite(kernel::console_out, opened, {a});
-        if (!count_names()) { kernel::uclose(series::lulist); break; }
-        collect_inputs();
-        step = countline;
-        break;
-      }
-      case countline:
+      case Step::filenames: step = ask_filenames(c); break;
+      case Step::countline:
         kernel::urewind(series::lulist);
         kernel::uwrite(kernel::console_out, countl, {r.names});
-        step = title;
+        step = Step::title;
         break;
-      case title: {
-        kernel::uwrite(kernel::console_out, titleq);
-        std::string a = field(kernel::answer(), 80);
-        if (letter_answer(a, 'b')) { kernel::uclose(series::lulist); step = filenames; break; }
-        if (letter_answer(a, 'h')) { options::helpm(3); step = countline; break; }
-        r.title = a;
-        r.listname = c.datafile;
-        series::input_names().list = c.datafile;
-        step = batchmode;
-        break;
-      }
-      case batchmode: {
-        c.batchmode = " ";
-        kernel::uwrite(kernel::console_out, batchq);
-        char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, kernel::exit_normal);
-        if (a == ' ') a = 'n';
-        if (a == 'b' || a == 'B') { step = countline; break; }
-        if (a == 'h' || a == 'H') { options::helpm(4); break; }
-        if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') break;
-        c.batchmode = std::string(1, a);
-        if (a == 'y' || a == 'Y') {
-          kernel::urewind(series::lulist);
-          return Start::batch;
-        }
-        step = same;
-        break;
-      }
-      case same: {
-        c.samecmds = " ";
-        if (r.names < 2) {
-          c.samecmds = "y";
-          step = logs;
-          break;
-        }
-        kernel::uwrite(kernel::console_out, sameq);
-        char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, kernel::exit_normal);
-        if (a == ' ') a = 'y';
-        if (a == 'b' || a == 'B') { step = batchmode; break; }
-        if (a == 'h' || a == 'H') { options::helpm(5); break; }
-        if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') break;
-        c.samecmds = std::string(1, a);
-        step = logs;
-        break;
-      }
-      case logs:
+      case Step::title: step = ask_title(r, c); break;
+      case Step::batchmode: step = ask_batchmode(c); break;
+      case Step::same: step = ask_same(r, c); break;
+      case Step::logs:
         kernel::urewind(series::lulist);
         options::mlf(options::table(), c.stcmask, c.samecmds[0] == 'n' || c.samecmds[0] == 'N');
         kernel::urewind(series::lulist);
-        step = cont;
+        step = Step::cont;
         break;
-      case cont: {
-        c.contflag = " ";
-        kernel::uwrite(kernel::console_out, contq);
-        char a = first_char(kernel::answer());
-        if (a == '/') kernel::stop({}, kernel::exit_normal);
-        if (a == ' ') a = 'y';
-        if (a == 'b' || a == 'B') { step = same; break; }
-        if (a == 'h' || a == 'H') { options::helpm(6); break; }
-        if (a == 'y' || a == 'Y') {
-          c.contflag = std::string(1, a);
-          kernel::urewind(series::lulist);
-          return Start::interactive;
-        }
-        if (a == 'n' || a == 'N') {
-          close_run_files(true);
-          kernel::stop({}, kernel::exit_normal);
-        }
-        break;
-      }
+      case Step::cont: step = ask_cont(c); break;
+      case Step::batch_run:
+        kernel::urewind(series::lulist);
+        return Start::batch;
+      case Step::interactive_run:
+        kernel::urewind(series::lulist);
+        return Start::interactive;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -122,7 +123,7 @@ const std::vector<Lines>& helppages() {
 
 void info(int n) {
   if (n < 1 || n > 3) n = 1;
-  page(infopages()[static_cast<std::size_t>(n - 1)]);
+  page(kernel::vec(infopages())(n));
   if (n == 2) {
     kernel::pause("");
     page(info2b());
@@ -131,7 +132,7 @@ void info(int n) {
 
 void helpm(int n) {
   if (n < 1 || n > 8) n = 1;
-  page(helppages()[static_cast<std::size_t>(n - 1)]);
+  page(kernel::vec(helppages())(n));
   if (n == 5) kernel::say("");  // this page ends with one more empty line
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -45,7 +46,7 @@ void screen(const Icommands& t, const std::string& mask) {
     for (std::size_t i = 0; i < shown; ++i) args.emplace_back(v[i]);
     if (option(k).nvals == 0) args.emplace_back(mask);  // the mask: text
     args.emplace_back(label);
-    kernel::uwrite(kernel::console_out, (rcs ? rcslines : lines)[static_cast<std::size_t>(k - 1)], args);
+    kernel::uwrite(kernel::console_out, kernel::vec(rcs ? rcslines : lines)(k), args);
   }
 }
 

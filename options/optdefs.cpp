@@ -574,7 +574,7 @@ const std::array<Page, noptions> pages{{
 
 const Option& option(int k) {
   if (k < 1 || k > nlines) k = 1;
-  return rows[static_cast<std::size_t>(k - 1)];
+  return kernel::vec(rows)(k);
 }
 
 std::vector<int> values(int k, const Icommands& t) {
@@ -586,7 +586,7 @@ std::vector<int> values(int k, const Icommands& t) {
 
 const Page& helppage(int k) {
   if (k < 1 || k > noptions) k = 1;
-  return pages[static_cast<std::size_t>(k - 1)];
+  return kernel::vec(pages)(k);
 }
 
 }  // namespace options

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/strings.h"
@@ -58,7 +59,7 @@ int ask(const Option& d) {
   static std::vector<Layout> q;  // parsed once, index k - 1
   if (q.empty())
     for (int k = 1; k <= nlines; ++k) q.emplace_back(option(k).question);
-  return ask(q[static_cast<std::size_t>(d.k - 1)], d, d.ret, d.k <= noptions ? d.k : 20);
+  return ask(kernel::vec(q)(d.k), d, d.ret, d.k <= noptions ? d.k : 20);
 }
 
 // par: a parameter question (sensitivity or window width): '/' stops, RETURN

@@ -176,7 +176,7 @@ GapFill gap_begin(Tsi1& st, GapWork& w, int transform) {
   if (nser > kernel::maxser) too_big("number of series", nser, kernel::maxser);
   const kernel::MatView<int> IYR = st.detail();
   const int fy = IYR(nser + 1, 1);
-  GapFill f{st.xser(), IYR, st.idents, w, nser, fy, IYR(nser + 1, 2) - fy + 1, transform};
+  GapFill f{st.xser(), IYR, kernel::vec(st.idents), w, nser, fy, IYR(nser + 1, 2) - fy + 1, transform};
   check_years(f);
   return f;
 }
@@ -225,7 +225,7 @@ void gap_refit(GapFill& f, const GapSeries& g, int cutoff) {
 }
 
 void gap_save_curve(GapFill& f, int k, const GapSeries& g) {
-  datw(f.ids[static_cast<std::size_t>(k - 1)], f.w.w2.data(), f.w.iw.data(), g.n, g.first, luaux, "20y",
+  datw(f.ids(k), f.w.w2.data(), f.w.iw.data(), g.n, g.first, luaux, "20y",
        kernel::maxlen);
 }
 

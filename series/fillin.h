@@ -39,7 +39,7 @@ struct GapWork {
 struct GapFill {
   kernel::MatView<float> X;  // the store, row 1 = the first year of all series
   kernel::MatView<int> IYR;  // the detail table
-  std::vector<std::string>& ids;
+  kernel::VecView<std::string> ids;  // identifiers of series 1..nser
   GapWork& w;
   int nser;
   int fy, N;                 // first year and span of all series

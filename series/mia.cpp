@@ -16,8 +16,6 @@ namespace {
 // with valid years, so there are at most (maxlen + 1) / 2 of them.
 constexpr int maxmiss = kernel::maxlen;
 constexpr int maxgaps = (kernel::maxlen + 1) / 2;
-std::array<int, maxmiss> missyr;
-std::array<int, 2 * maxgaps> gapyr;  // first and last year of each gap, in turn
 
 }  // namespace
 
@@ -43,6 +41,8 @@ int mia_mark(float* x, int* mask, int n, int trflag) {
 }
 
 void mia_list(const int* mask, int n, int first, std::string_view id, int iser, int unit) {
+  std::vector<int> missyr(maxmiss);
+  std::vector<int> gapyr(2 * maxgaps);  // first and last year of each gap, in turn
   static const kernel::Layout head("(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')");
   static const kernel::Layout gaps("((13x,'/',4(i5,1x,i5,' /')))");
   static const kernel::Layout rule("(7x,68('-'))");

@@ -16,13 +16,13 @@ namespace {
 
 // The pairs of a series start with up to 9 fillers before its first year.
 constexpr int maxpairs = kernel::maxlen + 9;
-std::array<float, maxpairs> xbuf;
-std::array<int, maxpairs> cbuf;
 
 }  // namespace
 
 void rinfrn(std::string& id, int& first, int& n, float* x, int* cnt, int& ncall, int unit, std::string& title,
             int maxlen) {
+  std::vector<float> xbuf(maxpairs);  // the pairs of one series
+  std::vector<int> cbuf(maxpairs);
   static const kernel::Layout header("(a6,2i4)");
   static const kernel::Layout pairs("((10x,10(f4.2,i3)))");
   static const kernel::Layout titlemsg("(/1x,'title of data:'/1x,a)");

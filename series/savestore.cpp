@@ -24,8 +24,8 @@ void save_store(Tsi1& s, const std::string& name, int savefmt, std::array<std::s
       kernel::uwrite(luaux, line85, {h});
     }
   }
-  static std::vector<float> work(kernel::maxlen);
-  static std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
+  std::vector<float> work(kernel::maxlen);
+  std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
   sis(s.xser(), work.data(), s.nseries, s.detail(), s.idents, iw1.data(), iw2.data(), tag, savefmt);
   kernel::uclose(luaux);
 }

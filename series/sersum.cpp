@@ -1,6 +1,7 @@
 #include "series/sersum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kernel/layout.h"
@@ -18,14 +19,14 @@ void summarize(const kernel::MatView<float>& stat, int nser, std::span<float> wo
     std::copy(col.begin(), col.end(), work.begin());
     float median, uhinge, lhinge, hspread, xmin, xmax;
     kernel::mfs(work, nser, median, uhinge, lhinge, hspread, xmin, xmax);
-    const float summary[8] = {ave, sdev, median, hspread, xmin, lhinge, uhinge, xmax};
-    for (int r = 1; r <= 8; ++r) stat(r, k) = summary[r - 1];
+    std::array<float, 8> summary{ave, sdev, median, hspread, xmin, lhinge, uhinge, xmax};
+    for (int r = 1; r <= 8; ++r) stat(r, k) = kernel::vec(summary)(r);
   }
 }
 
 void write_summary(const kernel::MatView<const float>& stat, int unit) {
   static const kernel::Layout sumcols("(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')");
-  static const kernel::Layout sumrows[8] = {
+  static const std::array<kernel::Layout, 8> sumrows{
       kernel::Layout("(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"),
       kernel::Layout("(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"),
       kernel::Layout("(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
@@ -35,11 +36,12 @@ void write_summary(const kernel::MatView<const float>& stat, int unit) {
       kernel::Layout("(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"),
       kernel::Layout("(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"),
   };
+  const auto rows = kernel::vec(sumrows);
   kernel::uwrite(unit, sumcols);
   for (int r = 1; r <= 8; ++r) {
     // the count of values: rounded in the row of means, truncated in the others
     const int years = r == 1 ? static_cast<int>(std::lround(stat(r, 1))) : static_cast<int>(stat(r, 1));
-    kernel::uwrite(unit, sumrows[r - 1], {years, stat(r, 2), stat(r, 3), stat(r, 4), stat(r, 5), stat(r, 6), stat(r, 7)});
+    kernel::uwrite(unit, rows(r), {years, stat(r, 2), stat(r, 3), stat(r, 4), stat(r, 5), stat(r, 6), stat(r, 7)});
   }
 }
 

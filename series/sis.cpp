@@ -43,7 +43,7 @@ void sis(const kernel::MatView<const float>& xser, float* work, int nser, const 
       if (det(i, ics) != 1) continue;
       int first = det(i, ify);
       int n = std::min(det(i, ily) - first + 1, maxlen);
-      std::string id = ids[i - 1];
+      std::string id = kernel::vec(ids)(i);
       id.resize(8, ' ');
       for (int k = 0; k < n; ++k) work[k] = value(first + k, i);
       if (savefmt == 4) {

@@ -94,9 +94,10 @@ void pass_over(const Record& r, int place, int nmiss, const kernel::MatView<int>
   out.left_out(r.id, why);
   if (!unusable) return;
   Unusable u{place, r.id, {}};
-  for (int c = ify; c <= cpa; ++c) u.cells[static_cast<std::size_t>(c - 1)] = det(place, c);
-  u.cells[ify - 1] = r.first;
-  u.cells[ily - 1] = r.first + r.n - 1;
+  const auto cells = kernel::vec(u.cells);
+  for (int c = ify; c <= cpa; ++c) cells(c) = det(place, c);
+  cells(ify) = r.first;
+  cells(ily) = r.first + r.n - 1;
   unusable->push_back(u);
 }
 
@@ -143,6 +144,7 @@ int trread(Tsi1& st, kernel::VecView<float> work, kernel::VecView<int> mask, con
            std::array<std::string, 3>& hdr, std::string& datatitle, const kernel::MatView<float>& stat, int& ngaps,
            ReadSections& out, std::vector<Unusable>* unusable) {
   const kernel::MatView<int> det = st.detail();
+  const auto ids = kernel::vec(st.idents);
   int& nser = st.nseries;
   Reader rd;
   rd.code = std::string(mode.rdcode.substr(0, 2));
@@ -171,7 +173,7 @@ int trread(Tsi1& st, kernel::VecView<float> work, kernel::VecView<int> mask, con
     }
     ++nser;
     if (mode.batch) batch_record(st, det, r, place, nser);
-    kernel::setstr(st.idents[static_cast<std::size_t>(nser - 1)], r.id);
+    kernel::setstr(ids(nser), r.id);
     det(nser, ify) = r.first;
     det(nser, ily) = r.first + r.n - 1;
     if (nser == 1) {
@@ -182,7 +184,7 @@ int trread(Tsi1& st, kernel::VecView<float> work, kernel::VecView<int> mask, con
     fy = std::min(fy, det(nser, ify));
     ly = std::max(ly, det(nser, ily));
 
-    out.series_gaps(m, r.first, st.idents[static_cast<std::size_t>(nser - 1)], nser);
+    out.series_gaps(m, r.first, ids(nser), nser);
     if (nmiss > 0) ++ngaps;
     std::copy(x.begin(), x.end(), st.column(nser));
     series_moments(x, m, nmiss, stat, nser);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "kernel/matview.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -130,7 +131,7 @@ void read_series(std::string& id, int& first, int& n, float* x, int* cnt, int& n
         kernel::uwrite(kernel::console_out, text_line, {line});
       }
       if (text_lines <= 3) {
-        auto& h = hdr[static_cast<std::size_t>(text_lines - 1)];
+        auto& h = kernel::vec(hdr)(text_lines);
         std::copy_n(line.begin(), std::min<std::size_t>(line_width, h.size()), h.begin());
       }
       continue;

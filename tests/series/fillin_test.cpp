@@ -28,8 +28,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using series::store;
 using testing_support::TempDir;
+
+// The store the tests hand to the routines (not the program's own).
+series::Tsi1& store() {
+  static series::Tsi1 s;
+  return s;
+}
+
+driver::Tsi2& year_table() {
+  static driver::Tsi2 t;
+  return t;
+}
 
 constexpr float gap = -0.5f;  // a value the data file marks as missing
 
@@ -467,7 +477,7 @@ TEST_F(FillinTest, RealDataChe419) {
                       {serstats.data(), series::maxser, 12}, ngaps);
     kernel::uclose(series::ludata);
     kernel::uclose(series::luout);
-    driver::align_store(store(), driver::tsi2());
+    driver::align_store(store(), year_table());
     ASSERT_GT(ngaps, 0);
 
     // what the file holds before the fill

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The store the tests hand to the routines (not the program's own).
+series::Tsi1& store() {
+  static series::Tsi1 s;
+  return s;
+}
+
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
@@ -32,7 +38,7 @@ struct Ser {
 
 // Loads aligned series into the store (row 1 = the earliest first year).
 void load(const std::vector<Ser>& ss) {
-  auto& s = series::store();
+  auto& s = store();
   s.reset();
   int f = 9999, l = -9999;
   for (const auto& x : ss) {
@@ -57,7 +63,7 @@ void load(const std::vector<Ser>& ss) {
 std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::string* console = nullptr) {
   EXPECT_TRUE(kernel::uopen(series::luaux, dir.file("save"), kernel::Open::fresh));
   testing_support::ConsoleScript con;
-  auto& s = series::store();
+  auto& s = store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
   series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},

@@ -20,6 +20,12 @@
 
 namespace {
 
+// The year table the tests hand to the routines (not the program's own).
+driver::Tsi2& year_table() {
+  static driver::Tsi2 t;
+  return t;
+}
+
 using series::store;
 
 std::string pad(std::string s, std::size_t n) {
@@ -75,7 +81,7 @@ TEST(Store, UntouchedAndClearedCellsReadMissing) {
   EXPECT_TRUE(all_missing(st.column(1200)));
   EXPECT_TRUE(all_missing(st.xwork()));
 
-  auto& tab = driver::tsi2();
+  auto& tab = year_table();
   tab.reset();
   for (int c = 1; c <= 16; ++c) EXPECT_TRUE(all_missing(&tab.crntab(1, c))) << c;
   tab.crntab(5000, 3) = 1.0f;
@@ -128,7 +134,7 @@ void put_series(int j, int first, int last, float base) {
 TEST(AlignStore, TwoSeries1800To1900And1850To1990) {
   auto& st = store();
   st.reset();
-  auto& tab = driver::tsi2();
+  auto& tab = year_table();
   for (int col = 1; col <= 16; ++col)
     for (int row = 1; row <= 5000; ++row) tab.crntab(row, col) = 3.5f;
   put_series(1, 1800, 1900, 1.0f);
@@ -136,7 +142,7 @@ TEST(AlignStore, TwoSeries1800To1900And1850To1990) {
   st.nseries = 2;
   st.detail(3, series::ify) = 1800;
   st.detail(3, series::ily) = 1990;
-  driver::align_store(st, driver::tsi2());
+  driver::align_store(st, year_table());
 
   EXPECT_EQ(st.row_of_year(1800), 1);
   EXPECT_EQ(st.row_of_year(1990), 191);
@@ -163,7 +169,7 @@ TEST(AlignStore, SingleSeriesStaysInRowOne) {
   st.nseries = 1;
   st.detail(2, series::ify) = -15;
   st.detail(2, series::ily) = 20;
-  driver::align_store(st, driver::tsi2());
+  driver::align_store(st, year_table());
   for (int r = 1; r <= 36; ++r) ASSERT_EQ(st.xser(r, 1), 0.5f + 0.001f * static_cast<float>(r));
   EXPECT_EQ(st.xser(37, 1), -9.99f);
   EXPECT_EQ(st.row_of_year(20), 36);
@@ -177,7 +183,7 @@ TEST(AlignStore, SeriesEndingAtTheCapacity) {
   st.nseries = 2;
   st.detail(3, series::ify) = 1;
   st.detail(3, series::ily) = 5000;
-  driver::align_store(st, driver::tsi2());
+  driver::align_store(st, year_table());
   EXPECT_EQ(st.xser(4990, 2), -9.99f);
   EXPECT_EQ(st.xser(4991, 2), 2.001f);
   EXPECT_EQ(st.xser(5000, 2), 2.01f);
@@ -211,7 +217,7 @@ int load(const std::string& name) {
   st.nseries = ns;
   st.detail(ns + 1, series::ify) = lo;
   st.detail(ns + 1, series::ily) = hi;
-  driver::align_store(st, driver::tsi2());
+  driver::align_store(st, year_table());
   return ns;
 }
 

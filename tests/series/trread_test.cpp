@@ -20,6 +20,12 @@
 
 namespace {
 
+// The store the tests hand to the routines (not the program's own).
+series::Tsi1& store() {
+  static series::Tsi1 s;
+  return s;
+}
+
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
@@ -121,7 +127,7 @@ ReadRun run(const TempDir& dir, const std::string& data, const char* code, int p
         const char* batch = " ", bool prepare = true) {
   const series::ReadMode mode{code, batch[0] == 'y' || batch[0] == 'Y', transform};
   std::array<std::string, 3> hdr{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
-  auto& s = series::store();
+  auto& s = store();
   if (prepare) {
     s.reset();
     for (int r = 1; r <= 1500; ++r) {
@@ -199,7 +205,7 @@ TEST(Trread, ReportSectionsOfAFixture) {
   EXPECT_EQ(r.ngaps, 1);
   EXPECT_FLOAT_EQ(r.maxmean, 6.0f);
   EXPECT_EQ(r.datatitle, pad("FIX     1 Fixture site, hand written", 85));
-  auto& s = series::store();
+  auto& s = store();
   EXPECT_EQ(s.detail(4, series::ify), 1849);
   EXPECT_EQ(s.detail(4, series::ily), 1856);
   // each series from row 1 of its column, the gap still negative, -9.99 beyond
@@ -229,13 +235,13 @@ TEST(Trread, FourFormatsReadIntoTheSameStore) {
   std::vector<std::vector<float>> stores;
   for (int k = 0; k < 4; ++k) {
     runs.push_back(run(dir, dir.file(files[k]), codes[k]));
-    const auto& s = series::store();
+    const auto& s = store();
     stores.emplace_back(s.cells.begin(), s.cells.begin() + 5 * 5000);
     ASSERT_EQ(runs[k].nser, 4) << codes[k];
     for (int j = 1; j <= 4; ++j) {
       EXPECT_EQ(s.idents[j - 1], pad(fx[j - 1].id, 8)) << codes[k];
-      EXPECT_EQ(series::store().detail(j, series::ify), fx[j - 1].first);
-      EXPECT_EQ(series::store().detail(j, series::ily), fx[j - 1].first + int(fx[j - 1].h.size()) - 1);
+      EXPECT_EQ(store().detail(j, series::ify), fx[j - 1].first);
+      EXPECT_EQ(store().detail(j, series::ily), fx[j - 1].first + int(fx[j - 1].h.size()) - 1);
     }
   }
   // the values: hundredths as written, the run of five equal values made negative
@@ -335,16 +341,16 @@ TEST_P(TrreadUnusable, IsLeftOutAndNamed) {
                                            {"NEXT", 1902, {140, -20, 260, 330}}}));
   const ReadRun r = run(dir, dir.file("u.rwl"), "mr", 2, c.transform);
   ASSERT_EQ(r.nser, 2);
-  EXPECT_EQ(series::store().idents[0], "GOOD    ");
-  EXPECT_EQ(series::store().idents[1], "NEXT    ");
+  EXPECT_EQ(store().idents[0], "GOOD    ");
+  EXPECT_EQ(store().idents[1], "NEXT    ");
   const std::string line = std::string(" *** series BAD      left out: ") + c.why + " ***\n";
   EXPECT_NE(r.console.find(line), std::string::npos) << r.console;
   EXPECT_NE(r.report.find(line), std::string::npos) << r.report;
   // the series after it is number 2 in the gap listing and in the span
   EXPECT_NE(r.report.find("           2       NEXT           missing values found:"), std::string::npos) << r.report;
   EXPECT_EQ(r.report.find("BAD      missing values"), std::string::npos);
-  EXPECT_EQ(series::store().detail(3, series::ify), 1901);
-  EXPECT_EQ(series::store().detail(3, series::ily), 1906);
+  EXPECT_EQ(store().detail(3, series::ify), 1901);
+  EXPECT_EQ(store().detail(3, series::ily), 1906);
   ASSERT_EQ(r.unusable.size(), 1u);
   EXPECT_EQ(r.unusable[0].place, 2);
   EXPECT_EQ(r.unusable[0].ident, "BAD     ");
@@ -380,17 +386,17 @@ TEST(Trread, EmptyCompactBlockIsAnEmptySeries) {
                                     compact({{"NEXT", 1960, {300}}}));
   const ReadRun r = run(dir, dir.file("e.cmp"), "cd");
   ASSERT_EQ(r.nser, 3);
-  EXPECT_EQ(series::store().idents[1], "EMPTY   ");
-  EXPECT_EQ(series::store().detail(2, series::ify), 1950);
-  EXPECT_EQ(series::store().detail(2, series::ily), 1949);
-  EXPECT_EQ(series::store().xser(1, 2), -9.99f);
-  EXPECT_EQ(series::store().detail(4, series::ily), 1960);
+  EXPECT_EQ(store().idents[1], "EMPTY   ");
+  EXPECT_EQ(store().detail(2, series::ify), 1950);
+  EXPECT_EQ(store().detail(2, series::ily), 1949);
+  EXPECT_EQ(store().xser(1, 2), -9.99f);
+  EXPECT_EQ(store().detail(4, series::ily), 1960);
 }
 
 TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
   TempDir dir;
   write_file(dir.file("b.rwl"), tucson_rw(site));
-  auto& s = series::store();
+  auto& s = store();
   s.reset();
   for (int r = 1; r <= 1500; ++r) {
     s.detail(r, series::icu) = s.detail(r, series::ics) = 1;
@@ -426,7 +432,7 @@ TEST(Trread, BatchModeKeepsTheChosenSeriesAndTheDataFileYears) {
 TEST(Trread, BatchModeWithoutDetailRecordsReportsNoYears) {
   TempDir dir;
   write_file(dir.file("b.rwl"), tucson_rw(site));
-  auto& s = series::store();
+  auto& s = store();
   for (int records : {0, 1}) {
     s.reset();
     for (int r = 1; r <= 1500; ++r) {
@@ -488,7 +494,7 @@ TEST(Trread, RealFiles) {
   for (const auto& c : cases) {
     TempDir dir;
     const ReadRun r = run(dir, testing_support::data_path(c.file), c.code);
-    auto& s = series::store();
+    auto& s = store();
     ASSERT_EQ(r.nser, c.nser) << c.file;
     EXPECT_EQ(s.detail(c.nser + 1, series::ify), c.first) << c.file;
     EXPECT_EQ(s.detail(c.nser + 1, series::ily), c.last) << c.file;
