@@ -28,30 +28,15 @@ constexpr float beyond = 3.5f;    // a year is an outlier beyond this many scale
 constexpr int plotroom = kernel::maxlen;
 constexpr int panels = 2;         // the plots' panel variant
 
-// Work of the stage: per-series vectors (the response needs room for the
-// backcasts), per-year counts and fractions for the summary plot.
-struct EndoWork {
-  std::vector<float> res = std::vector<float>(kernel::maxlen), dev = res, work = res, wts = res, outs = res,
-                     mean = res, spare = res;
-  std::vector<float> response = std::vector<float>(autoregression::filter_room);
-  std::vector<float> neg = res, pos = res, negfrac = res, posfrac = res;
-  std::vector<int> depth = std::vector<int>(kernel::maxlen, 0);
-};
-
-EndoWork& endowork() {
-  static EndoWork w;
-  return w;
-}
-
 }  // namespace
 
-void endogenous_outlier_stage() {
+void endogenous_outlier_stage(ArRoad& ar) {
   Run& r = run();
   if (r.snap[options::armethod] <= 0 || r.snap[options::meanchron] == 0 || r.snap[options::standdyn] <= 0) return;
   auto& st = series::store();
-  EndoWork& w = endowork();
+  EndoWork& w = ar.endo;
   Commands& c = commands();
-  const Pooled& m = pooled();
+  const Pooled& m = ar.pooled;
   const float* xwork = st.xwork();
   const int method = options::table()[options::meanchron];
   int plotsw = r.snap[options::standplot];

@@ -65,7 +65,7 @@ void release_stage() {
   if (r.snap[options::standdyn] != 2 && r.snap[options::standdyn] != 3) return;
   auto& s = series::store();
   // the work copy and nowacki's three vectors, one series at a time
-  static std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
+  std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
   int plotsw = r.snap[options::standplot];
   for (int j = 1; j <= s.nseries; ++j) {
     int w = r.snap[options::rmwindow], pct = r.snap[options::pgcthresh], k = r.snap[options::sethresh];
