@@ -123,9 +123,11 @@ void residual_chronology_stage(float rbar, ArRoad& ar) {
     if (q == 0) return;
     auto& work = ar.work.w[5];
     autoregression::albino1(span_of(res, n), w.depth, work, n, q, phi, autoregression::filter_room);
+    const kernel::VecView<float> chron{res, n}, mean{xwork, n};
+    const auto depth = kernel::vec(w.depth);
     for (int i = 1; i <= n; ++i) {
-      if (w.depth[static_cast<std::size_t>(i - 1)] == 0) res[i - 1] = 1.0f;
-      xwork[i - 1] = res[i - 1];
+      if (depth(i) == 0) chron(i) = 1.0f;
+      mean(i) = chron(i);
     }
     if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
@@ -164,11 +166,11 @@ void kvl_chronology_stage(ArRoad& ar) {
     if (r.snap[options::bootstrap] == 1) {
       const float f = 1.0f + std::sqrt(v - 1.0f);
       const int from = std::max(w.spanfirst - r.first + 1, 1);
+      const kernel::VecView<const float> mean{xwork, n}, built{m.built.data(), n};
+      const auto lo = kernel::vec(w.lo), hi = kernel::vec(w.hi);
       for (int i = from; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i - 1);
-        const float built = m.built[k];
-        w.lo[k] = xwork[i - 1] - (built - w.lo[k]) * f;
-        w.hi[k] = xwork[i - 1] + (w.hi[k] - built) * f;
+        lo(i) = mean(i) - (built(i) - lo(i)) * f;
+        hi(i) = mean(i) + (hi(i) - built(i)) * f;
       }
     }
     const chronology::Moments mom = chronology::chron_moments(span_of(kvl, n), w.depth, n);
@@ -182,10 +184,11 @@ void kvl_chronology_stage(ArRoad& ar) {
     // counts of the records: the sample depth of the year table; errors: a
     // chronology whose variance grew by v has errors sqrt(v) times as large
     const float s = std::sqrt(v);
+    const auto depth = kernel::vec(w.depth);
+    const auto se = kernel::vec(w.se);
     for (int i = 1; i <= r.nyrs; ++i) {
-      const auto k = static_cast<std::size_t>(i - 1);
-      w.depth[k] = static_cast<int>(tsi2().crntab(i, numcol));
-      w.se[k] *= s;
+      depth(i) = static_cast<int>(tsi2().crntab(i, numcol));
+      se(i) *= s;
     }
   };
   chronology_stage(Chron::kvl, 0.0f, steps);
