@@ -58,8 +58,7 @@ void filter(std::span<float> xs, const int* mask, int threshold, float empty, st
 void bckcst(std::span<float> ws, int n, int p, std::span<const float> phis, int nb, int nmax) {
   if (p == 0) return;
   if (nmax < n + nb) {
-    kernel::say("");
-    kernel::stop_after_pause(" *** no room in array for backcasts ***");
+    kernel::stop_after_pause("\n *** no room in array for backcasts ***");
   }
   kernel::need_capacity(ws.size(), n + nb, "bckcst", "values and backcasts");
   kernel::need_capacity(phis.size(), p, "bckcst", "coefficients");
