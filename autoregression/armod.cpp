@@ -52,7 +52,8 @@ CoefSummaries coefficient_summaries(kernel::MatView<float> arcoef, int nser, int
   s.rsq = item(rsqrow);
   if (serorder < 0) return s;
   s.ncoef = std::max(maxorder, 0);
-  for (int j = 1; j <= s.ncoef; ++j) s.coef[static_cast<std::size_t>(j - 1)] = item(j);
+  const auto coef = kernel::vec(s.coef);
+  for (int j = 1; j <= s.ncoef; ++j) coef(j) = item(j);
   return s;
 }
 
@@ -67,16 +68,18 @@ void residual_indices(series::Tsi1& st, kernel::MatView<float> serstats, int nse
     float ave, adev, sdev, var, skew, kurt, sens, ac1;
     kernel::moment(std::span<const float>(x.data(), static_cast<std::size_t>(n)), n, ave, adev, sdev, var, skew, kurt,
                    sens, ac1);
-    const std::array<float, 7> s{static_cast<float>(n), ave, sdev, skew, kurt, sens, ac1};
-    for (int k = 1; k <= 7; ++k) serstats(i, k) = s[static_cast<std::size_t>(k - 1)];
+    std::array<float, 7> s{static_cast<float>(n), ave, sdev, skew, kurt, sens, ac1};
+    const auto stats = kernel::vec(s);
+    for (int k = 1; k <= 7; ++k) serstats(i, k) = stats(k);
   }
 }
 
 std::array<Summary, 7> residual_summaries(kernel::MatView<float> serstats, int nser, std::span<float> work) {
-  std::array<Summary, 7> col{};
+  std::array<Summary, 7> cols{};
+  const auto col = kernel::vec(cols);
   for (int k = 1; k <= 7; ++k)
-    col[static_cast<std::size_t>(k - 1)] = summarize_row([&](int i) { return serstats(i, k); }, nser, work);
-  return col;
+    col(k) = summarize_row([&](int i) { return serstats(i, k); }, nser, work);
+  return cols;
 }
 
 // The order rule of series i: the data file's, or in batch mode its own `ips`.
@@ -84,7 +87,7 @@ OrderRule series_rule(series::Tsi1& st, int i, const OrderRule& rule, bool batch
   if (!batch) return rule;
   const int v = st.detail(i, series::ips);
   if (v <= poolmax) return order_rule(v, p);
-  order_too_high(st.idents[static_cast<std::size_t>(i - 1)], v, serorder);
+  order_too_high(kernel::vec(st.idents)(i), v, serorder);
   return rule;
 }
 
@@ -114,16 +117,17 @@ void armod(series::Tsi1& st, const options::Icommands& opt, driver::Commands& cm
   const bool robust = method == 2 || method == 3;
   outstart(books, st, opt, cmd, crntab);
 
-  std::array<float, aicc_maxp> phi{};
+  std::array<float, aicc_maxp> phis{};
+  const auto phi = kernel::vec(phis);
   for (int i = 1; i <= nser; ++i) {
     const OrderRule r = series_rule(st, i, rule, batch, serorder, p);
     const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
     std::span<float> x(&st.xser(f - first + 1, i), static_cast<std::size_t>(n));
     int q = 0;
     float rsq = 0.0f;
-    robar(method, x, n, w.w1, w.w2, w.w3, w.w4, w.w5, r.maxp, r.fixed, phi, q, rsq, static_cast<int>(w.w1.size()));
+    robar(method, x, n, w.w1, w.w2, w.w3, w.w4, w.w5, r.maxp, r.fixed, phis, q, rsq, static_cast<int>(w.w1.size()));
     if (robust) outseries(books, st, cmd, i, crntab, w.w1, w.w2, w.w3, w.w4, w.w5, w.w6);
-    for (int j = 1; j <= poolmax; ++j) arcoef(j, i) = j <= q ? phi[static_cast<std::size_t>(j - 1)] : 0.0f;
+    for (int j = 1; j <= poolmax; ++j) arcoef(j, i) = j <= q ? phi(j) : 0.0f;
     arcoef(rsqrow, i) = rsq;
     arcoef(orderrow, i) = static_cast<float>(q);
     maxorder = std::max(maxorder, q);

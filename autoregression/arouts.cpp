@@ -83,7 +83,7 @@ void outseries(OutBooks& s, series::Tsi1& st, const driver::Commands& cmd, int i
   if (!any) std::fill_n(o.begin(), len, 1.0f);
   // 2. the series plot
   if (s.plotsw > 0) {
-    std::string name = st.idents[static_cast<std::size_t>(i - 1)];
+    std::string name = kernel::vec(st.idents)(i);
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     name.resize(8, ' ');
     w6[0] = no_curve;
@@ -110,7 +110,7 @@ void outseries(OutBooks& s, series::Tsi1& st, const driver::Commands& cmd, int i
 
 void outrecord(series::Tsi1& st, int i, std::span<const float> o) {
   const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
-  const std::string& id = st.idents[static_cast<std::size_t>(i - 1)];
+  const std::string& id = kernel::vec(st.idents)(i);
   series::put_series(series::luaux, id, f, n, o);
   series::put_series(series::lutmp, id, f, n,
                      std::span<const float>(&st.xser(f - first_year(st) + 1, i), static_cast<std::size_t>(n)));

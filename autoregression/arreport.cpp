@@ -118,13 +118,15 @@ void coefficient_table(const std::vector<std::string>& idents, kernel::MatView<f
   static const Layout line("(t6,i5,3x,a8,i6,2x,6f8.3)");
   static const Layout more("(37x,5f8.3)");
   std::array<float, poolmax> c{};
+  const auto coef = kernel::vec(c);
+  const auto ids = kernel::VecView<const std::string>{idents.data(), nser};
   for (int i = 1; i <= nser; ++i) {
     if (i == 1 || i % group == 0) kernel::uwrite(series::luout, head);
     const int q = static_cast<int>(arcoef(orderrow, i));
-    for (int j = 1; j <= q; ++j) c[static_cast<std::size_t>(j - 1)] = arcoef(j, i);
+    for (int j = 1; j <= q; ++j) coef(j) = arcoef(j, i);
     const std::span<const float> cs(c);
     kernel::uwrite(series::luout, line,
-                   {i, idents[static_cast<std::size_t>(i - 1)], q, arcoef(rsqrow, i),
+                   {i, ids(i), q, arcoef(rsqrow, i),
                     cs.subspan(0, static_cast<std::size_t>(std::min(q, 5)))});
     if (q > 5) kernel::uwrite(series::luout, more, {cs.subspan(5, static_cast<std::size_t>(q - 5))});
   }
@@ -150,8 +152,10 @@ void coefficient_summary(int method, int serorder, const CoefSummaries& s) {
   const int nc = s.ncoef;
   kernel::uwrite(series::luout, head);
   std::array<float, poolmax> v{};
+  const auto lag = kernel::vec(v);
+  const auto coef = kernel::VecView<const Summary>{s.coef.data(), poolmax};
   for (std::size_t k = 0; k < 8; ++k) {
-    for (int j = 1; j <= nc; ++j) v[static_cast<std::size_t>(j - 1)] = s.coef[static_cast<std::size_t>(j - 1)][k];
+    for (int j = 1; j <= nc; ++j) lag(j) = coef(j)[k];
     const std::span<const float> vs(v);
     kernel::uwrite(series::luout, row,
                    {labels[k], whole(s.order[k], static_cast<int>(k), false), s.rsq[k],
@@ -169,7 +173,7 @@ void residual_listing(series::Tsi1& st, kernel::MatView<float> serstats, int nse
     const int f = st.detail(i, series::ify), l = st.detail(i, series::ily), n = l - f + 1;
     if (i == 1 || i % group == 0) kernel::uwrite(series::luout, head);
     kernel::uwrite(series::luout, line,
-                   {i, st.idents[static_cast<std::size_t>(i - 1)], f, l, n, serstats(i, 2), serstats(i, 3),
+                   {i, kernel::vec(st.idents)(i), f, l, n, serstats(i, 2), serstats(i, 3),
                     serstats(i, 4), serstats(i, 5), serstats(i, 6), serstats(i, 7)});
   }
 }

@@ -3,6 +3,7 @@
 
 #include "kernel/capacity.h"
 #include "kernel/console.h"
+#include "kernel/matview.h"
 
 namespace autoregression {
 
@@ -17,10 +18,10 @@ void filter(std::span<float> xs, const int* mask, int threshold, float empty, st
             std::span<const float> phis, int nmax, Way way) {
   kernel::need_capacity(xs.size(), n, "filter", "values");
   kernel::need_capacity(phis.size(), p, "filter", "coefficients");
-  auto part = [&](int t) { return mask == nullptr || mask[t - 1] > threshold; };
-  auto x = [&](int t) -> float& { return xs[static_cast<std::size_t>(t - 1)]; };
-  auto w = [&](int t) -> float& { return ws[static_cast<std::size_t>(t - 1)]; };
-  auto phi = [&](int j) { return phis[static_cast<std::size_t>(j - 1)]; };
+  const kernel::VecView<const int> marks{mask, n};
+  auto part = [&](int t) { return mask == nullptr || marks(t) > threshold; };
+  const auto x = kernel::vec(xs), w = kernel::vec(ws);
+  const auto phi = kernel::vec(phis);
 
   int count = 0;
   float sum = 0.0f;
@@ -57,16 +58,16 @@ void filter(std::span<float> xs, const int* mask, int threshold, float empty, st
 void bckcst(std::span<float> ws, int n, int p, std::span<const float> phis, int nb, int nmax) {
   if (p == 0) return;
   if (nmax < n + nb) {
-    kernel::say("");
-    kernel::stop_after_pause(" *** no room in array for backcasts ***");
+    kernel::stop_after_pause("\n *** no room in array for backcasts ***");
   }
   kernel::need_capacity(ws.size(), n + nb, "bckcst", "values and backcasts");
   kernel::need_capacity(phis.size(), p, "bckcst", "coefficients");
-  auto w = [&](int t) -> float& { return ws[static_cast<std::size_t>(t - 1)]; };
+  const auto w = kernel::vec(ws);
+  const auto phi = kernel::vec(phis);
   for (int k = n; k >= 1; --k) w(k + nb) = w(k);
   for (int k = nb; k >= 1; --k) {
     float s = 0.0f;
-    for (int j = 1; j <= p; ++j) s += phis[static_cast<std::size_t>(j - 1)] * w(k + j);
+    for (int j = 1; j <= p; ++j) s += phi(j) * w(k + j);
     w(k) = s;
   }
 }
@@ -97,17 +98,18 @@ void commie3(std::span<float> x, std::span<const int> count, std::span<float> w,
   filter(x, count.data(), 5, 0.0f, w, n, p, phi, nmax, Way::redden);
 }
 
-void commie2(std::span<const float> x, std::span<float> ys, int n, std::span<const float> phis, int p, int nmax) {
-  kernel::need_capacity(x.size(), n, "commie2", "values");
+void commie2(std::span<const float> xs, std::span<float> ys, int n, std::span<const float> phis, int p, int nmax) {
+  kernel::need_capacity(xs.size(), n, "commie2", "values");
   kernel::need_capacity(ys.size(), n, "commie2", "working values");
   kernel::need_capacity(phis.size(), p, "commie2", "coefficients");
-  auto y = [&](int t) -> float& { return ys[static_cast<std::size_t>(t - 1)]; };
-  for (int t = 1; t <= n; ++t) y(t) = x[static_cast<std::size_t>(t - 1)] - 1.0f;
+  const auto x = kernel::vec(xs), phi = kernel::vec(phis);
+  const auto y = kernel::vec(ys);
+  for (int t = 1; t <= n; ++t) y(t) = x(t) - 1.0f;
   bckcst(ys, n, p, phis, p, nmax);
   for (int t = 1; t <= n; ++t) {
     const int s = t + p;
     float lag = 0.0f;
-    for (int j = 1; j <= p; ++j) lag += phis[static_cast<std::size_t>(j - 1)] * y(s - j);
+    for (int j = 1; j <= p; ++j) lag += phi(j) * y(s - j);
     y(s) += lag;
   }
   for (int t = 1; t <= n; ++t) y(t) = 1.0f + y(t + p);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 #include "plots/crnplt11.h"
 
 namespace autoregression {
@@ -15,8 +16,7 @@ void nowacki(int method, std::span<float> x, const std::string& id, int& first, 
   int room = nmax;
   for (const std::size_t s : {x.size(), rm.size(), se.size(), pgc.size()}) room = std::min(room, static_cast<int>(s));
   n = std::min(n, room);
-  auto X = [&](int j) -> float& { return x[static_cast<std::size_t>(j - 1)]; };
-  auto RM = [&](int j) -> float& { return rm[static_cast<std::size_t>(j - 1)]; };
+  const auto X = kernel::vec(x), RM = kernel::vec(rm), SE = kernel::vec(se), PGC = kernel::vec(pgc);
 
   // 1. three-point smoothing into rm, then back into x, one year shorter at each end
   if (pref == 'y' || pref == 'Y') {
@@ -37,13 +37,13 @@ void nowacki(int method, std::span<float> x, const std::string& id, int& first, 
     float ss = 0.0f;
     for (int i = j; i <= j + w - 1; ++i) ss += (X(i) - mean) * (X(i) - mean);
     RM(j) = mean;
-    se[static_cast<std::size_t>(j - 1)] = std::sqrt(ss / (fw - 1.0f)) / std::sqrt(fw);
+    SE(j) = std::sqrt(ss / (fw - 1.0f)) / std::sqrt(fw);
   }
 
   // 3. growth changes; one over a running mean of 0 is undefined
   const int npgc = nrm - w;
   for (int j = 1; j <= npgc; ++j)
-    pgc[static_cast<std::size_t>(j - 1)] = RM(j) == 0.0f ? kernel::undefined : (RM(j + w) - RM(j)) / RM(j);
+    PGC(j) = RM(j) == 0.0f ? kernel::undefined : (RM(j + w) - RM(j)) / RM(j);
 
   // 4. the plot, which seeks and shows the releases
   if (plotsw <= 0) return;

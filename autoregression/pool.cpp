@@ -7,25 +7,29 @@
 
 #include "kernel/capacity.h"
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 
 namespace autoregression {
+
+namespace {
+
+constexpr int fy = 1, ly = 2;  // columns of the first and last year in the detail table
+
+}  // namespace
 
 void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, std::span<const int> sel,
               std::span<const int> use, std::span<float> c) {
   kernel::need_capacity(c.size(), poolmax + 1, "poolsums", "sums");
   kernel::need_capacity(sel.size(), nser, "poolsums", "selection flags");
   kernel::need_capacity(use.size(), nser, "poolsums", "use flags");
-  const int ld = maxser + 2;
-  auto ify = [&](int i) { return iyr[i - 1]; };
-  auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
-  const int first = ify(nser + 1);
-  const int nyrs = std::min(ily(nser + 1) - first + 1, maxlen);
-  // value of series i in year t (the caller has checked the span fits)
-  auto v = [&](int t, int i) {
-    return static_cast<double>(x[static_cast<std::size_t>(t - first) + static_cast<std::size_t>(i - 1) * maxlen]);
-  };
-  auto in = [&](int i) { return use[static_cast<std::size_t>(i - 1)] != 0; };
-  auto selected = [&](int i) { return in(i) && sel[static_cast<std::size_t>(i - 1)] == 1; };
+  const kernel::MatView<const int> years{iyr, maxser + 2, 2};  // first and last year of every series
+  const int first = years(nser + 1, fy);
+  const int nyrs = std::min(years(nser + 1, ly) - first + 1, maxlen);
+  // row t - first + 1 is year t (the caller has checked the spans fit)
+  const kernel::MatView<const float> xs{x, maxlen, std::max(nser, 1)};
+  const auto used = kernel::vec(use), chosen = kernel::vec(sel);
+  auto in = [&](int i) { return used(i) != 0; };
+  auto selected = [&](int i) { return in(i) && chosen(i) == 1; };
 
   std::array<double, poolmax + 1> sum{};
   if (nyrs > 0) {
@@ -34,8 +38,8 @@ void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, 
     std::vector<double> tsel(len, 0.0), tall(len, 0.0);
     for (int i = 1; i <= nser; ++i) {
       if (!in(i)) continue;
-      for (int t = ify(i); t <= ily(i); ++t) {
-        const double xv = v(t, i);
+      for (int t = years(i, fy); t <= years(i, ly); ++t) {
+        const double xv = xs(t - first + 1, i);
         tall[static_cast<std::size_t>(t - first)] += xv;
         if (selected(i)) tsel[static_cast<std::size_t>(t - first)] += xv;
       }
@@ -51,17 +55,17 @@ void poolsums(const float* x, int nser, int maxlen, int maxser, const int* iyr, 
   // i's last year: at most 2k years per pair, taken out here.
   for (int i = 1; i <= nser; ++i) {
     if (!selected(i)) continue;
-    const int fi = ify(i), li = ily(i);
+    const int fi = years(i, fy), li = years(i, ly);
     for (int j = 1; j <= nser; ++j) {
       if (j == i || !in(j)) continue;
-      const int fj = ify(j), lj = ily(j);
+      const int fj = years(j, fy), lj = years(j, ly);
       if (fj > li + poolmax || lj < fi) continue;  // no product within 10 years
       for (int k = 1; k <= poolmax; ++k) {
         double edge = 0.0;
         const int a1 = std::max(fi, fj - k), b1 = std::min({fj - 1, li, lj - k});
-        for (int t = a1; t <= b1; ++t) edge += v(t, i) * v(t + k, j);
+        for (int t = a1; t <= b1; ++t) edge += static_cast<double>(xs(t - first + 1, i)) * xs(t + k - first + 1, j);
         const int a2 = std::max({fi, fj, li - k + 1}), b2 = std::min(li, lj - k);
-        for (int t = a2; t <= b2; ++t) edge += v(t, i) * v(t + k, j);
+        for (int t = a2; t <= b2; ++t) edge += static_cast<double>(xs(t - first + 1, i)) * xs(t + k - first + 1, j);
         sum[static_cast<std::size_t>(k)] -= edge;
       }
     }
@@ -142,27 +146,27 @@ PoolResult pool(float* x, int nser, int nyrs, int maxlen, int maxser, const int*
                 int poolorder) {
   kernel::need_capacity(sel.size(), nser, "pool", "selection flags");
   PoolResult out;
-  const int ld = maxser + 2;
-  auto ify = [&](int i) { return iyr[i - 1]; };
-  auto ily = [&](int i) { return iyr[(i - 1) + ld]; };
-  const int first = ify(nser + 1);
+  const kernel::MatView<const int> years{iyr, maxser + 2, 2};  // first and last year of every series
+  const int first = years(nser + 1, fy);
   std::vector<int> use(static_cast<std::size_t>(std::max(nser, 0)), 1);
+  const auto used = kernel::vec(use);
+  const auto chosen = kernel::vec(sel);
 
   // Centring.  A span outside the store's rows cannot come from a sound
   // detail table: the series is shown, and left out of the model.
   for (int i = 1; i <= nser; ++i) {
-    const int off = ify(i) - first, n = ily(i) - ify(i) + 1;
+    const int off = years(i, fy) - first, n = years(i, ly) - years(i, fy) + 1;
     if (off < 0 || off + n > maxlen) {
       out.left_out.push_back(off);
-      use[static_cast<std::size_t>(i - 1)] = 0;
+      used(i) = 0;
       continue;
     }
-    if (sel[static_cast<std::size_t>(i - 1)] != 1 || n < 1) continue;
-    float* col = x + static_cast<std::size_t>(off) + static_cast<std::size_t>(i - 1) * maxlen;
+    if (chosen(i) != 1 || n < 1) continue;
+    const kernel::VecView<float> col{&kernel::MatView<float>{x, maxlen, nser}(off + 1, i), n};
     double s = 0.0;
-    for (int t = 0; t < n; ++t) s += col[t];
+    for (const float v : col) s += v;
     const auto mean = static_cast<float>(s / n);
-    for (int t = 0; t < n; ++t) col[t] -= mean;
+    for (float& v : col) v -= mean;
   }
 
   std::array<float, poolmax + 1> c{};

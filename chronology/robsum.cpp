@@ -142,7 +142,7 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
       // the weights of the year's own mean, taken before the bootstrap reuses w8
       wgtyear(work.wgt, st, i, n, iter, span_of(w.w8), work.weights);
       if (boot) {
-        batch.add(static_cast<std::size_t>(i - 1), n, mean, w.w5.data());
+        batch.add(static_cast<std::size_t>(i - 1), n, mean, w.w5.data());  // the limits' rows count from 0
         if (batch.pools.size() >= bootbatch) batch.flush(out, meanchron);
       }
       if (mean < 0) mean = 0;
@@ -176,9 +176,10 @@ void stabilize_step(int code, int printout, const ChronYears& out, const SumScra
 }
 
 // The bootstrap limits follow the stabilized chronology.
-void shift_limits(const ChronYears& out, const SumWork& work, int nyrs) {
+void shift_limits(const ChronYears& out, SumWork& work, int nyrs) {
+  const auto unstabilized = kernel::vec(work.unstabilized);
   for (int i = 1; i <= nyrs; ++i) {
-    const float shift = out.chron(i) - work.unstabilized[static_cast<std::size_t>(i - 1)];
+    const float shift = out.chron(i) - unstabilized(i);
     if (shift != 0) {
       out.lo(i) += shift;
       out.hi(i) += shift;

@@ -37,36 +37,11 @@ namespace {
 
 constexpr int nlagfit = 11;                         // the AICc model looks one order beyond 10
 
-// Work of the autoregressive stages: armod's six vectors (the first is the
-// filters' working array), its model table, and the filters' working array of
-// the chronology stages.
-struct ArWork {
-  std::array<std::vector<float>, 6> w{std::vector<float>(autoregression::filter_room),
-                                      std::vector<float>(autoregression::filter_room),
-                                      std::vector<float>(autoregression::filter_room),
-                                      std::vector<float>(autoregression::filter_room),
-                                      std::vector<float>(autoregression::filter_room),
-                                      std::vector<float>(autoregression::filter_room)};
-  std::vector<float> arcoef = std::vector<float>(static_cast<std::size_t>(12) * kernel::maxser, 0.0f);
-  std::vector<int> sel = std::vector<int>(kernel::maxser, 1);
-  autoregression::OutBooks books;  // the outlier books of the robust models
-};
-
-ArWork& arwork() {
-  static ArWork a;
-  return a;
-}
-
 float* column(int col) { return &tsi2().crntab(1, col); }
 
 std::span<float> span_of(float* p, int n) { return {p, static_cast<std::size_t>(n)}; }
 
 }  // namespace
-
-Pooled& pooled() {
-  static Pooled p;
-  return p;
-}
 
 namespace {
 
@@ -97,14 +72,14 @@ void pooled_model(series::Tsi1& st, ArWork& a, Pooled& m, int nyrs) {
 
 }  // namespace
 
-bool autoregressive_stages() {
+bool autoregressive_stages(ArRoad& ar) {
   static const Layout poolhead("(/1x,'|======================= pooled autoregression analysis =======================|')");
   static const Layout serhead("(/1x,'|================== individual series autoregression analyses =================|')");
   Run& r = run();
   if (r.snap[options::armethod] <= 0) return false;
   auto& st = series::store();
-  ArWork& a = arwork();
-  Pooled& m = pooled();
+  ArWork& a = ar.work;
+  Pooled& m = ar.pooled;
   kernel::uwrite(series::luout, poolhead);
   std::fill_n(a.sel.begin(), st.nseries, 1);
   pooled_model(st, a, m, r.nyrs);
@@ -125,13 +100,13 @@ bool autoregressive_stages() {
   return true;
 }
 
-void residual_chronology_stage(float rbar) {
+void residual_chronology_stage(float rbar, ArRoad& ar) {
   StageSteps steps;
   steps.frameboot = false;  // the limits belong to the chronology as built: the block runs before the re-whitening
-  steps.own = [] {
+  steps.own = [&ar] {
     Run& r = run();
     ChronWork& w = chronwork();
-    Pooled& m = pooled();
+    Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* res = column(rescol);
     float* xwork = series::store().xwork();
@@ -146,11 +121,13 @@ void residual_chronology_stage(float rbar) {
     std::copy_n(res, n, w.w8.begin());
     kernel::memcof1(w.w8, w.depth, n, m.p + 1, q, rsq, phi, 1, w.w5, w.w6, kept);
     if (q == 0) return;
-    auto& work = arwork().w[5];
+    auto& work = ar.work.w[5];
     autoregression::albino1(span_of(res, n), w.depth, work, n, q, phi, autoregression::filter_room);
+    const kernel::VecView<float> chron{res, n}, mean{xwork, n};
+    const auto depth = kernel::vec(w.depth);
     for (int i = 1; i <= n; ++i) {
-      if (w.depth[static_cast<std::size_t>(i - 1)] == 0) res[i - 1] = 1.0f;
-      xwork[i - 1] = res[i - 1];
+      if (depth(i) == 0) chron(i) = 1.0f;
+      mean(i) = chron(i);
     }
     if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
@@ -164,21 +141,21 @@ void residual_chronology_stage(float rbar) {
   chronology_stage(Chron::res, rbar, steps);
 }
 
-void kvl_chronology_stage() {
+void kvl_chronology_stage(ArRoad& ar) {
   StageSteps steps;
-  steps.build = [] {
+  steps.build = [&ar] {
     Run& r = run();
     ChronWork& w = chronwork();
-    Pooled& m = pooled();
+    Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* kvl = column(kvlcol);
     std::copy_n(column(rescol), n, kvl);
-    autoregression::commie1(span_of(kvl, n), w.depth, arwork().w[5], n, m.phi, m.p, autoregression::filter_room);
+    autoregression::commie1(span_of(kvl, n), w.depth, ar.work.w[5], n, m.phi, m.p, autoregression::filter_room);
   };
-  steps.own = [] {
+  steps.own = [&ar] {
     Run& r = run();
     ChronWork& w = chronwork();
-    Pooled& m = pooled();
+    const Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* kvl = column(kvlcol);
     const float* xwork = series::store().xwork();
@@ -189,11 +166,11 @@ void kvl_chronology_stage() {
     if (r.snap[options::bootstrap] == 1) {
       const float f = 1.0f + std::sqrt(v - 1.0f);
       const int from = std::max(w.spanfirst - r.first + 1, 1);
+      const kernel::VecView<const float> mean{xwork, n}, built{m.built.data(), n};
+      const auto lo = kernel::vec(w.lo), hi = kernel::vec(w.hi);
       for (int i = from; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i - 1);
-        const float built = m.built[k];
-        w.lo[k] = xwork[i - 1] - (built - w.lo[k]) * f;
-        w.hi[k] = xwork[i - 1] + (w.hi[k] - built) * f;
+        lo(i) = mean(i) - (built(i) - lo(i)) * f;
+        hi(i) = mean(i) + (hi(i) - built(i)) * f;
       }
     }
     const chronology::Moments mom = chronology::chron_moments(span_of(kvl, n), w.depth, n);
@@ -207,10 +184,11 @@ void kvl_chronology_stage() {
     // counts of the records: the sample depth of the year table; errors: a
     // chronology whose variance grew by v has errors sqrt(v) times as large
     const float s = std::sqrt(v);
+    const auto depth = kernel::vec(w.depth);
+    const auto se = kernel::vec(w.se);
     for (int i = 1; i <= r.nyrs; ++i) {
-      const auto k = static_cast<std::size_t>(i - 1);
-      w.depth[k] = static_cast<int>(tsi2().crntab(i, numcol));
-      w.se[k] *= s;
+      depth(i) = static_cast<int>(tsi2().crntab(i, numcol));
+      se(i) *= s;
     }
   };
   chronology_stage(Chron::kvl, 0.0f, steps);

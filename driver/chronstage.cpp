@@ -126,12 +126,13 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   else
     mean_chronology(w, k.column, r.maxmean, rbar, k.letter, stage);
   // 6. depth, empty years, xwork
-  float* xwork = series::store().xwork();
+  const kernel::VecView<float> xwork{series::store().xwork(), r.nyrs};
+  const auto depth = kernel::vec(w.depth);
   for (int i = 1; i <= r.nyrs; ++i) {
-    const int n = w.depth[static_cast<std::size_t>(i - 1)];
+    const int n = depth(i);
     if (k.setnum) tsi2().crntab(i, numcol) = static_cast<float>(n);
     if (k.emptyone && n == 0) tsi2().crntab(i, k.column) = 1.0f;
-    xwork[i - 1] = tsi2().crntab(i, k.column);
+    xwork(i) = tsi2().crntab(i, k.column);
   }
   // 7. the stage's own steps
   if (steps.own) steps.own();

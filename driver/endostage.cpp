@@ -12,6 +12,7 @@
 #include "driver/run.h"
 #include "kernel/biwgt.h"
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "state/commands.h"
@@ -28,31 +29,19 @@ constexpr float beyond = 3.5f;    // a year is an outlier beyond this many scale
 constexpr int plotroom = kernel::maxlen;
 constexpr int panels = 2;         // the plots' panel variant
 
-// Work of the stage: per-series vectors (the response needs room for the
-// backcasts), per-year counts and fractions for the summary plot.
-struct EndoWork {
-  std::vector<float> res = std::vector<float>(kernel::maxlen), dev = res, work = res, wts = res, outs = res,
-                     mean = res, spare = res;
-  std::vector<float> response = std::vector<float>(autoregression::filter_room);
-  std::vector<float> neg = res, pos = res, negfrac = res, posfrac = res;
-  std::vector<int> depth = std::vector<int>(kernel::maxlen, 0);
-};
-
-EndoWork& endowork() {
-  static EndoWork w;
-  return w;
-}
-
 }  // namespace
 
-void endogenous_outlier_stage() {
+void endogenous_outlier_stage(ArRoad& ar) {
   Run& r = run();
   if (r.snap[options::armethod] <= 0 || r.snap[options::meanchron] == 0 || r.snap[options::standdyn] <= 0) return;
   auto& st = series::store();
-  EndoWork& w = endowork();
+  EndoWork& w = ar.endo;
   Commands& c = commands();
-  const Pooled& m = pooled();
+  const Pooled& m = ar.pooled;
   const float* xwork = st.xwork();
+  const kernel::VecView<const float> chron{xwork, r.nyrs};
+  const auto res = kernel::vec(w.res), dev = kernel::vec(w.dev);
+  const auto ids = kernel::vec(st.idents);
   const int method = options::table()[options::meanchron];
   int plotsw = r.snap[options::standplot];
   for (int i = 1; i <= st.nseries; ++i) {
@@ -61,11 +50,10 @@ void endogenous_outlier_stage() {
     const auto len = static_cast<std::size_t>(n);
     // deviations from the chronology, centred on 1
     for (int t = 1; t <= n; ++t) {
-      const auto k = static_cast<std::size_t>(t - 1);
       float& x = st.xser(o + t, i);
-      w.res[k] = x;
-      x = 1.0f + (x - xwork[o + t - 1]);
-      w.dev[k] = x;
+      res(t) = x;
+      x = 1.0f + (x - chron(o + t));
+      dev(t) = x;
     }
     float loc = 0.0f, scale = 0.0f, se = 0.0f, eff = 0.0f;
     int iter = 0;
@@ -85,12 +73,14 @@ void endogenous_outlier_stage() {
       const std::array<float, 7> fit{};
       int curve = 0;
       plots::crnplt1(w.res.data(), w.mean.data(), w.spare.data(), w.outs.data(), w.response.data(), w.spare.data(),
-                     w.depth.data(), n, f, panels, st.idents[static_cast<std::size_t>(i - 1)],
+                     w.depth.data(), n, f, panels, ids(i),
                      " residuals with mean", " endogenous outliers (>3.5 sd) with impulse response", "years",
                      "measurements (y)", "years", "indices (z)", 8, c.pltflag, plotsw, plotroom, fit.data(), curve);
     }
   }
   if (r.snap[options::standplot] > 0) {
+    const auto neg = kernel::vec(w.neg), pos = kernel::vec(w.pos), negfrac = kernel::vec(w.negfrac),
+               posfrac = kernel::vec(w.posfrac);
     for (int j = 1; j <= r.nyrs; ++j) {
       int below = 0, above = 0;
       for (int i = 1; i <= st.nseries; ++i) {
@@ -99,12 +89,11 @@ void endogenous_outlier_stage() {
         if (v < 1.0f) --below;
         else if (v > 1.0f) ++above;
       }
-      const auto k = static_cast<std::size_t>(j - 1);
       const float num = tsi2().crntab(j, numcol);
-      w.neg[k] = static_cast<float>(below);
-      w.pos[k] = static_cast<float>(above);
-      w.negfrac[k] = num > 0.0f ? w.neg[k] / num : 0.0f;
-      w.posfrac[k] = num > 0.0f ? w.pos[k] / num : 0.0f;
+      neg(j) = static_cast<float>(below);
+      pos(j) = static_cast<float>(above);
+      negfrac(j) = num > 0.0f ? neg(j) / num : 0.0f;
+      posfrac(j) = num > 0.0f ? pos(j) / num : 0.0f;
     }
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "endogenous outliers (>3.5 sd)";

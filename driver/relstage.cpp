@@ -11,6 +11,7 @@
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
+#include "kernel/matview.h"
 #include "kernel/units.h"
 #include "options/rdfree.h"
 #include "state/store.h"
@@ -65,8 +66,9 @@ void release_stage() {
   if (r.snap[options::standdyn] != 2 && r.snap[options::standdyn] != 3) return;
   auto& s = series::store();
   // the work copy and nowacki's three vectors, one series at a time
-  static std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
+  std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
   int plotsw = r.snap[options::standplot];
+  const auto ids = kernel::vec(s.idents);
   for (int j = 1; j <= s.nseries; ++j) {
     int w = r.snap[options::rmwindow], pct = r.snap[options::pgcthresh], k = r.snap[options::sethresh];
     char pref = 'N';
@@ -75,7 +77,7 @@ void release_stage() {
       int n = std::min(s.detail(j, series::ily) - first + 1, kernel::maxlen);
       const int row = s.row_of_year(first);
       for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = s.xser(row + i, j);
-      autoregression::nowacki(options::table()[options::standdyn], x, s.idents[static_cast<std::size_t>(j - 1)], first, n, w, pct, k, pref, rm, se, pgc,
+      autoregression::nowacki(options::table()[options::standdyn], x, ids(j), first, n, w, pct, k, pref, rm, se, pgc,
                               kernel::maxlen, plotsw);
       if (plotsw <= 0 || !release_dialogue(w, pct, k, pref)) break;
     }

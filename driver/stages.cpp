@@ -23,10 +23,11 @@ void process_stages() {
     std_chronology_stage(sigstats().allrbar);
   }
   // The autoregressive road takes indices, or with det1 0 the series as read.
-  if (autoregressive_stages()) {
-    residual_chronology_stage(sigstats().allrbar);
-    endogenous_outlier_stage();
-    kvl_chronology_stage();
+  ArRoad ar;  // the work of the autoregressive road of this data file
+  if (autoregressive_stages(ar)) {
+    residual_chronology_stage(sigstats().allrbar, ar);
+    endogenous_outlier_stage(ar);
+    kvl_chronology_stage(ar);
   }
   write_year_table();  // closing heading and "_tabs"
   summary_plots();

@@ -414,7 +414,7 @@ TEST(Stabbm, RbarWeightingByHand) {
   const std::vector<int> c = {1, 4, 1};
   std::vector<float> out(3, -5), ne(3, -5);
   int r1 = 0, r2 = 0;
-  chronology::stabbm(x, c, 1850, 1852, 3, r1, r2, 0.0f, out, ne);
+  EXPECT_TRUE(chronology::stabbm(x, c, 1850, 1852, 3, r1, r2, 0.0f, out, ne));
   EXPECT_EQ(r1, 1850);
   EXPECT_EQ(r2, 1852);
   const double m = 7.0 / 3, y[] = {-(4.0 / 3), 2 * (2 - m), 4 - m};
@@ -440,6 +440,13 @@ TEST(Stabbm, RbarWeightingByHand) {
   EXPECT_EQ(out[1], -5.0f);
   EXPECT_NEAR(out[2], 4.0f, 1e-5f);
   EXPECT_EQ(ne[1], 0.0f);
+  // a negative rbar: not done, nothing written, and the caller told so
+  out.assign(3, -5);
+  ne.assign(3, -5);
+  r1 = r2 = 0;
+  EXPECT_FALSE(chronology::stabbm(x, c, 1850, 1852, 3, r1, r2, -0.1f, out, ne));
+  EXPECT_EQ(out, std::vector<float>(3, -5));
+  EXPECT_EQ(ne, std::vector<float>(3, -5));
 }
 
 }  // namespace
@@ -604,4 +611,20 @@ TEST(Weights, PlotOfTheMedianAndHinges) {
     EXPECT_GE(ls[2].y[i], ls[0].y[i]);
   }
   EXPECT_LT(ls[0].y[3], 1.0);
+}
+
+// The figures of the statistics tables skip the years without series, and
+// leave the chronology as it was.
+TEST(ChronStats, FiguresOverTheYearsWithSeriesOnly) {
+  const std::vector<float> chron = {1.0f, 2.0f, 100.0f, 3.0f, 2.0f};
+  const std::vector<int> depth = {4, 2, 0, 3, 1};
+  const chronology::Moments m = chronology::chron_moments(chron, depth, 5);
+  // 1, 2, 3, 2: mean 2, sample variance 2/3
+  EXPECT_NEAR(m.ave, 2.0f, 1e-6f);
+  EXPECT_NEAR(m.sdev, std::sqrt(2.0f / 3.0f), 1e-6f);
+  std::vector<float> work(5, -1.0f), w2(5), w3(5);
+  const std::vector<float> before = chron;
+  chronology::chron_acf(chron, depth, 5, work);
+  chronology::chron_armodel(chron, depth, 5, 2, 1, work, w2, w3);
+  EXPECT_EQ(chron, before);
 }

@@ -26,7 +26,8 @@ TEST(EndogenousStage, OutliersKeepTheirDeviationAndSeriesWithoutSpreadNone) {
   r.snap[options::meanchron] = 1;
   r.snap[options::standdyn] = 1;
   options::table()[options::meanchron] = 1;
-  driver::pooled().p = 0;
+  driver::ArRoad ar;
+  ar.pooled.p = 0;
   st.nseries = 3;
   float* xwork = st.xwork();
   for (int t = 1; t <= 40; ++t) xwork[t - 1] = 1.0f + 0.01f * static_cast<float>(t % 3);
@@ -45,7 +46,7 @@ TEST(EndogenousStage, OutliersKeepTheirDeviationAndSeriesWithoutSpreadNone) {
   st.xser(20, 3) = 2.5f;
   st.detail(4, series::ify) = 1901;
   st.detail(4, series::ily) = 1940;
-  driver::endogenous_outlier_stage();
+  driver::endogenous_outlier_stage(ar);
   for (int t = 1; t <= 40; ++t) {
     if (t == 10) {
       EXPECT_NEAR(st.xser(t, 1), 1.0f + 0.8f + 0.02f, 1e-5f);
