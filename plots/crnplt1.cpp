@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "plots/frame.h"
@@ -90,6 +89,7 @@ struct Args {
   const std::string &name, &cap1, &cap2, &xl1, &yl1, &xl2, &zl2;
   const float* fit;
   int& method;
+  const std::string& datafile;
 };
 
 // The upper raised limit of the sample-depth axis.
@@ -229,7 +229,7 @@ void prepare(Page& pg, Style& st, const Args& g) {
   // the outlier page of a series has a name of its own beside its curve page
   std::string sfx = pg.kind == 1 && pg.outlier == 1 ? "_ar_outs" : suffix(pg.kind, g.which);
   std::replace(sfx.begin(), sfx.end(), '/', '-');  // the library ends the program on a '/'
-  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
+  const std::string base = nm == trimmed(g.datafile) ? nm : file_safe(nm);
   pg.savename = base + sfx + ".plts";
 
   round_out(st.xmin, st.xmax);
@@ -481,13 +481,14 @@ const Layout& box(bool depth) {
 void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4, const float* a5, const float* a6,
              const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
              const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
-             const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method) {
+             const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method,
+             const std::string& datafile) {
   static const Layout unknown("(/13x,'unknown option re-enter a valid request')");
   static const Layout z2max("(/15x,'change z2 axis max value from: ',f8.3)");
   static const Layout z2min("(/15x,'change z2 axis min. value from: ',f8.3)");
   static const Layout to("(13x,'to > ',$)");
   const Args g{{a1, a2, a3, a4, a5, a6}, depth, n, first, which, kind, name, cap1, cap2, xl1, yl1, xl2, zl2, fit,
-               method};
+               method, datafile};
   Style st;
   Page pg;
   pg.outlier = 0;
