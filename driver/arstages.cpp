@@ -94,7 +94,7 @@ bool autoregressive_stages(ArRoad& ar) {
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "tree ring residuals";
-    plots::crnplt3(title, "years", "indices (y)", 4);
+    plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
   }
   signal_block(4);
   return true;
@@ -131,7 +131,7 @@ void residual_chronology_stage(float rbar, ArRoad& ar) {
     }
     if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
-      plots::crnplt3(title, "years", "indices (y)", 4);
+      plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
     }
     const chronology::Acf acf = chronology::chron_acf(span_of(res, n), w.depth, n, w.w8);
     const chronology::ArModel model = chronology::chron_armodel(span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);

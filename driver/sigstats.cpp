@@ -112,7 +112,7 @@ void signal_block(int level) {
     if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;
       std::string title = "tree ring measurements";
-      plots::crnplt3(title, "years", "measurements (y)", 1);
+      plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile);
     }
   }
   if (s.nseries <= 1) return;

@@ -8,7 +8,6 @@
 #include "kernel/layout.h"
 #include "plots/frame.h"
 #include "plots/style.h"
-#include "state/commands.h"
 
 namespace plots {
 
@@ -50,8 +49,7 @@ void prepare(Page& pg, Style& st, const float* c, int ld, const std::string& nam
   pg.pacf.assign(p.begin(), p.end());
   const std::string nm = trimmed(name);
   pg.title = (nm + "      POOLED AUTOREGRESSION RESULTS").substr(0, 65);
-  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
-  pg.savename = base + "_ACF_DATA.PLTS";
+  pg.savename = nm + "_ACF_DATA.PLTS";
 }
 
 struct Panel {

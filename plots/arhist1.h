@@ -10,8 +10,8 @@ namespace plots {
 //   Bartlett band of nyrs years, partial autocorrelations with 2/sqrt(nyrs),
 //   model coefficients, impulse response.  Axes fixed at x 0..10.5 and
 //   y -0.5..1.0 whatever the menu.  Title: name (trimmed), six blanks and
-//   "POOLED AUTOREGRESSION RESULTS", cut at 65; save name name +
-//   "_ACF_DATA.PLTS".  Menu: 1-7 style options, 0 replot, 99 reset, s save;
+//   "POOLED AUTOREGRESSION RESULTS", cut at 65; save name name (trimmed, as
+//   given: the data file's) + "_ACF_DATA.PLTS".  Menu: 1-7 style options, 0 replot, 99 reset, s save;
 //   n returns like c.
 void arhist1(const float* c, int ld, const std::string& name, int nyrs);
 

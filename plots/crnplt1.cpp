@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "plots/frame.h"
@@ -90,6 +89,7 @@ struct Args {
   const std::string &name, &cap1, &cap2, &xl1, &yl1, &xl2, &zl2;
   const float* fit;
   int& method;
+  const std::string& datafile;
 };
 
 // The upper raised limit of the sample-depth axis.
@@ -105,14 +105,9 @@ float raise_depth(float v) {
   return v;
 }
 
-void prepare(Page& pg, Style& st, const Args& g) {
-  kvlpltstyle(st, 99);
-  pg.draws = g.kind >= 1 && g.kind <= 9 && g.n >= 1;
-  pg.kind = g.kind >= 1 && g.kind <= 9 ? g.kind : 1;
-  pg.which = g.which;
-  pg.n = g.n;
-  const int n = std::max(g.n, 0);
-  const auto un = static_cast<std::size_t>(n);
+// The columns of the page: x, a1..a6 and the sample depth (kind 5: x from
+// a2 and the error bars a1 -+ 2 a5).
+void columns(Page& pg, const Args& g, std::size_t un) {
   for (auto& c : pg.col) c.assign(un, 0.0);
   for (std::size_t i = 0; i < un; ++i) {
     pg.col[0][i] = g.first + static_cast<int>(i);
@@ -124,23 +119,119 @@ void prepare(Page& pg, Style& st, const Args& g) {
       pg.col[5][i] = g.a[0][i] - 2.0 * g.a[4][i];
     }
   }
+}
 
-  // working coefficients of the kind-1 curve texts
+// The working coefficients of the kind-1 curve texts.
+void working_fit(Page& pg, const Args& g) {
   for (int k = 0; k < fitlen; ++k) pg.w[static_cast<std::size_t>(k)] = g.fit ? g.fit[k] : 0.0f;
-  if (g.fit) {
-    const float f1 = g.fit[0], f2 = g.fit[1], f7 = g.fit[6];
-    float &wa = pg.w[0], &wb = pg.w[1], &wc = pg.w[2];
-    if (f7 > 0 && f7 <= 3 && f2 > 0) {
-      wc = wb;
-      wb = 1;
-    } else if ((f7 > 0 && f7 <= 3 && (f1 == 0 || f2 == 0)) || f7 == 4 || f7 == 5) {
-      wa = wc;
-      wb = 1;
-      wc = 0;
-      if (g.method > curves::medianflt) pg.w[6] = curves::linear;
-    }
-    if (f7 > 0 && f7 < 7) pg.w[5] = 0;
+  if (!g.fit) return;
+  const float f1 = g.fit[0], f2 = g.fit[1], f7 = g.fit[6];
+  float &wa = pg.w[0], &wb = pg.w[1], &wc = pg.w[2];
+  if (f7 > 0 && f7 <= 3 && f2 > 0) {
+    wc = wb;
+    wb = 1;
+  } else if ((f7 > 0 && f7 <= 3 && (f1 == 0 || f2 == 0)) || f7 == 4 || f7 == 5) {
+    wa = wc;
+    wb = 1;
+    wc = 0;
+    if (g.method > curves::medianflt) pg.w[6] = curves::linear;
   }
+  if (f7 > 0 && f7 < 7) pg.w[5] = 0;
+}
+
+// The largest and the smallest value of a column (from the search starts).
+float maxof(const std::vector<double>& c) {
+  float m = maxstart;
+  for (double v : c) m = std::max(m, static_cast<float>(v));
+  return m;
+}
+float minof(const std::vector<double>& c) {
+  float m = minstart;
+  for (double v : c) m = std::min(m, static_cast<float>(v));
+  return m;
+}
+// The values of a column that are (equal true) or are not equal to v.
+int countof(const std::vector<double>& c, double v, bool equal) {
+  int k = 0;
+  for (double x : c) k += ((x == v) == equal) ? 1 : 0;
+  return k;
+}
+
+// The sample-depth axis of kind 3: its limits, major interval and minor ticks.
+void depth_axis(Page& pg) {
+  pg.dlo = minof(pg.col[8]);
+  pg.dhi = raise_depth(maxof(pg.col[8]));
+  const int s = static_cast<int>(pg.dhi - pg.dlo);
+  struct Row { int upto; float tick; int sub; };
+  static constexpr std::array<Row, 5> rows{{{10, 5, 1}, {50, 10, 4}, {100, 25, 1}, {500, 100, 5}, {2000, 500, 4}}};
+  pg.dtick = 1000, pg.dsub = 2;
+  for (const auto& r : rows)
+    if (s <= r.upto) {
+      pg.dtick = r.tick, pg.dsub = r.sub;
+      break;
+    }
+}
+
+// The y and z ranges of the kind, its count of the lower curve and its
+// outlier form.
+void kind_ranges(Page& pg, Style& st, const Args& g) {
+  const auto& c = pg.col;
+  pg.count = 0;
+  switch (pg.kind) {
+    case 1: {
+      st.ymin = 0, st.ymax = maxof(c[1]);
+      const float z = std::max(maxof(c[4]), maxof(c[5]));
+      if (z == 1.0f) st.zmin = st.ymin, st.zmax = st.ymax;
+      else st.zmin = 0, st.zmax = z;
+      if (trimmed(g.cap2) == " autoregressive outliers") {
+        st.lsty[1] = 1;
+        pg.outlier = 1;
+      }
+      break;
+    }
+    case 2:
+      st.ymin = 0, st.ymax = maxof(c[1]), st.zmin = 0, st.zmax = maxof(c[4]);
+      pg.count = countof(c[4], 0.0, false);
+      break;
+    case 3:
+      st.ymin = 0, st.ymax = maxof(c[1]), st.zmin = 0, st.zmax = maxof(c[4]);
+      depth_axis(pg);
+      break;
+    case 4:
+      st.ymin = minof(c[1]), st.ymax = maxof(c[1]), st.zmin = 0, st.zmax = maxof(c[4]);
+      pg.count = countof(c[4], 0.0, false);
+      break;
+    case 5: st.ymin = 0, st.ymax = 0.9f, st.zmin = 0, st.zmax = 0.9f; break;
+    case 6: st.ymin = minof(c[1]), st.ymax = maxof(c[1]), st.zmin = minof(c[4]), st.zmax = maxof(c[4]); break;
+    case 7:
+      st.ymin = minof(c[1]), st.ymax = maxof(c[2]), st.zmin = minof(c[4]), st.zmax = maxof(c[5]);
+      st.lsty[1] = 1;
+      st.col[0] = 9;
+      pg.count = countof(c[5], 0.0, false);
+      break;
+    case 8:
+      st.ymin = minof(c[1]), st.ymax = maxof(c[1]), st.zmin = minof(c[5]), st.zmax = maxof(c[5]);
+      pg.count = countof(c[5], 1.0, true);
+      if (pg.count == std::max(pg.n, 0)) {
+        st.zmin = 0, st.zmax = 2.0f;
+        pg.outlier = 1;
+      }
+      break;
+    case 9: st.ymin = 0, st.ymax = maxof(c[3]), st.zmin = st.ymin, st.zmax = st.ymax; break;
+    default: break;
+  }
+}
+
+void prepare(Page& pg, Style& st, const Args& g) {
+  kvlpltstyle(st, 99);
+  pg.draws = g.kind >= 1 && g.kind <= 9 && g.n >= 1;
+  pg.kind = g.kind >= 1 && g.kind <= 9 ? g.kind : 1;
+  pg.which = g.which;
+  pg.n = g.n;
+  const int n = std::max(g.n, 0);
+  const auto un = static_cast<std::size_t>(n);
+  columns(pg, g, un);
+  working_fit(pg, g);
 
   // titles and labels
   const std::string nm = trimmed(g.name);
@@ -151,77 +242,7 @@ void prepare(Page& pg, Style& st, const Args& g) {
   pg.title1 = field(std::string(9, ' ') + nm + g.cap1, 70);
   pg.title2 = field(std::string(9, ' ') + nm + g.cap2, 70);
 
-  // kind set-up
-  auto maxof = [&](int c) {
-    float m = maxstart;
-    for (std::size_t i = 0; i < un; ++i) m = std::max(m, static_cast<float>(pg.col[static_cast<std::size_t>(c)][i]));
-    return m;
-  };
-  auto minof = [&](int c) {
-    float m = minstart;
-    for (std::size_t i = 0; i < un; ++i) m = std::min(m, static_cast<float>(pg.col[static_cast<std::size_t>(c)][i]));
-    return m;
-  };
-  auto nonzero = [&](int c, double v, bool equal) {
-    int k = 0;
-    for (std::size_t i = 0; i < un; ++i) k += ((pg.col[static_cast<std::size_t>(c)][i] == v) == equal) ? 1 : 0;
-    return k;
-  };
-  pg.count = 0;
-  switch (pg.kind) {
-    case 1: {
-      st.ymin = 0, st.ymax = maxof(1);
-      const float z = std::max(maxof(4), maxof(5));
-      if (z == 1.0f) st.zmin = st.ymin, st.zmax = st.ymax;
-      else st.zmin = 0, st.zmax = z;
-      if (trimmed(g.cap2) == " autoregressive outliers") {
-        st.lsty[1] = 1;
-        pg.outlier = 1;
-      }
-      break;
-    }
-    case 2:
-      st.ymin = 0, st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
-      pg.count = nonzero(4, 0.0, false);
-      break;
-    case 3: {
-      st.ymin = 0, st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
-      pg.dlo = minof(8);
-      pg.dhi = raise_depth(maxof(8));
-      const int s = static_cast<int>(pg.dhi - pg.dlo);
-      struct Row { int upto; float tick; int sub; };
-      static constexpr std::array<Row, 5> rows{{{10, 5, 1}, {50, 10, 4}, {100, 25, 1}, {500, 100, 5}, {2000, 500, 4}}};
-      pg.dtick = 1000, pg.dsub = 2;
-      for (const auto& r : rows)
-        if (s <= r.upto) {
-          pg.dtick = r.tick, pg.dsub = r.sub;
-          break;
-        }
-      break;
-    }
-    case 4:
-      st.ymin = minof(1), st.ymax = maxof(1), st.zmin = 0, st.zmax = maxof(4);
-      pg.count = nonzero(4, 0.0, false);
-      break;
-    case 5: st.ymin = 0, st.ymax = 0.9f, st.zmin = 0, st.zmax = 0.9f; break;
-    case 6: st.ymin = minof(1), st.ymax = maxof(1), st.zmin = minof(4), st.zmax = maxof(4); break;
-    case 7:
-      st.ymin = minof(1), st.ymax = maxof(2), st.zmin = minof(4), st.zmax = maxof(5);
-      st.lsty[1] = 1;
-      st.col[0] = 9;
-      pg.count = nonzero(5, 0.0, false);
-      break;
-    case 8:
-      st.ymin = minof(1), st.ymax = maxof(1), st.zmin = minof(5), st.zmax = maxof(5);
-      pg.count = nonzero(5, 1.0, true);
-      if (pg.count == n) {
-        st.zmin = 0, st.zmax = 2.0f;
-        pg.outlier = 1;
-      }
-      break;
-    case 9: st.ymin = 0, st.ymax = maxof(3), st.zmin = st.ymin, st.zmax = st.ymax; break;
-    default: break;
-  }
+  kind_ranges(pg, st, g);
   st.xmin = n > 0 ? static_cast<float>(pg.col[0][0]) : 0.0f;
   st.xmax = n > 0 ? static_cast<float>(pg.col[0][un - 1]) : 0.0f;
 
@@ -229,7 +250,7 @@ void prepare(Page& pg, Style& st, const Args& g) {
   // the outlier page of a series has a name of its own beside its curve page
   std::string sfx = pg.kind == 1 && pg.outlier == 1 ? "_ar_outs" : suffix(pg.kind, g.which);
   std::replace(sfx.begin(), sfx.end(), '/', '-');  // the library ends the program on a '/'
-  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
+  const std::string base = nm == trimmed(g.datafile) ? nm : file_safe(nm);
   pg.savename = base + sfx + ".plts";
 
   round_out(st.xmin, st.xmax);
@@ -302,159 +323,174 @@ void frame_panel(const Style& st, double y0, double y1, float lo, float hi, floa
   pl::lab(trimmed(xl), trimmed(yl), trimmed(title));
 }
 
-void panels(Page& pg, const Style& st, int& method) {
-  const auto& x = pg.col[0];
-  auto c = [&](int k) -> const std::vector<double>& { return pg.col[static_cast<std::size_t>(k)]; };
-  auto flat = [&](double v) { return std::vector<double>(x.size(), v); };
-  auto line = [&](const std::vector<double>& y) { pl::line(x, y); };
-  auto curve = [&](const std::vector<double>& y) {
-    if (drawable(y)) pl::line(x, y);
-  };
+// The drawing of a page's columns over its x column.
+struct Draw {
+  const Page& pg;
+  const std::vector<double>& x() const { return pg.col[0]; }
+  const std::vector<double>& c(int k) const { return pg.col[static_cast<std::size_t>(k)]; }
+  std::vector<double> flat(double v) const { return std::vector<double>(pg.col[0].size(), v); }
+  void line(const std::vector<double>& y) const { pl::line(pg.col[0], y); }
+  // a curve that holds a spline failure mark is left out
+  void curve(const std::vector<double>& y) const {
+    if (drawable(y)) pl::line(pg.col[0], y);
+  }
+};
+
+// The upper panel of the page.
+void upper(const Page& pg, const Style& st, int& method) {
+  const Draw d{pg};
   const int k = pg.kind;
   const double up0 = k == 3 ? 0.1 : 0.15, up1 = k == 3 ? 0.85 : 0.9;
-  const double lo0 = k == 3 ? 0.1 : 0.17, lo1 = k == 3 ? 0.85 : 0.9;
-  const std::string blank = " ";
-
-  // upper panel
-  frame_panel(st, up0, up1, st.ymin, st.ymax, st.ymin, st.ytick, st.nysub, blank, pg.ylab1, pg.title1);
+  frame_panel(st, up0, up1, st.ymin, st.ymax, st.ymin, st.ytick, st.nysub, " ", pg.ylab1, pg.title1);
   pl::lsty(st.lsty[0]);
   switch (k) {
     case 1:
       pl::col0(st.col[0]);
-      line(c(1));
+      d.line(d.c(1));
       pl::width(st.lsty[1]);
-      if (c(6)[0] != nofit) {
+      if (d.c(6)[0] != nofit) {
         pl::col0(9);
-        line(c(6));
+        d.line(d.c(6));
       }
       pl::col0(st.col[1]);
-      line(c(2));
+      d.line(d.c(2));
       pl::width(st.lsty[0]);
       kind1_texts(pg, st, method);
       break;
     case 2: case 4: case 7: case 3: case 6:
       pl::col0(st.col[0]);
-      line(c(1));
+      d.line(d.c(1));
       pl::width(st.lsty[1]);
       pl::col0(st.col[1]);
-      curve(c(2));
+      d.curve(d.c(2));
       if (k == 7) {
         pl::width(st.lsty[0]);
         pl::col0(st.framecol);
-        line(flat(0.0));
+        d.line(d.flat(0.0));
       }
       pl::width(st.lsty[0]);
       if (k == 3) {
         pl::col0(st.col[0]);
-        line(flat(pg.which == 1 ? mean(c(1)) : 1.0));
+        d.line(d.flat(pg.which == 1 ? mean(d.c(1)) : 1.0));
       }
       break;
     case 5:
       pl::col0(st.col[0]);
-      line(c(1));
+      d.line(d.c(1));
       pl::col0(st.symcol[0]);
-      pl::erry(x, c(5), c(2));
-      pl::poin(x, c(1), st.sym[0]);
+      pl::erry(d.x(), d.c(5), d.c(2));
+      pl::poin(d.x(), d.c(1), st.sym[0]);
       break;
     case 8:
       pl::col0(st.col[0]);
-      line(c(1));
+      d.line(d.c(1));
       pl::width(st.lsty[0]);
       pl::col0(st.col[1]);
-      line(c(2));
+      d.line(d.c(2));
       pl::col0(st.col[2]);
-      line(flat(1.0));
+      d.line(d.flat(1.0));
       break;
     case 9:
       pl::col0(st.col[1]);
-      curve(c(2));
-      curve(c(3));
+      d.curve(d.c(2));
+      d.curve(d.c(3));
       pl::col0(st.col[0]);
-      line(c(1));
+      d.line(d.c(1));
       pl::col0(st.symcol[0]);
-      line(flat(pg.which == 1 ? mean(c(1)) : 1.0));
+      d.line(d.flat(pg.which == 1 ? mean(d.c(1)) : 1.0));
       break;
     default: break;
   }
 
-  // lower panel: its line style before its axes
+}
+
+// The lower panel of the page: its line style before its axes.
+void lower(const Page& pg, const Style& st) {
+  const Draw d{pg};
+  const int k = pg.kind;
+  const double lo0 = k == 3 ? 0.1 : 0.17, lo1 = k == 3 ? 0.85 : 0.9;
   pl::lsty(st.lsty[0]);
   const bool yaxis = k == 5 || k == 6 || k == 9;  // these take the y origin, interval and count
   frame_panel(st, lo0, lo1, st.zmin, st.zmax, yaxis ? st.ymin : st.zmin, yaxis ? st.ytick : st.ztick,
-              yaxis ? st.nysub : st.nzsub, k == 3 ? blank : pg.xlab2, pg.zlab, pg.title2);
+              yaxis ? st.nysub : st.nzsub, k == 3 ? std::string(" ") : pg.xlab2, pg.zlab, pg.title2);
   switch (k) {
     case 1:
-      if (c(5)[0] != 0) {
+      if (d.c(5)[0] != 0) {
         pl::col0(st.col[0]);
-        line(c(4));
+        d.line(d.c(4));
         pl::col0(st.col[1]);
         pl::width(st.lsty[1]);
-        line(c(5));
+        d.line(d.c(5));
         pl::width(st.lsty[0]);
       }
       pl::col0(pg.outlier == 1 ? st.col[1] : st.col[0]);
-      line(flat(1.0));
+      d.line(d.flat(1.0));
       break;
     case 2: case 4: case 7:
       if (pg.count >= 1) {
         pl::col0(st.col[0]);
-        line(c(4));
+        d.line(d.c(4));
         pl::col0(st.col[1]);
         pl::width(st.lsty[1]);
-        curve(c(5));
+        d.curve(d.c(5));
       }
       if (k == 7) {
         pl::width(st.lsty[0]);
         pl::col0(st.framecol);
-        line(flat(0.0));
+        d.line(d.flat(0.0));
       }
       break;
     case 3: case 6:
       pl::col0(st.col[0]);
-      line(c(4));
+      d.line(d.c(4));
       pl::col0(st.col[1]);
       pl::width(st.lsty[1]);
-      curve(c(5));
+      d.curve(d.c(5));
       pl::width(st.lsty[0]);
       pl::col0(st.col[0]);
-      line(flat(1.0));
+      d.line(d.flat(1.0));
       break;
     case 5:
       pl::col0(st.col[0]);
-      line(c(4));
+      d.line(d.c(4));
       pl::col0(st.symcol[0]);
-      pl::poin(x, c(4), st.sym[0]);
+      pl::poin(d.x(), d.c(4), st.sym[0]);
       pl::col0(st.col[1]);
-      line(flat(0.85));
+      d.line(d.flat(0.85));
       break;
     case 8:
       pl::col0(st.col[0]);
-      line(c(4));
+      d.line(d.c(4));
       pl::col0(st.col[1]);
-      line(c(5));
+      d.line(d.c(5));
       pl::width(st.lsty[0]);
       if (pg.outlier != 1) {
         pl::col0(st.col[2]);
-        line(flat(1.0));
+        d.line(d.flat(1.0));
       }
       break;
     case 9:
       pl::col0(st.col[1]);
-      curve(c(5));
-      curve(c(6));
+      d.curve(d.c(5));
+      d.curve(d.c(6));
       pl::col0(st.col[0]);
-      curve(c(4));
+      d.curve(d.c(4));
       pl::col0(st.symcol[0]);
-      if (drawable(c(4))) line(flat(mean(c(4))));
+      if (drawable(d.c(4))) d.line(d.flat(mean(d.c(4))));
       break;
     default: break;
   }
 
+}
+
+void panels(Page& pg, const Style& st, int& method) {
+  upper(pg, st, method);
+  lower(pg, st);
   // kind 3: the sample depth
-  if (k == 3) {
-    frame_panel(st, 0.2, 0.9, pg.dlo, pg.dhi, pg.dlo, pg.dtick, pg.dsub, pg.xlab2, "samples (z2)", blank);
+  if (pg.kind == 3) {
+    frame_panel(st, 0.2, 0.9, pg.dlo, pg.dhi, pg.dlo, pg.dtick, pg.dsub, pg.xlab2, "samples (z2)", " ");
     pl::col0(st.col[0]);
-    line(c(8));
+    pl::line(pg.col[0], pg.col[8]);
   }
 }
 
@@ -481,13 +517,14 @@ const Layout& box(bool depth) {
 void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4, const float* a5, const float* a6,
              const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
              const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
-             const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method) {
+             const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method,
+             const std::string& datafile) {
   static const Layout unknown("(/13x,'unknown option re-enter a valid request')");
   static const Layout z2max("(/15x,'change z2 axis max value from: ',f8.3)");
   static const Layout z2min("(/15x,'change z2 axis min. value from: ',f8.3)");
   static const Layout to("(13x,'to > ',$)");
   const Args g{{a1, a2, a3, a4, a5, a6}, depth, n, first, which, kind, name, cap1, cap2, xl1, yl1, xl2, zl2, fit,
-               method};
+               method, datafile};
   Style st;
   Page pg;
   pg.outlier = 0;

@@ -24,7 +24,8 @@ namespace plots {
 //   Titles: nine blanks, name (trimmed) and cap1 / cap2; labels xl1 (not
 //   drawn), yl1, xl2, zl2.  Save name: name, the kind's suffix ('/' as '-';
 //   the outlier page of kind 1, cap2 " autoregressive outliers": "_ar_outs"),
-//   ".plts"; a name other than the data file's is cleaned as an identifier.
+//   ".plts"; a name other than the data file's (datafile) is cleaned as an
+//   identifier.
 //   flag and nmax are not read.  fit(1..7) and method: kind 1 only; method
 //   1-3 with a working b of 0 comes back as 4.
 // Menu: 1-21 style options, 22 and 23 the limits of the sample-depth axis,
@@ -34,6 +35,6 @@ void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4,
              const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
              const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
              const std::string& zl2, int kind, const std::string& flag, int& plotsw, int nmax, const float* fit,
-             int& method);
+             int& method, const std::string& datafile);
 
 }  // namespace plots

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
-#include "state/icommands.h"
 #include "plots/frame.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
@@ -50,8 +48,8 @@ const char* suffix(int kind) {
   }
 }
 
-std::string caption_line() {
-  std::string df = driver::commands().datafile;
+std::string caption_line(const std::string& datafile) {
+  std::string df = datafile;
   df.resize(capwidth, ' ');
   const auto b = df.find(' ');
   const int n = b == std::string::npos ? capwidth : static_cast<int>(b);
@@ -70,11 +68,20 @@ std::string field60(const std::string& s) {
   return f;
 }
 
-void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab, const std::string& ylab, int kind) {
+// What a page reads besides its texts: the store, the first detrending
+// option and the data file's name.
+struct Source {
+  series::Tsi1& s;
+  int det1;
+  const std::string& datafile;
+};
+
+void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab, const std::string& ylab, int kind,
+             const Source& src) {
   kvlpltstyle(st, 99);
-  auto& s = series::store();
+  series::Tsi1& s = src.s;
   const int ns = s.nseries;
-  pg.agemode = options::table()[options::det1] == curves::regional && kind == 5;
+  pg.agemode = src.det1 == curves::regional && kind == 5;
   const int spanfirst = s.detail(ns + 1, series::ify), spanlast = s.detail(ns + 1, series::ily);
   pg.lines.clear();
   int lo = 99999, hi = -99999;
@@ -116,12 +123,11 @@ void prepare(Page& pg, Style& st, std::string& caption, const std::string& xlab,
   pg.xlab = field60(xlab);
   pg.ylab = field60(ylab);
   lalign(caption);
-  pg.capline = caption_line();
-  pg.savename = trimmed(driver::commands().datafile) + suffix(kind) + ".PLTS";
+  pg.capline = caption_line(src.datafile);
+  pg.savename = trimmed(src.datafile) + suffix(kind) + ".PLTS";
 }
 
-void panel(const Page& pg, const Style& st, const std::string& caption, int kind) {
-  auto& s = series::store();
+void panel(const Page& pg, const Style& st, const std::string& caption, int kind, series::Tsi1& s) {
   panel_frame(st, {0.12, 0.95, 0.2, 0.8}, st.ymin, st.ymax, "abinst", trimmed(pg.xlab), trimmed(pg.ylab), trimmed(caption));
   pl::mtex("t", 3.5, 0.18, 0.0, trimmed(pg.capline));
   pl::lsty(st.lsty[0]);
@@ -192,13 +198,15 @@ const Layout& box() {
 
 }  // namespace
 
-void crnplt3(std::string& caption, const std::string& xlab, const std::string& ylab, int kind) {
+void crnplt3(std::string& caption, const std::string& xlab, const std::string& ylab, int kind, series::Tsi1& s,
+             int det1, const std::string& datafile) {
+  const Source src{s, det1, datafile};
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   page_dialogue(
-      st, [&] { prepare(pg, st, caption, xlab, ylab, kind); }, [&] { panel(pg, st, caption, kind); }, pg.savename, spec);
+      st, [&] { prepare(pg, st, caption, xlab, ylab, kind, src); }, [&] { panel(pg, st, caption, kind, s); }, pg.savename, spec);
 }
 
 }  // namespace plots

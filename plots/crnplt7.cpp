@@ -7,7 +7,6 @@
 #include "plots/frame.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
-#include "state/commands.h"
 
 namespace plots {
 
@@ -32,7 +31,7 @@ const char* suffix(int which) {
 
 void prepare(Page& pg, Style& st, const float* m1, const float* m2, const float* m3, int n, int first,
              const std::string& name, const std::string& cap, const std::string& xlab, const std::string& ylab,
-             int which) {
+             int which, const std::string& datafile) {
   kvlpltstyle(st, 99);
   const auto un = static_cast<std::size_t>(n > 0 ? n : 0);
   pg.X.resize(un), pg.M1.resize(un), pg.M2.resize(un), pg.M3.resize(un);
@@ -44,7 +43,7 @@ void prepare(Page& pg, Style& st, const float* m1, const float* m2, const float*
   pg.title = aligned((std::string(9, ' ') + nm + cap).substr(0, 70));
   pg.xlab = aligned(xlab);
   pg.ylab = aligned(ylab);
-  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
+  const std::string base = nm == trimmed(datafile) ? nm : file_safe(nm);
   pg.savename = (base + suffix(which) + ".PLTS").substr(0, 50);
 
   st.xmin = static_cast<float>(first);
@@ -79,13 +78,13 @@ const Layout& box() {
 
 void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first, const std::string& name,
              const std::string& cap, const std::string& xlab, const std::string& ylab, const std::string&,
-             int which) {
+             int which, const std::string& datafile) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   page_dialogue(
-      st, [&] { prepare(pg, st, m1, m2, m3, n, first, name, cap, xlab, ylab, which); }, [&] { panel(pg, st); }, pg.savename, spec);
+      st, [&] { prepare(pg, st, m1, m2, m3, n, first, name, cap, xlab, ylab, which, datafile); }, [&] { panel(pg, st); }, pg.savename, spec);
 }
 
 }  // namespace plots

@@ -13,13 +13,13 @@ namespace plots {
 //   series carry -9.99 and fall below the window.
 //   Title: nine blanks, name (trimmed) and cap in a 70-character field,
 //   left-justified; labels xlab and ylab.  Save name: name (trimmed; a name
-//   other than the data file's made file-safe), the stage's suffix by which
+//   other than the data file's, datafile, made file-safe), the stage's suffix by which
 //   (2 "_STD_WGTS", 3 "_RES_WGTS", 4 "_RCS_WGTS", any other "_RAW_WGTS") and
 //   ".PLTS", cut at 50 characters.  pltflag is not read.
 // Menu: 1-17 style options (16 and 17 leave the window at 0 to 1), 0 replot,
 //   99 reset, s save; n returns like c (the caller's later plots still come).
 void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first, const std::string& name,
              const std::string& cap, const std::string& xlab, const std::string& ylab, const std::string& pltflag,
-             int which);
+             int which, const std::string& datafile);
 
 }  // namespace plots

@@ -4,6 +4,9 @@
 
 #include "plots/crnplt3.h"
 #include "plots/pltdec1.h"
+#include "state/commands.h"
+#include "state/icommands.h"
+#include "state/store.h"
 
 namespace plots {
 
@@ -11,7 +14,7 @@ namespace {
 // crnplt3 left-justifies its caption in place: the stage's title is copied.
 void drawcrnplt3(const std::string& title, const std::string& xlab, const std::string& ylab, int variant) {
   std::string caption = title;
-  crnplt3(caption, xlab, ylab, variant);
+  crnplt3(caption, xlab, ylab, variant, series::store(), options::table()[options::det1], driver::commands().datafile);
 }
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "plots/frame.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
-#include "state/commands.h"
 #include "state/yeartable.h"
 
 namespace plots {
@@ -30,9 +29,8 @@ const std::array<Chart, 4> charts{{{1, "SKEW", "BEFORE TRANSFORMATION SKEW", tru
                                    {4, "SKEW", "AFTER TRANSFORMATION SKEW", false, -0.02},
                                    {5, "CORRELATION", "SPREAD VS. LEVEL CORRELATION", false, -0.01}}};
 
-void page(Style& st, int nser) {
+void page(Style& st, driver::Tsi2& t, int nser) {
   static const Layout medfmt("('MEDIAN:',f7.2)");
-  auto& t = driver::tsi2();
   pl::ssub(1, 1);
   pl::adv(0);
   pl::vpor(0.1, 0.9, 0.1, 0.9);
@@ -95,14 +93,12 @@ const Layout& box() {
 
 }  // namespace
 
-void power1(int nser, const std::string& name) {
+void power1(driver::Tsi2& t, int nser, const std::string& datafile) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid number or letter')");
   Style st;
-  const std::string nm = trimmed(name);
-  const std::string base = nm == trimmed(driver::commands().datafile) ? nm : file_safe(nm);
-  const std::string savename = base + "_TRN_DATA.PLTS";
+  const std::string savename = trimmed(datafile) + "_TRN_DATA.PLTS";
   MenuSpec spec{&box(), 21, &unknown, nullptr, {}, false, {}};
-  page_dialogue(st, [&] { kvlpltstyle(st, 99); }, [&] { page(st, nser); }, savename, spec);
+  page_dialogue(st, [&] { kvlpltstyle(st, 99); }, [&] { page(st, t, nser); }, savename, spec);
 }
 
 }  // namespace plots

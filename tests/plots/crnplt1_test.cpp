@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "fixture.h"
 
 namespace {
@@ -24,6 +23,7 @@ struct Plot {
   std::string name = "abc", cap1 = " cap one", cap2 = " cap two", yl1 = "measurements (y)", zl2 = "indices (z)";
   std::array<float, 7> fit{};
   int method = 0, plotsw = 1;
+  std::string datafile = std::string(40, ' ');
   explicit Plot(int years = 50) : n(years) {
     for (int k = 0; k < 6; ++k) {
       a[static_cast<std::size_t>(k)].resize(static_cast<std::size_t>(n));
@@ -36,7 +36,7 @@ struct Plot {
   void draw() {
     plots::crnplt1(a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(), n,
                    first, which, name, cap1, cap2, "years", yl1, "years", zl2, kind, "2", plotsw, 5000, fit.data(),
-                   method);
+                   method, datafile);
   }
 };
 
@@ -333,7 +333,7 @@ TEST_F(Crnplt1Test, SaveNamesOfEveryKind) {
       {8, 2, "abc_endog_outs.plts"},   {3, 7, "abc.plts"},
       {1, 1, "abc_ar_outs.plts", " autoregressive outliers  "},
   };
-  driver::commands().datafile = "abc" + std::string(37, ' ');
+  const std::string datafile = "abc" + std::string(37, ' ');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     answers("s\nc\n");
@@ -341,6 +341,7 @@ TEST_F(Crnplt1Test, SaveNamesOfEveryKind) {
     p.kind = c.kind;
     p.which = c.which;
     p.cap2 = c.cap2;
+    p.datafile = datafile;
     p.draw();
     EXPECT_TRUE(postscript(dir.file(c.file)));
   }
@@ -349,9 +350,9 @@ TEST_F(Crnplt1Test, SaveNamesOfEveryKind) {
   Plot p;
   p.kind = 1;
   p.name = "../x y   ";
+  p.datafile = datafile;
   p.draw();
   EXPECT_TRUE(postscript(dir.file("_._x_y_raw-ind.plts")));
-  driver::commands().datafile = std::string(40, ' ');
 }
 
 TEST_F(Crnplt1Test, TitlesKeepOrDropTheirNineBlanks) {

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "state/icommands.h"
 #include "state/store.h"
 
 namespace {
@@ -25,21 +23,15 @@ struct Ser {
 
 class Crnplt3Test : public PlotTest {
  protected:
-  void SetUp() override {
-    PlotTest::SetUp();
-    options::table().reset();
-    driver::commands().datafile = "abc" + std::string(37, ' ');
-  }
-  void TearDown() override {
-    driver::commands().datafile = std::string(40, ' ');
-    options::table().reset();
-    PlotTest::TearDown();
-  }
+  // what the page reads besides its texts
+  series::Tsi1 store;
+  int det1 = 0;
+  std::string datafile = "abc" + std::string(37, ' ');
   // Loads the series into the store on calendar rows (row 1 = the first year
   // of all), with the span row, and xwork from `mean` (-9.99 in its first
   // value: no mean line).
-  static void load(const std::vector<Ser>& ser, float mean0 = kernel::missing) {
-    auto& st = series::store();
+  void load(const std::vector<Ser>& ser, float mean0 = kernel::missing) {
+    auto& st = store;
     st.reset();
     int lo = 99999, hi = -99999;
     for (const Ser& s : ser) {
@@ -65,7 +57,7 @@ class Crnplt3Test : public PlotTest {
   }
   void plot(int kind, const std::string& caption = "  tree ring measurements") {
     std::string cap = caption;
-    plots::crnplt3(cap, "years", "measurements (y)", kind);
+    plots::crnplt3(cap, "years", "measurements (y)", kind, store, det1, datafile);
     last_caption = cap;
   }
   std::string last_caption;
@@ -159,7 +151,7 @@ TEST_F(Crnplt3Test, CaptionLineCentresTheFirstWord) {
   for (const Case& c : {Case{"abcdef rest", std::string(16, ' ') + "abcdef"},
                         Case{"ab", std::string(18, ' ') + "ab"}, Case{forty, forty}}) {
     SCOPED_TRACE(c.datafile);
-    driver::commands().datafile = c.datafile + std::string(40 - c.datafile.size(), ' ');
+    datafile = c.datafile + std::string(40 - c.datafile.size(), ' ');
     load({ramp(1900, 60, 1.0f)});
     answers("c\n");
     plot(2);
@@ -191,8 +183,8 @@ TEST_F(Crnplt3Test, SaveNamesByKind) {
 // Regional-curve mode: ages on the x axis; with pith offsets each series and
 // the mean stand at their cambial ages.
 TEST_F(Crnplt3Test, RegionalCurveModeDrawsCambialAges) {
-  options::table()[options::det1] = -2;
-  auto& st = series::store();
+  det1 = -2;
+  auto& st = store;
   st.reset();
   st.nseries = 2;
   // series 1: pith offset 3, 20 rings (ages 4..23); series 2: pith offset 0, 10 rings
@@ -219,7 +211,7 @@ TEST_F(Crnplt3Test, RegionalCurveModeDrawsCambialAges) {
 // Cost: a full store of 1500 series over 600 years saves in under a second
 // (a screen device that the library lacks: the screen pass is left out).
 TEST_F(Crnplt3Test, FullStoreSavesInUnderASecond) {
-  auto& st = series::store();
+  auto& st = store;
   st.reset();
   st.nseries = 1500;
   for (int j = 1; j <= 1500; ++j) {

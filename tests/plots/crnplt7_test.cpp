@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fixture.h"
-#include "state/commands.h"
 
 namespace {
 
@@ -23,10 +22,11 @@ class Crnplt7Test : public PlotTest {
     m1[2] = 0.4f, m2[2] = 0.1f, m3[2] = 0.6f;
     m1[4] = m2[4] = m3[4] = -9.99f;
   }
+  std::string datafile = std::string(40, ' ');
   void plot(int first, int which = 1, const std::string& name = "co021.rwl",
             const std::string& cap = " raw data biweights (median & hinges)") {
     plots::crnplt7(m1.data(), m2.data(), m3.data(), static_cast<int>(m1.size()), first, name, cap, "years",
-                   "weights", " ", which);
+                   "weights", " ", which, datafile);
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(Crnplt7Test, RangesAndWeightsAllOne) {
 // file-safe; the save name is cut at 50 characters.
 TEST_F(Crnplt7Test, SaveNames) {
   weights(1850, 1900);
-  driver::commands().datafile = "co021.rwl" + std::string(31, ' ');
+  datafile = "co021.rwl" + std::string(31, ' ');
   struct Case {
     int which;
     std::string name, file;
@@ -116,7 +116,6 @@ TEST_F(Crnplt7Test, SaveNames) {
     EXPECT_TRUE(postscript((sub / c.file).string()));
     std::filesystem::current_path(dir.path);
   }
-  driver::commands().datafile = std::string(40, ' ');
   const std::string ps = testing_support::read_file(dir.file("screen.ps"));
   EXPECT_EQ(ps.rfind("%!PS", 0), 0u);
 }

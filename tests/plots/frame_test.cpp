@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "fixture.h"
 #include "kernel/consts.h"
-#include "state/icommands.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "plots/crnplt5.h"
@@ -72,12 +70,13 @@ class MenuTest : public PlotTest, public ::testing::WithParamInterface<Routine> 
   std::vector<float> a = std::vector<float>(60);
   std::vector<int> depth = std::vector<int>(60, 4);
   std::vector<int> gaps{1805, 1806, 1807, 1850};
+  // the store and the data file the pages read
+  series::Tsi1 store;
+  const std::string datafile = "abc" + std::string(37, ' ');
   void SetUp() override {
     PlotTest::SetUp();
     for (int i = 0; i < 60; ++i) a[static_cast<std::size_t>(i)] = 1.2f + 0.3f * static_cast<float>(i % 3);
-    driver::commands().datafile = "abc" + std::string(37, ' ');
-    options::table().reset();
-    auto& st = series::store();
+    auto& st = store;
     st.reset();
     st.nseries = 2;
     for (int j = 1; j <= 2; ++j) {
@@ -88,10 +87,6 @@ class MenuTest : public PlotTest, public ::testing::WithParamInterface<Routine> 
     st.detail(3, series::ify) = 1800;
     st.detail(3, series::ily) = 1859;
     st.xwork()[0] = kernel::missing;
-  }
-  void TearDown() override {
-    driver::commands().datafile = std::string(40, ' ');
-    PlotTest::TearDown();
   }
   int plotsw = 1;
   std::size_t mark = 0;
@@ -106,10 +101,11 @@ class MenuTest : public PlotTest, public ::testing::WithParamInterface<Routine> 
       const float fit[7] = {};
       int method = 0;
       plots::crnplt1(a.data(), a.data(), a.data(), a.data(), a.data(), a.data(), depth.data(), 60, 1800, 1, "abc",
-                     " raw", " std", "years", "y", "years", "z", 3, "2", plotsw, 5000, fit, method);
+                     " raw", " std", "years", "y", "years", "z", 3, "2", plotsw, 5000, fit, method,
+                     datafile);
     } else if (r == "crnplt3") {
       std::string cap = "tree ring measurements";
-      plots::crnplt3(cap, "years", "measurements (y)", 1);
+      plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile);
     } else {
       plots::crnplt5(a.data(), a.data(), 60, 1800, "ABC01   ", " in-filled growth trend", "years",
                      "measurements (y)", "2", 4, gaps.data(), plotsw);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "fixture.h"
 #include "kernel/consts.h"
 #include "state/icommands.h"
@@ -52,10 +51,12 @@ class Gallery : public PlotTest {
   std::vector<int> depth;
   const float nofit[7] = {};
   int method = 0, sw = 1;
+  // the tables and the data file the pages read
+  series::Tsi1 store;
+  driver::Tsi2 table;
+  const std::string datafile = "gallery" + std::string(33, ' ');
   void SetUp() override {
     PlotTest::SetUp();
-    driver::commands().datafile = "gallery" + std::string(33, ' ');
-    options::table().reset();
     for (auto& v : a) v.assign(years, 0.0f);
     depth.assign(years, 0);
     for (int i = 0; i < years; ++i) {
@@ -68,7 +69,7 @@ class Gallery : public PlotTest {
       a[5][k] = a[3][k] + 0.2f;
       depth[k] = std::min(3 + i / 4, 40);
     }
-    auto& st = series::store();
+    auto& st = store;
     st.reset();
     st.nseries = 12;
     for (int j = 1; j <= 12; ++j) {
@@ -87,16 +88,11 @@ class Gallery : public PlotTest {
       st.xwork()[r - 1] = n ? s / static_cast<float>(n) : 0.0f;
     }
   }
-  void TearDown() override {
-    driver::commands().datafile = std::string(40, ' ');
-    options::table().reset();
-    PlotTest::TearDown();
-  }
   void kind(int k, int which, const char* cap1, const char* cap2, const std::vector<float>* x = nullptr) {
     const auto& a2 = x ? *x : a[1];
     plots::crnplt1(a[0].data(), a2.data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
                    years, start, which, "gallery", cap1, cap2, "years", "values (y)", "years", "values (z)", k, "2",
-                   sw, kernel::maxlen, nofit, method);
+                   sw, kernel::maxlen, nofit, method, datafile);
   }
 };
 
@@ -109,7 +105,8 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          const float fit[7] = {1.2f, 0.3f, 0.01f, 0, 0, 0, 7};
          plots::crnplt1(a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
                         years, start, 1, "gallery", " detrending", " tree-ring indices", "years",
-                        "measurements (y)", "years", "indices (z)", 1, "2", sw, kernel::maxlen, fit, method);
+                        "measurements (y)", "years", "indices (z)", 1, "2", sw, kernel::maxlen, fit, method,
+                        datafile);
        }},
       {"gallery_raw-trn.plts", " original series", [&] { kind(2, 1, " original series", " power transform"); }},
       {"gallery_raw-std.plts", " raw ring width chronology",
@@ -133,16 +130,16 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
        [&] { kind(9, 1, " raw ring width bootstrap", " splined raw bootstrap"); }},
       {"gallery_RAW DATA.PLTS", "tree ring measurements with mean", [&] {
          std::string cap = "tree ring measurements with mean";
-         plots::crnplt3(cap, "years", "measurements (y)", 1);
+         plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile);
        }},
       {"gallery_AR_OUTS.PLTS", "autoregressive outliers", [&] {
-         auto& st = series::store();
+         auto& st = store;
          for (int j = 1; j <= 12; ++j)
            for (int y = st.detail(j, series::ify); y <= st.detail(j, series::ily); ++y)
              st.xser(y - start + 1, j) = 1.0f + (y % 37 == j ? 0.5f : 0.0f) - (y % 41 == j ? 0.4f : 0.0f);
          st.xwork()[0] = kernel::missing;
          std::string cap = "autoregressive outliers";
-         plots::crnplt3(cap, "years", "outliers (y)", 12);
+         plots::crnplt3(cap, "years", "outliers (y)", 12, store, 0, datafile);
        }},
       {"gallery_RAW_WGTS.PLTS", "gallery raw biweight weights", [&] {
          std::vector<float> med(years), lo(years), hi(years);
@@ -153,18 +150,18 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
            hi[k] = std::min(1.0f, med[k] + 0.06f);
          }
          plots::crnplt7(med.data(), lo.data(), hi.data(), years, start, "gallery", " raw biweight weights", "years",
-                        "weights (y)", "2", 1);
+                        "weights (y)", "2", 1, datafile);
        }},
       {"gallery_TRN_DATA.PLTS", "DATA TRANSFORM STATISTICS", [&] {
          // skewness and spread-versus-level correlation before and after
          for (int i = 1; i <= 12; ++i) {
            const float f = static_cast<float>(i);
-           driver::tsi2().crntab(i, 1) = 0.3f + 0.05f * f;
-           driver::tsi2().crntab(i, 2) = 0.2f + 0.04f * f;
-           driver::tsi2().crntab(i, 4) = 0.1f * std::sin(f);
-           driver::tsi2().crntab(i, 5) = 0.05f * std::cos(f);
+           table.crntab(i, 1) = 0.3f + 0.05f * f;
+           table.crntab(i, 2) = 0.2f + 0.04f * f;
+           table.crntab(i, 4) = 0.1f * std::sin(f);
+           table.crntab(i, 5) = 0.05f * std::cos(f);
          }
-         plots::power1(12, "gallery");
+         plots::power1(table, 12, "gallery");
        }},
       {"gallery_ACF_DATA.PLTS", "POOLED AUTOREGRESSION RESULTS", [&] {
          // an AR(1) model with phi 0.6: autocorrelations and impulse response 0.6^k

@@ -32,8 +32,9 @@ Summary summary(std::vector<double> v) {
 class Power1Test : public PlotTest {
  protected:
   std::vector<std::vector<double>> cols{5};
+  driver::Tsi2 table;
   void fill_table(int nser) {
-    auto& t = driver::tsi2();
+    auto& t = table;
     t.reset();
     for (auto& c : cols) c.clear();
     for (int i = 1; i <= nser; ++i) {
@@ -64,7 +65,7 @@ TEST_F(Power1Test, BarsSummaryAndRanges) {
   const int nser = 9;
   fill_table(nser);
   answers("c\n");
-  plots::power1(nser, "site.rwl");
+  plots::power1(table, nser, "site.rwl");
   ASSERT_EQ(passes(), 1u);
   const std::vector<int> colmap{0, 1, 3, 4};
   const auto fills = of("fill");
@@ -107,7 +108,7 @@ TEST_F(Power1Test, BarsSummaryAndRanges) {
 TEST_F(Power1Test, MenuSaveAndOneSeries) {
   fill_table(6);
   answers("14\n40\n0\ns\nc\n");
-  plots::power1(6, "site.rwl");
+  plots::power1(table, 6, "site.rwl");
   ASSERT_EQ(passes(), 3u);
   const auto winds = of("wind");
   ASSERT_EQ(winds.size(), 12u);
@@ -122,7 +123,7 @@ TEST_F(Power1Test, MenuSaveAndOneSeries) {
   fill_table(1);
   for (const char* a : {"n\n", "N\n"}) {
     answers(a);
-    plots::power1(1, "site.rwl");
+    plots::power1(table, 1, "site.rwl");
     EXPECT_EQ(passes(), 1u);
     for (const auto& w : of("wind")) {
       EXPECT_EQ(w.num[0], 0);
@@ -130,7 +131,7 @@ TEST_F(Power1Test, MenuSaveAndOneSeries) {
     }
   }
   answers("22\nc\n");
-  plots::power1(1, "site.rwl");
+  plots::power1(table, 1, "site.rwl");
   EXPECT_NE(console().find("\n             Unknown option re-enter a valid number or letter\n"), std::string::npos);
 }
 
