@@ -135,7 +135,9 @@ void stabilize_chron(std::span<float> chron, std::span<const int> depth, std::sp
       stabbm(w8, depth, first, first + nyrs - 1, nyrs, ref1, ref2, rbar, chron, w9);
     }
   } else {
-    kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size()));
+    if (kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size())) ==
+        kernel::SplineStatus::singular)
+      kernel::say(kernel::spline_singular_line);
   }
   if (printout > textplots) {
     kernel::uwrite(series::luout, after);

@@ -237,8 +237,9 @@ void site_chronology(Fill& f) {
   }
   int stiff = stab_stiffness;
   const auto uN = static_cast<std::size_t>(N);
-  kernel::stabit(std::span<float>(w2, uN), std::span<float>(w3, uN), std::span<float>(w1, uN),
-                 std::span<const int>(iw, uN), N, stiff);
+  if (kernel::stabit(std::span<float>(w2, uN), std::span<float>(w3, uN), std::span<float>(w1, uN),
+                     std::span<const int>(iw, uN), N, stiff) == kernel::SplineStatus::singular)
+    kernel::say(kernel::spline_singular_line);
 }
 
 // fill_series: the fill, series by series with its curve read back from the

@@ -193,9 +193,8 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
 
   // 2.-3. eigenpairs, the sign rule on the first c
   int c = std::min(maxpc, n);
-  int nn = n;
-  kernel::htdql(nn, ldr, eig, wv, r);
-  if (nn == 0) {
+  if (!kernel::htdql(n, ldr, eig, wv, r)) {
+    kernel::say(kernel::htdql_failure_line);
     kernel::uwrite(unit, failed);
     return info;
   }
