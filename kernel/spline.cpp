@@ -24,8 +24,10 @@ std::array<double, band_rows * band_cols> band;
 std::array<double, band_rows + 2 * pad> padded;
 
 // The system matrix is C1 + p C2 in each band column.
-constexpr double c1[band_cols] = {1.0, -4.0, 6.0};
-constexpr double c2[band_cols] = {0.0, 0.33333333333333, 1.33333333333333};
+constexpr std::array<double, band_cols> c1_values = {1.0, -4.0, 6.0};
+constexpr std::array<double, band_cols> c2_values = {0.0, 0.33333333333333, 1.33333333333333};
+constexpr VecView<const double> c1{c1_values.data(), band_cols};
+constexpr VecView<const double> c2{c2_values.data(), band_cols};
 constexpr double pi = 3.1415926535897936;
 
 }  // namespace
@@ -52,7 +54,7 @@ SplineStatus spline(int n, std::span<const float> y, std::span<float> f, float& 
   // (Q Q' + p R) z = Q y, Q the second-difference matrix.
   const MatView<double> a{band.data(), band_rows, band_cols};
   for (int j = 1; j <= band_cols; ++j) {
-    const double v = c1[j - 1] + pd * c2[j - 1];
+    const double v = c1(j) + pd * c2(j);
     for (int i = 1; i <= m; ++i) a(i, j) = v;
   }
   // zp(k + pad) is z(k); zp(1..pad) and zp(m+pad+1..m+2pad) are 0.
