@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     z = a;
     n = order;
     const auto t0 = std::chrono::steady_clock::now();
-    kernel::htdql(n, order, d.data(), e.data(), z.data());
+    if (!kernel::htdql(n, order, d.data(), e.data(), z.data())) n = 0;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     best = std::min(best, s);
     std::printf("run %d: %.3f s\n", r + 1, s);

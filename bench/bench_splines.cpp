@@ -20,7 +20,7 @@ int main() {
 
   auto t0 = std::chrono::steady_clock::now();
   for (int r = 0; r < rounds; ++r) {
-    kernel::spline(n, y, f, p, 20 + r % 50);
+    if (kernel::spline(n, y, f, p, 20 + r % 50) != kernel::SplineStatus::ok) return 1;
     check += f[n / 2];
   }
   auto t1 = std::chrono::steady_clock::now();
@@ -30,7 +30,7 @@ int main() {
   t0 = std::chrono::steady_clock::now();
   for (int r = 0; r < rounds; ++r) {
     for (int i = 0; i < n; ++i) w[i] = (i % 97 == 5) ? 999.0f : 1.0f;
-    kernel::spl2w(n, n, y, w, p, f, 20 + r % 50);
+    if (kernel::spl2w(n, n, y, w, p, f, 20 + r % 50) != 0) return 1;
     check += f[n / 2];
   }
   t1 = std::chrono::steady_clock::now();

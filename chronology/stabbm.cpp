@@ -92,7 +92,9 @@ int stabilize_chron(int code, std::span<float> chron, std::span<const int> depth
       stabbm(w8, depth, first, first + nyrs - 1, nyrs, ref1, ref2, rbar, chron, w9);
     }
   } else {
-    kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size()));
+    if (kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size())) ==
+        kernel::SplineStatus::singular)
+      kernel::say(kernel::spline_singular_line);
   }
   return stiff;
 }

@@ -70,7 +70,8 @@ void draw(int& plot, SeriesFit& fit, const CurvePlot& p, std::span<float> w2, st
     // a cutoff of no whole year has no spline: the plot then shows no smooth line
     if (const int period = p.n / smooth_share; period >= 1) {
       float sp = 0;
-      kernel::spline(p.n, std::span<const float>(p.x, static_cast<std::size_t>(p.n)), w2, sp, period);
+      if (kernel::spline(p.n, std::span<const float>(p.x, static_cast<std::size_t>(p.n)), w2, sp, period) ==
+          kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
     } else {
       w2[0] = kernel::spline_short;
     }

@@ -73,7 +73,7 @@ void first_differences(std::span<float> y, std::span<float> fit, std::span<float
   y[0] = kernel::missing;
   n = m;
   float p;
-  kernel::spline(n, w1, fit, p, n / 3);
+  if (kernel::spline(n, w1, fit, p, n / 3) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
   // ratios of the undifferenced values to their spline, in place in w1
   for (int i = 0; i < n; ++i) w1[i] = w1[i] / fit[i];
   float md, sd, mr, sr, adev, var, skew, kurt, sens, ac1;
@@ -88,7 +88,7 @@ void first_differences(std::span<float> y, std::span<float> fit, std::span<float
 // undifferenced values from the second year on.
 bool spline_reference_positive(std::span<const float> y, std::span<float> fit, int n) {
   float p;
-  kernel::spline(n - 1, y.subspan(1), fit, p, (n - 1) / 3);
+  if (kernel::spline(n - 1, y.subspan(1), fit, p, (n - 1) / 3) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
   for (int i = 0; i < n - 1; ++i)
     if (!(fit[i] > 0)) return false;
   return true;
@@ -104,7 +104,7 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
 
   if (is_spline(opt)) {
     float p;
-    kernel::spline(n, y, fit, p, spline_cutoff(opt, n));
+    if (kernel::spline(n, y, fit, p, spline_cutoff(opt, n)) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
   } else {
     switch (opt) {
       case supersmooth: {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "detrend/mndf.h"
+#include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/matview.h"
@@ -240,8 +241,8 @@ void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float>
       // two-panel transformation plot; "n" at its menu ends these plots.
       const int cutoff = std::max(n / 10, 1);
       float sp = 0;
-      kernel::spline(n, w4, w5, sp, cutoff);
-      kernel::spline(n, w1, w6, sp, cutoff);
+      if (kernel::spline(n, w4, w5, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+      if (kernel::spline(n, w1, w6, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
       std::string id = ids[static_cast<std::size_t>(i - 1)];
       std::erase(id, ' ');
       const std::vector<float> none(static_cast<std::size_t>(n), 0.0f);

@@ -40,7 +40,7 @@ constexpr int min_points = 4;      // the fewest values the spline smooths
 void smooth(std::span<const float> y, std::span<float> f, int n, int period) {
   if (n < 1) return;
   float p = 0;
-  if (n >= min_points) kernel::spline(n, y, f, p, period);
+  if (n >= min_points && kernel::spline(n, y, f, p, period) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
   if (n < min_points || f[0] == kernel::spline_short || f[0] == kernel::spline_singular)
     std::copy_n(y.begin(), n, f.begin());
 }

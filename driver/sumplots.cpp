@@ -10,6 +10,7 @@
 #include "driver/sigstats.h"
 #include "state/commands.h"
 #include "state/yeartable.h"
+#include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/spline.h"
@@ -45,7 +46,8 @@ void smooth(int col, int n, int period, std::vector<float>& out) {
     return;
   }
   float p = 0;
-  kernel::spline(n, std::span<const float>(column(col), static_cast<std::size_t>(n)), out, p, period);
+  if (kernel::spline(n, std::span<const float>(column(col), static_cast<std::size_t>(n)), out, p, period) ==
+      kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
 }
 
 void chronology_pair(int col1, int col2, int which, const char* cap1, const char* cap2, const char* yl,

@@ -57,4 +57,10 @@ void stop_after_pause(std::string_view message, int status) {
   stop({}, status);
 }
 
+void stop_after_wait(std::string_view message, std::string_view wait, int status) {
+  say(message);
+  pause(wait);
+  stop({}, status);
+}
+
 }  // namespace kernel

@@ -34,5 +34,8 @@ void at_stop(std::function<void()> cleanup);
 [[noreturn]] void stop(std::string_view message = {}, int status = exit_error);
 // Ends after a message and a wait for RETURN (the usual fatal-error path).
 [[noreturn]] void stop_after_pause(std::string_view message, int status = exit_error);
+// Ends after the message and pause(wait): the fatal path of the numeric
+// routines, whose wait line is their own.
+[[noreturn]] void stop_after_wait(std::string_view message, std::string_view wait, int status = exit_error);
 
 }  // namespace kernel

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/layout.h"
+#include "kernel/matview.h"
 #include "kernel/strings.h"
 
 namespace kernel {
@@ -21,13 +22,10 @@ void findrl(std::span<const float> rm, std::span<const float> se, std::span<cons
     n = std::min(n, static_cast<int>(s));
   const float t = static_cast<float>(pct) / 100.0f;
   const float fk = static_cast<float>(k);
-  auto p = [&](int i) { return pgc[static_cast<std::size_t>(i - 1)]; };
-  auto r = [&](int i) { return rm[static_cast<std::size_t>(i - 1)]; };
+  const VecView<const float> p = vec(pgc), r = vec(rm), e = vec(se), rw = vec(rmw), ew = vec(sew);
   int last = 0;
   for (int i = 3; i <= n - 2; ++i) {
-    if (method == 3 && !(r(i) + fk * se[static_cast<std::size_t>(i - 1)] <
-                         rmw[static_cast<std::size_t>(i - 1)] - fk * sew[static_cast<std::size_t>(i - 1)]))
-      continue;
+    if (method == 3 && !(r(i) + fk * e(i) < rw(i) - fk * ew(i))) continue;
     // a growth change over a running mean of 0 is undefined: no run through it
     if (r(i - 2) == 0.0f || r(i - 1) == 0.0f || r(i) == 0.0f || r(i + 1) == 0.0f) continue;
     if (!(p(i) > t && p(i - 2) < p(i - 1) && p(i - 1) < p(i) && p(i + 1) <= p(i))) continue;

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "kernel/layout.h"
 #include "kernel/matview.h"
-#include "kernel/units.h"
 
 namespace kernel {
 
@@ -136,18 +134,13 @@ bool tql2(int n, const MatView<float>& z, const VecView<float>& d, const VecView
 
 }  // namespace
 
-void htdql(int& n, int nm, float* d, float* e, float* z) {
-  if (n < 1) return;
+bool htdql(int n, int nm, float* d, float* e, float* z) {
+  if (n < 1) return true;
   const MatView<float> zm{z, nm, n};
   const VecView<float> dv{d, n};
   const VecView<float> ev{e, n};
   tred2(n, zm, dv, ev);
-  if (!tql2(n, zm, dv, ev)) {
-    static const Layout fail("('0>>sbr htdql: eigenvector computation terminated', ' after 30 iterations')");
-    uwrite(console_out, fail);
-    n = 0;
-    return;
-  }
+  if (!tql2(n, zm, dv, ev)) return false;
   // Selection sort, descending; among equal values the later one is taken.
   for (int i = 1; i <= n - 1; ++i) {
     int k = i;
@@ -163,10 +156,12 @@ void htdql(int& n, int nm, float* d, float* e, float* z) {
       for (int r = 1; r <= n; ++r) std::swap(zm(r, i), zm(r, k));
     }
   }
+  return true;
 }
 
 void gmas(float* a, int n, int m, int ld, int* sgn) {
   const MatView<float> am{a, ld, m};
+  const VecView<int> sv{sgn, m};
   for (int j = 1; j <= m; ++j) {
     float pos = 0;
     float neg = 0;
@@ -178,10 +173,10 @@ void gmas(float* a, int n, int m, int ld, int* sgn) {
         neg += x * x;
     }
     if (pos < neg) {
-      sgn[j - 1] = -1;
+      sv(j) = -1;
       for (int i = 1; i <= n; ++i) am(i, j) = -am(i, j);
     } else {
-      sgn[j - 1] = 1;
+      sv(j) = 1;
     }
   }
 }

@@ -614,6 +614,12 @@ std::string format(const Layout& layout, std::initializer_list<Arg> args) {
   return format(layout, std::span<const Arg>(args.begin(), args.size()));
 }
 
+std::string message_text(const Layout& layout, std::initializer_list<Arg> args) {
+  std::string text = format(layout, args);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 namespace {
 
 ReadStatus read_core(const std::function<ReadStatus(std::string&)>& next, const Layout& layout,

@@ -134,6 +134,9 @@ class Ref {
 // text ends with '\n' unless the layout is a prompt (final $).
 std::string format(const Layout& layout, std::initializer_list<Arg> args = {});
 std::string format(const Layout& layout, std::span<const Arg> args);
+// As format, without the final line end: the lines of a message for say()
+// or stop(), which end it themselves.
+std::string message_text(const Layout& layout, std::initializer_list<Arg> args = {});
 
 // Read status: ok, end of the input before the layout was satisfied, or a
 // field that could not be read (a non-digit in an integer field and the like).

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kernel/capacity.h"
+#include "kernel/matview.h"
 #include "kernel/spread.h"
 
 namespace kernel {
@@ -12,16 +13,13 @@ namespace kernel {
 namespace {
 
 // Both twins: a null mask means every entry is used.  Spans are read 1-based
-// through small views so the steps read as described.
+// through views so the steps read as described.
 void burg(std::span<float> xs, const int* mask, int n, int maxp, int& p, float& rsq,
           std::span<float> phis, int fixed, std::span<float> w1s, std::span<float> w2s,
           std::span<float> w3s) {
-  auto used = [&](int i) { return mask == nullptr || mask[i - 1] > 0; };
-  auto x = [&](int i) -> float& { return xs[static_cast<std::size_t>(i - 1)]; };
-  auto phi = [&](int i) -> float& { return phis[static_cast<std::size_t>(i - 1)]; };
-  auto w1 = [&](int i) -> float& { return w1s[static_cast<std::size_t>(i - 1)]; };
-  auto w2 = [&](int i) -> float& { return w2s[static_cast<std::size_t>(i - 1)]; };
-  auto w3 = [&](int i) -> float& { return w3s[static_cast<std::size_t>(i - 1)]; };
+  const VecView<const int> mv{mask, mask != nullptr ? n : 0};
+  auto used = [&](int i) { return mask == nullptr || mv(i) > 0; };
+  const VecView<float> x = vec(xs), phi = vec(phis), w1 = vec(w1s), w2 = vec(w2s), w3 = vec(w3s);
 
   need_capacity(xs.size(), n, "memcof", "values");
   need_capacity(w1s.size(), n - 1, "memcof", "forward errors");

@@ -5,28 +5,29 @@
 #include <cstddef>
 
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 
 namespace kernel {
 
 namespace {
 
-// Summary of v(1..m), sorted ascending, v(i) at v[(i-1) stride]; integer
-// division throughout.
+// Summary of v(1..m), sorted ascending, v(i) at v[(i-1) stride] (column i of
+// a one-row matrix with leading dimension stride); integer division throughout.
 void summary(const float* v, int m, float& median, float& uhinge, float& lhinge, float& hspread,
              float& xmin, float& xmax, int stride = 1) {
   if (m < 1) {
     median = uhinge = lhinge = hspread = xmin = xmax = undefined;
     return;
   }
-  auto at = [v, stride](int i) { return v[static_cast<std::ptrdiff_t>(i - 1) * stride]; };  // 1-based
-  xmin = at(1);
-  xmax = at(m);
+  const MatView<const float> row{v, stride, m};
+  xmin = row(1, 1);
+  xmax = row(1, m);
   const int h = m / 2;
-  median = (at(m - h) + at(h + 1)) / 2.0f;
+  median = (row(1, m - h) + row(1, h + 1)) / 2.0f;
   const int d = (m + 1) / 2;  // values in each half (the middle one in both when m is odd)
   const int g = d / 2;
-  lhinge = (at(d - g) + at(g + 1)) / 2.0f;
-  uhinge = (at(m - g) + at(m - d + g + 1)) / 2.0f;
+  lhinge = (row(1, d - g) + row(1, g + 1)) / 2.0f;
+  uhinge = (row(1, m - g) + row(1, m - d + g + 1)) / 2.0f;
   hspread = uhinge - lhinge;
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "kernel/console.h"
+#include "kernel/matview.h"
 #include "kernel/mfs.h"
 
 namespace kernel {
@@ -16,7 +17,7 @@ constexpr float pivot_scale = 0.00012698413f;
 }  // namespace
 
 void qcksrt(int n, std::span<float> x) {
-  auto at = [x](int i) -> float& { return x[i - 1]; };  // 1-based
+  const VecView<float> at = vec(x);
   assert(n <= static_cast<int>(x.size()));
   std::array<int, nstack> stack;
   int jstack = 0;

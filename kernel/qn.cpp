@@ -7,21 +7,22 @@
 #include "kernel/consts.h"
 #include "kernel/capacity.h"
 #include "kernel/console.h"
+#include "kernel/matview.h"
 
 namespace kernel {
 
 namespace {
 
-// Private work areas, maxlen entries each (the longest series), 1-based:
-// element 0 is unused.  They carry nothing of meaning from call to call.
-std::array<float, maxlen + 1> y_sorted;   // sorted copy of x
-std::array<int, maxlen + 1> left_col;     // first candidate column of each row
-std::array<int, maxlen + 1> right_col;    // last candidate column of each row
-std::array<int, maxlen + 1> p_count;      // entries of each row below the trial value
-std::array<int, maxlen + 1> q_count;      // one more than the entries not above it
-std::array<float, maxlen> cand;           // candidate values (0-based)
-std::array<int, maxlen> cand_w;           // and their weights
-std::array<float, maxlen + 1> pull_b;     // copy partitioned by pull
+// Private work areas, maxlen entries each (the longest series), read 1-based
+// through views.  They carry nothing of meaning from call to call.
+std::array<float, maxlen> y_sorted;   // sorted copy of x
+std::array<int, maxlen> left_col;     // first candidate column of each row
+std::array<int, maxlen> right_col;    // last candidate column of each row
+std::array<int, maxlen> p_count;      // entries of each row below the trial value
+std::array<int, maxlen> q_count;      // one more than the entries not above it
+std::array<float, maxlen> cand;       // candidate values (0-based)
+std::array<int, maxlen> cand_w;       // and their weights
+std::array<float, maxlen> pull_b;     // copy partitioned by pull
 // Pending parts of sortq.  The smaller part is always sorted first, so at
 // most log2(n) of them wait at once.
 std::array<std::array<int, 2>, maxlen> sort_stack;
@@ -42,8 +43,7 @@ void sortq(std::span<const float> a, int n, std::span<float> b) {
   need_capacity(b.size(), n, "sortq", "sorted values");
   if (n <= 0) return;
   std::copy_n(a.begin(), n, b.begin());
-  // 1-based view of b, so the bounds read as in the description
-  auto v = [&](int i) -> float& { return b[static_cast<std::size_t>(i - 1)]; };
+  const VecView<float> v = vec(b);
   auto& stack = sort_stack;
   int sp = 0;
   int l = 1, r = n;
@@ -79,17 +79,17 @@ float pull(std::span<const float> a, int n, int k) {
   need_capacity(maxlen, n, "pull", "values");
   need_capacity(a.size(), n, "pull", "values");
   if (k < 1 || k > n) stop(" pull: place " + std::to_string(k) + " outside 1.." + std::to_string(n));
-  auto& b = pull_b;
-  std::copy_n(a.begin(), n, b.begin() + 1);
+  const VecView<float> b = vec(pull_b).first(n);
+  std::copy_n(a.begin(), n, b.begin());
   int l = 1, r = n;
   while (l < r) {
-    float ax = b[k];
+    float ax = b(k);
     int i = l, j = r;
     do {
-      while (b[i] < ax) ++i;
-      while (ax < b[j]) --j;
+      while (b(i) < ax) ++i;
+      while (ax < b(j)) --j;
       if (i <= j) {
-        std::swap(b[i], b[j]);
+        std::swap(b(i), b(j));
         ++i;
         --j;
       }
@@ -97,7 +97,7 @@ float pull(std::span<const float> a, int n, int k) {
     if (j < k) l = i;
     if (k < i) r = j;
   }
-  return b[k];
+  return b(k);
 }
 
 float whimed(std::span<float> a, std::span<int> iw, int n) {
@@ -143,8 +143,10 @@ float qn(std::span<const float> x, int n) {
   need_capacity(maxlen, n, "qn", "values");
   need_capacity(x.size(), n, "qn", "values");
   if (n < 2) return 0.0f;  // no pair, no small-sample factor
-  auto& y = y_sorted;
-  sortq(x, n, std::span<float>(y.data() + 1, static_cast<std::size_t>(n)));
+  const VecView<float> y = vec(y_sorted).first(n);
+  sortq(x, n, std::span<float>(y.data(), static_cast<std::size_t>(n)));
+  const VecView<int> lc = vec(left_col).first(n), rc = vec(right_col).first(n);
+  const VecView<int> pc = vec(p_count).first(n), qc = vec(q_count).first(n);
 
   // Entry (i, j) of the n-by-n table is y(i) - y(n+1-j); D is the entry at
   // place knew of the whole table in ascending order.
@@ -152,8 +154,8 @@ float qn(std::span<const float> x, int n) {
   int k = h * (h - 1) / 2;
   int knew = k + n * (n + 1) / 2;
   for (int i = 1; i <= n; ++i) {
-    left_col[i] = n - i + 2;
-    right_col[i] = n;
+    lc(i) = n - i + 2;
+    rc(i) = n;
   }
   int nl = n * (n + 1) / 2;  // entries known to lie below the candidates
   int nr = n * n;            // entries known to lie at or below the upper bound
@@ -162,9 +164,9 @@ float qn(std::span<const float> x, int n) {
   while (nr - nl > n && !found) {
     int m = 0;
     for (int i = 2; i <= n; ++i) {
-      if (left_col[i] <= right_col[i]) {
-        int w = right_col[i] - left_col[i] + 1;
-        cand[m] = y[i] - y[n + 1 - (left_col[i] + w / 2)];
+      if (lc(i) <= rc(i)) {
+        int w = rc(i) - lc(i) + 1;
+        cand[m] = y(i) - y(n + 1 - (lc(i) + w / 2));
         cand_w[m] = w;
         ++m;
       }
@@ -173,24 +175,24 @@ float qn(std::span<const float> x, int n) {
 
     int j = 0;
     for (int i = n; i >= 1; --i) {
-      while (j < n && y[i] - y[n - j] < trial) ++j;
-      p_count[i] = j;
+      while (j < n && y(i) - y(n - j) < trial) ++j;
+      pc(i) = j;
     }
     j = n + 1;
     for (int i = 1; i <= n; ++i) {
-      while (y[i] - y[n - j + 2] > trial) --j;
-      q_count[i] = j;
+      while (y(i) - y(n - j + 2) > trial) --j;
+      qc(i) = j;
     }
     int sump = 0, sumq = 0;
     for (int i = 1; i <= n; ++i) {
-      sump += p_count[i];
-      sumq += q_count[i] - 1;
+      sump += pc(i);
+      sumq += qc(i) - 1;
     }
     if (knew <= sump) {
-      std::copy_n(p_count.begin() + 1, n, right_col.begin() + 1);
+      std::copy_n(pc.begin(), n, rc.begin());
       nr = sump;
     } else if (knew > sumq) {
-      std::copy_n(q_count.begin() + 1, n, left_col.begin() + 1);
+      std::copy_n(qc.begin(), n, lc.begin());
       nl = sumq;
     } else {
       d = trial;
@@ -201,7 +203,7 @@ float qn(std::span<const float> x, int n) {
     // At most n candidates are left.
     int m = 0;
     for (int i = 2; i <= n; ++i)
-      for (int j = left_col[i]; j <= right_col[i] && m < maxlen; ++j) cand[m++] = y[i] - y[n - j + 1];
+      for (int j = lc(i); j <= rc(i) && m < maxlen; ++j) cand[m++] = y(i) - y(n - j + 1);
     d = pull(cand, m, knew - nl);
   }
   return (2.2219f * qn_factor(n)) * d;

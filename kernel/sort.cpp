@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "kernel/matview.h"
+
 namespace kernel {
 
 void sort(int n, std::span<float> x) {
   if (n < 2) return;  // the heap loop below ends only when ir falls to 1
-  auto at = [x](int i) -> float& { return x[i - 1]; };  // 1-based
+  const VecView<float> at = vec(x);
   int l = n / 2 + 1, ir = n;
   for (;;) {
     float t;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace kernel {
 
@@ -11,10 +12,14 @@ namespace kernel {
 //   is the declared length of the caller's arrays.
 // out: p, the spline parameter; f, the smoothed values.
 // side effects: every w(i) is replaced by its square.
-// failure: a system that is not positive definite writes a console message,
-//   waits for RETURN and returns with f unchanged.  n above declared or above
-//   the capacity (kernel::maxlen) stops the program.
-void spl2w(int declared, int n, std::span<const float> y, std::span<float> w, float& p,
-           std::span<float> f, int period);
+// returns: 0, or the status of the band solver (ier_not_pd) when the system
+//   is not positive definite; f is then unchanged and the caller owes the
+//   console spl2w_failure(status) and a wait for RETURN.  n above declared or
+//   above the capacity (kernel::maxlen) stops the program.
+[[nodiscard]] int spl2w(int declared, int n, std::span<const float> y, std::span<float> w, float& p,
+                        std::span<float> f, int period);
+
+// The console lines of a failed spl2w (without the last line end).
+std::string spl2w_failure(int status);
 
 }  // namespace kernel

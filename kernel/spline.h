@@ -2,16 +2,28 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace kernel {
+
+// How a spline fit (or a routine built on one) came out.
+enum class SplineStatus {
+  ok,        // fitted
+  short_,    // fewer than 4 values: f(1) = spline_short
+  singular,  // the system is not positive definite: f(1) = spline_singular
+};
+
+// The console line the caller writes for SplineStatus::singular.
+inline constexpr std::string_view spline_singular_line = ">> sbr spline: matrix not positive definite";
 
 // spline: smooths y(1..n) into f(1..n) with a cubic smoothing spline whose
 //   frequency response is 0.5 at the cutoff `period` (years).
 // out: p, the spline parameter 6(cos t - 1)^2 / (cos t + 2), t = 2 pi / period
 //   (written whenever 4 <= n <= maxlen); f, the smoothed values.
-// failure: n < 4 puts spline_short in f(1); a system that is not positive
-//   definite puts spline_singular in f(1) with a console line; the rest of f
-//   is then left alone.  n > maxlen stops the program.
-void spline(int n, std::span<const float> y, std::span<float> f, float& p, int period);
+// returns: the status.  n < 4 puts spline_short in f(1); a system that is not
+//   positive definite puts spline_singular in f(1), and the caller owes the
+//   console spline_singular_line; the rest of f is then left alone.
+//   n > maxlen stops the program.
+[[nodiscard]] SplineStatus spline(int n, std::span<const float> y, std::span<float> f, float& p, int period);
 
 }  // namespace kernel

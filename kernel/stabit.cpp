@@ -9,7 +9,6 @@
 #include "kernel/layout.h"
 #include "kernel/moment.h"
 #include "kernel/spline.h"
-#include "kernel/units.h"
 
 namespace kernel {
 
@@ -22,8 +21,7 @@ std::array<float, maxlen> ratio;
 void check_length(int n, int cap) {
   if (n > cap || n > maxlen) {
     static const Layout l("(/t2,'*** chronology too long for variance stabilization:',i6,' years ***'/)");
-    uwrite(console_out, l, {n});
-    stop();
+    stop(message_text(l, {n}));
   }
 }
 
@@ -50,9 +48,9 @@ constexpr int all_years = -2147483647 - 1;
 // The common middle of both routines, over the years with cnt > floor:
 // centre on m0, smooth the absolute deviations with the cutoff stiff, and
 // leave the signed ratios of the deviations to the curve in `ratio`.
-// Returns false when the curve cannot be used.
+// Returns false when the curve cannot be used; fit is the spline's status.
 bool ratios(std::span<float> x, std::span<float> c, std::span<const int> cnt, int n, int& stiff, int floor,
-            float m0) {
+            float m0, SplineStatus& fit) {
   for (int i = 0; i < n; ++i) {
     if (cnt[i] <= floor) continue;
     ratio[i] = x[i] - m0;
@@ -65,7 +63,7 @@ bool ratios(std::span<float> x, std::span<float> c, std::span<const int> cnt, in
   if (stiff == 0) return false;
 
   float p = 0.0f;
-  spline(n, x, c, p, stiff);
+  fit = spline(n, x, c, p, stiff);
   if (c[0] == spline_short || c[0] == spline_singular) return false;
   // A curve of local spread that is not above 0 cannot divide the deviations.
   for (int i = 0; i < n; ++i)
@@ -87,15 +85,16 @@ void rescale(std::span<float> out, std::span<const int> cnt, int n, int floor, f
 
 }  // namespace
 
-void stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
-            int& stiff) {
+SplineStatus stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
+                    int& stiff) {
   check_length(n, maxlen);
   // Until the stabilized values are known, out holds the chronology as given.
   for (int i = 0; i < n; ++i) out[i] = x[i];
   if (n < 4) {
     if (n > 0) c[0] = spline_short;
-    return;
+    return SplineStatus::short_;
   }
+  SplineStatus fit = SplineStatus::ok;
 
   float m = 0.0f, s = 0.0f;
   meansd(x, cnt, n, all_years, m, s);
@@ -104,35 +103,38 @@ void stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::s
     if (cnt[i] > 3) ++k;
   float m0 = m, s0 = s;
   if (k > n / 3) meansd(x, cnt, n, 3, m0, s0);
-  if (!(s0 > 0.0f)) return;
+  if (!(s0 > 0.0f)) return fit;
 
-  if (!ratios(x, c, cnt, n, stiff, all_years, m0)) return;
+  if (!ratios(x, c, cnt, n, stiff, all_years, m0, fit)) return fit;
   float mr = 0.0f, sr = 0.0f;
   meansd(ratio, cnt, n, all_years, mr, sr);
-  if (!(sr > 0.0f) || !std::isfinite(sr)) return;
+  if (!(sr > 0.0f) || !std::isfinite(sr)) return fit;
   rescale(out, cnt, n, all_years, m0, s0, mr, sr);
+  return fit;
 }
 
-void stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
-             int& stiff, int declared) {
+SplineStatus stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt,
+                     int n, int& stiff, int declared) {
   check_length(n, declared);
   for (int i = 0; i < n; ++i)
     if (cnt[i] > 0) out[i] = x[i];
   if (n < 4) {
     if (n > 0) c[0] = spline_short;
-    return;
+    return SplineStatus::short_;
   }
+  SplineStatus fit = SplineStatus::ok;
 
   float m0, adev, s0, var, skew, kurt, sens, ac1;
   moment1(x, cnt, n, m0, adev, s0, var, skew, kurt, sens, ac1);
   // s0 is undefined (-99) for fewer than two years or no spread.
-  if (!(s0 > 0.0f)) return;
+  if (!(s0 > 0.0f)) return fit;
 
-  if (!ratios(x, c, cnt, n, stiff, 0, m0)) return;
+  if (!ratios(x, c, cnt, n, stiff, 0, m0, fit)) return fit;
   float mr, sr;
   moment1(ratio, cnt, n, mr, adev, sr, var, skew, kurt, sens, ac1);
-  if (!(sr > 0.0f) || !std::isfinite(sr)) return;
+  if (!(sr > 0.0f) || !std::isfinite(sr)) return fit;
   rescale(out, cnt, n, 0, m0, s0, mr, sr);
+  return fit;
 }
 
 }  // namespace kernel

@@ -3,6 +3,8 @@
 
 #include <span>
 
+#include "kernel/spline.h"
+
 namespace kernel {
 
 // stabit: evens out the spread of the chronology x(1..n) over time.  The
@@ -18,14 +20,17 @@ namespace kernel {
 // failure: when the curve cannot be used (the spline failed, a cutoff below
 //   one year, a curve value not above 0, no spread) out is the chronology
 //   as given, unstabilized.
-void stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
+// returns: the status of the spline of the deviations (ok when none was
+//   fitted); on SplineStatus::singular the caller owes the console
+//   spline_singular_line.
+[[nodiscard]] SplineStatus stabit(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
             int& stiff);
 
 // stabit1: as stabit over the years with cnt > 0 (m0, s0 from moment1 over
 //   them, no depth rule); the other years enter the spline with the values
 //   they hold, keep their x and are not written in out.  declared is the
-//   declared length of the arrays.
-void stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
+//   declared length of the arrays.  Returns as stabit.
+[[nodiscard]] SplineStatus stabit1(std::span<float> x, std::span<float> c, std::span<float> out, std::span<const int> cnt, int n,
              int& stiff, int declared);
 
 }  // namespace kernel

@@ -6,7 +6,6 @@
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/matview.h"
-#include "kernel/units.h"
 
 namespace kernel {
 
@@ -135,9 +134,7 @@ void varimax(const float* a, int n, int m, float* b, float* t, float* v, float* 
 
   if (ierr != 0) {
     static const Layout msg("(/' >> sbr varimax: error',i6)");
-    uwrite(console_out, msg, {ierr});
-    pause(" ");
-    stop();
+    stop_after_wait(message_text(msg, {ierr}), " ");
   }
 }
 

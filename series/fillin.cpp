@@ -260,8 +260,9 @@ void gap_site_chronology(GapFill& f) {
   }
   int stiff = stab_stiffness;
   const auto uN = static_cast<std::size_t>(N);
-  kernel::stabit(std::span<float>(w2.data(), uN), std::span<float>(w3.data(), uN), std::span<float>(w1.data(), uN),
-                 std::span<const int>(iw.data(), uN), N, stiff);
+  if (kernel::stabit(std::span<float>(w2.data(), uN), std::span<float>(w3.data(), uN), std::span<float>(w1.data(), uN),
+                     std::span<const int>(iw.data(), uN), N, stiff) == kernel::SplineStatus::singular)
+    kernel::say(kernel::spline_singular_line);
 }
 
 GapSeries gap_fill(GapFill& f, int k, int& ncall) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "kernel/console.h"
 #include "kernel/spl2w.h"
 
 namespace series {
@@ -21,8 +22,12 @@ void gapcurve(int maxlen, int n, const float* y, float* sd, float* f, int period
 
   float p = 0.0f;
   const auto un = static_cast<std::size_t>(n);
-  kernel::spl2w(maxlen, n, std::span<const float>(y, un), std::span<float>(sd, un), p, std::span<float>(f, un),
-                period);
+  if (const int ier = kernel::spl2w(maxlen, n, std::span<const float>(y, un), std::span<float>(sd, un), p,
+                                    std::span<float>(f, un), period);
+      ier != 0) {
+    kernel::say(kernel::spl2w_failure(ier));
+    kernel::pause("");
+  }
   // A fit that ran into overflow is no curve: fall back to the line.
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(f[i])) {

@@ -117,9 +117,7 @@ Pcaresult pca(const kernel::MatView<float>& x, const kernel::MatView<float>& r, 
 
   // 2.-3. eigenpairs, the sign rule on the first c
   int c = std::min(maxpc, n);
-  int nn = n;
-  kernel::htdql(nn, ldr, eig, wv, r.p);
-  if (nn == 0) return res;
+  if (!kernel::htdql(n, ldr, eig, wv, r.p)) return res;
   info.ok = true;
   std::vector<int> sgn(static_cast<std::size_t>(n));
   kernel::gmas(r.p, n, c, ldr, sgn.data());

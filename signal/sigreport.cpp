@@ -8,6 +8,7 @@
 #include <span>
 
 #include "kernel/consts.h"
+#include "kernel/htdql.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
 #include "kernel/units.h"
@@ -340,6 +341,7 @@ void pca_report(int unit, const Pcaresult& res, const std::vector<std::string>& 
   static const Layout failed("(/t10,'*** principal components could not be computed: ',"
                              "'the eigenvector computation did not converge ***')");
   if (!res.info.ok) {
+    kernel::say(kernel::htdql_failure_line);
     kernel::uwrite(unit, failed);
     return;
   }

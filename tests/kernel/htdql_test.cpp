@@ -17,14 +17,14 @@ using kernel::tol_sngl;
 using Mat = testing_support::TestMat;
 
 struct Eig {
-  int n;
+  int n;  // the order, or 0 when htdql failed
   std::vector<float> d, e;
   Mat z;
 };
 
 Eig run_htdql(Mat z) {
   Eig r{z.n, std::vector<float>(z.n), std::vector<float>(z.n), z};
-  kernel::htdql(r.n, r.z.ld, r.d.data(), r.e.data(), r.z.a.data());
+  if (!kernel::htdql(r.n, r.z.ld, r.d.data(), r.e.data(), r.z.a.data())) r.n = 0;
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/consts.h"
+#include "kernel/leq1pb.h"
 #include "kernel/spl2w.h"
 #include "kernel/spline.h"
 #include "kernel/units.h"
@@ -28,8 +29,8 @@ TEST(Spl2w, EqualWeightsMatchThePlainSpline) {
     const std::vector<float> y = ring_widths(k.n, 17 + k.n);
     std::vector<float> w(k.n, 1.0f), f(k.n), g(k.n);
     float p = 0.0f, q = 0.0f;
-    spl2w(kernel::maxlen, k.n, y, w, p, f, k.period);
-    kernel::spline(k.n, y, g, q, k.period);
+    ASSERT_EQ(spl2w(kernel::maxlen, k.n, y, w, p, f, k.period), 0);
+    ASSERT_EQ(kernel::spline(k.n, y, g, q, k.period), kernel::SplineStatus::ok);
     EXPECT_NEAR(p, q, 1e-6f * q);
     // The two differ only by their constants (2 pi and the thirds to ten decimals).
     for (int i = 0; i < k.n; ++i) ASSERT_NEAR(f[i], g[i], 2e-5f) << k.n << " " << i;
@@ -44,7 +45,7 @@ TEST(Spl2w, MatchesADenseWeightedSolve) {
     std::vector<float> w(n), w0(n), f(n);
     for (int i = 0; i < n; ++i) w0[i] = w[i] = (i % 7 == 3) ? 999.0f : u(gen);
     float p = 0.0f;
-    spl2w(n, n, y, w, p, f, 20);
+    ASSERT_EQ(spl2w(n, n, y, w, p, f, 20), 0);
     const std::vector<double> want = spline_oracle::dense_spline(y, w0, spline_oracle::parameter(20));
     for (int i = 0; i < n; ++i) EXPECT_NEAR(f[i], want[i], 1e-5) << n << " " << i;
   }
@@ -55,7 +56,7 @@ TEST(Spl2w, WeightsComeBackSquared) {
   const std::vector<float> y = ring_widths(n, 1);
   std::vector<float> w = {1.0f, 999.0f, 1.0f, 2.5f, 1.0f, 0.5f}, f(n);
   float p = 0.0f;
-  spl2w(n, n, y, w, p, f, 20);
+  ASSERT_EQ(spl2w(n, n, y, w, p, f, 20), 0);
   EXPECT_EQ(w, (std::vector<float>{1.0f, 998001.0f, 1.0f, 6.25f, 1.0f, 0.25f}));
 }
 
@@ -74,8 +75,8 @@ TEST(Spl2w, IgnoredValuesDoNotMoveTheCurve) {
       wa[t] = wb[t] = 999.0f;
     }
     float p = 0.0f;
-    spl2w(n, n, ya, wa, p, fa, 20);
-    spl2w(n, n, yb, wb, p, fb, 20);
+    ASSERT_EQ(spl2w(n, n, ya, wa, p, fa, 20), 0);
+    ASSERT_EQ(spl2w(n, n, yb, wb, p, fb, 20), 0);
     // Over a change of 17.5 in the ignored values, the curve moves by about
     // 17.5 / 999^2 relative to an ordinary value's pull: below 1e-4 everywhere.
     for (int i = 0; i < n; ++i) ASSERT_NEAR(fa[i], fb[i], 1e-4) << i;
@@ -95,28 +96,31 @@ TEST(Spl2w, FullCapacitySeriesWithAGap) {
     w[t] = 999.0f;
   }
   float p = 0.0f;
-  spl2w(n, n, y, w, p, f, 20);
+  ASSERT_EQ(spl2w(n, n, y, w, p, f, 20), 0);
   for (int i = 0; i < n; ++i) ASSERT_TRUE(std::isfinite(f[i]) && f[i] > 0.0f && f[i] < 3.0f) << i;
   // The bridge over the gap joins its neighbours' level.
   EXPECT_NEAR(f[3007], 0.5f * (f[2995] + f[3020]), 0.15f);
 }
 
-TEST(Spl2w, FailedSystemWritesTheMessageWaitsAndLeavesTheCurve) {
+// The routine itself neither writes nor waits: the status tells the caller
+// to write the lines and wait for RETURN.
+TEST(Spl2w, FailedSystemReturnsTheStatusAndLeavesTheCurve) {
   const int n = 6;
   const std::vector<float> y = ring_widths(n, 4);
   std::vector<float> w(n, 1.0f), f(n, 2.385f);
   float p = 0.0f;
-  spline_oracle::Console con("\n");
-  spl2w(n, n, y, w, p, f, 0);  // a cutoff of 0 years leaves no valid system
-  EXPECT_EQ(con.text(), "\n in spl2w ier from leq1pb =  129.\n\n");
+  spline_oracle::Console con;
+  EXPECT_EQ(spl2w(n, n, y, w, p, f, 0), kernel::ier_not_pd);  // a cutoff of 0 years leaves no valid system
+  EXPECT_EQ(con.text(), "");
   EXPECT_EQ(f, std::vector<float>(n, 2.385f));
+  EXPECT_EQ(kernel::spl2w_failure(kernel::ier_not_pd), "\n in spl2w ier from leq1pb =  129.");
 }
 
 TEST(Spl2w, ShortSeries) {
   // Two values: nothing to smooth, the curve is the values themselves.
   std::vector<float> y = {1.25f, 0.75f}, w = {1.0f, 1.0f}, f = {0.0f, 0.0f};
   float p = 0.0f;
-  spl2w(2, 2, y, w, p, f, 20);
+  ASSERT_EQ(spl2w(2, 2, y, w, p, f, 20), 0);
   EXPECT_EQ(f, y);
 }
 
@@ -127,13 +131,13 @@ TEST(Spl2wDeathTest, MoreValuesThanTheCapacityStopTheProgram) {
   EXPECT_EXIT(
       {
         kernel::set_console(nullptr, stderr);
-        spl2w(n, n, y, w, p, f, 20);
+        (void)spl2w(n, n, y, w, p, f, 20);
       },
       testing::ExitedWithCode(1), "too long for spl2w");
   EXPECT_EXIT(
       {
         kernel::set_console(nullptr, stderr);
-        spl2w(100, 101, y, w, p, f, 20);
+        (void)spl2w(100, 101, y, w, p, f, 20);
       },
       testing::ExitedWithCode(1), "too long for spl2w");
 }

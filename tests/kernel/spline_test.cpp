@@ -27,7 +27,7 @@ TEST(Spline, TooFewValuesGiveTheSentinelAndTouchNothingElse) {
     std::vector<float> y = {2.385f, 1.25f, 0.75f};
     std::vector<float> f = {7.5f, 8.5f, 9.5f};
     float p = 4.25f;
-    spline(n, y, f, p, 20);
+    EXPECT_EQ(spline(n, y, f, p, 20), kernel::SplineStatus::short_) << n;
     EXPECT_EQ(f[0], kernel::spline_short) << n;
     EXPECT_EQ(f[1], 8.5f);
     EXPECT_EQ(f[2], 9.5f);
@@ -42,7 +42,7 @@ TEST(Spline, StiffnessFormula) {
                         Case{100, 7.79272711e-06}}) {
     std::vector<float> y = {1.1f, 0.9f, 1.3f, 0.8f, 1.05f, 0.95f}, f(6);
     float p = 0.0f;
-    spline(6, y, f, p, k.period);
+    ASSERT_EQ(spline(6, y, f, p, k.period), kernel::SplineStatus::ok);
     EXPECT_NEAR(p, k.p, k.p * 1e-6) << k.period;
     // ... and the response at the cutoff is one half with that parameter.
     EXPECT_NEAR(static_cast<double>(spline_oracle::response(p, k.period)), 0.5, 1e-5) << k.period;
@@ -57,7 +57,7 @@ TEST(Spline, MatchesADenseSolveOfTheSystem) {
     std::vector<float> y(k.n), f(k.n), ones(k.n, 1.0f);
     for (float& v : y) v = u(gen);
     float p = 0.0f;
-    spline(k.n, y, f, p, k.period);
+    ASSERT_EQ(spline(k.n, y, f, p, k.period), kernel::SplineStatus::ok);
     const std::vector<double> want = spline_oracle::dense_spline(y, ones, spline_oracle::parameter(k.period));
     for (int i = 0; i < k.n; ++i) EXPECT_NEAR(f[i], want[i], 2e-6) << "n " << k.n << " P " << k.period << " i " << i;
   }
@@ -70,7 +70,7 @@ TEST(Spline, StraightLineComesBackUnchanged) {
     std::vector<float> y(k.n), f(k.n);
     for (int i = 0; i < k.n; ++i) y[i] = static_cast<float>(k.a + k.b * (i + 1));
     float p = 0.0f;
-    spline(k.n, y, f, p, k.period);
+    ASSERT_EQ(spline(k.n, y, f, p, k.period), kernel::SplineStatus::ok);
     for (int i = 0; i < k.n; ++i)
       ASSERT_NEAR(f[i], y[i], 8 * kernel::tol_sngl * std::max(1.0f, std::fabs(y[i]))) << k.n << " " << i;
   }
@@ -94,7 +94,7 @@ TEST(Spline, FrequencyResponse) {
     const std::vector<float> y = sine(n, k.wave, 0.4, 1.0);
     std::vector<float> f(n);
     float p = 0.0f;
-    spline(n, y, f, p, k.cutoff);
+    ASSERT_EQ(spline(n, y, f, p, k.cutoff), kernel::SplineStatus::ok);
     const double h = static_cast<double>(spline_oracle::response(spline_oracle::parameter(k.cutoff), k.wave));
     EXPECT_GE(h, k.lo - 1e-12);
     EXPECT_LE(h, k.hi + 1e-12);
@@ -122,7 +122,7 @@ TEST(Spline, VeryLargePeriodTendsToTheLeastSquaresLine) {
   }
   const double b = (n * sxy - sx * sy) / (n * sxx - sx * sx), a = (sy - b * sx) / n;
   float p = 0.0f;
-  spline(n, y, f, p, 100000);
+  ASSERT_EQ(spline(n, y, f, p, 100000), kernel::SplineStatus::ok);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(f[i], a + b * (i + 1), 1e-4) << i;
 }
 
@@ -131,21 +131,24 @@ TEST(Spline, FullCapacityIsFitted) {
   const std::vector<float> y = sine(n, 500, 0.3, 2.0);
   std::vector<float> f(n, -1.0f);
   float p = 0.0f;
-  spline(n, y, f, p, 50);
+  ASSERT_EQ(spline(n, y, f, p, 50), kernel::SplineStatus::ok);
   // A wave ten times the cutoff passes almost whole, right up to the last value.
   for (int i = 0; i < n; ++i) ASSERT_NEAR(f[i], y[i], 0.01) << i;
 }
 
-TEST(Spline, SystemNotPositiveDefiniteGivesTheSentinelAndALine) {
+// The routine itself writes nothing: the status tells the caller to write
+// the console line.
+TEST(Spline, SystemNotPositiveDefiniteGivesTheSentinelAndTheStatus) {
   // A cutoff of 0 years leaves no valid system.
   std::vector<float> y = {1.0f, 2.0f, 1.5f, 1.25f, 0.5f}, f = {3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
   float p = 0.0f;
   Console con;
-  spline(5, y, f, p, 0);
+  EXPECT_EQ(spline(5, y, f, p, 0), kernel::SplineStatus::singular);
   EXPECT_EQ(f[0], kernel::spline_singular);
   EXPECT_EQ(f[1], 4.0f);
   EXPECT_EQ(f[4], 7.0f);
-  EXPECT_EQ(con.text(), ">> sbr spline: matrix not positive definite\n");
+  EXPECT_EQ(con.text(), "");
+  EXPECT_EQ(kernel::spline_singular_line, ">> sbr spline: matrix not positive definite");
 }
 
 TEST(SplineDeathTest, MoreValuesThanTheCapacityStopTheProgram) {
@@ -154,7 +157,7 @@ TEST(SplineDeathTest, MoreValuesThanTheCapacityStopTheProgram) {
   EXPECT_EXIT(
       {
         kernel::set_console(nullptr, stderr);
-        spline(kernel::maxlen + 1, y, f, p, 20);
+        (void)spline(kernel::maxlen + 1, y, f, p, 20);
       },
       testing::ExitedWithCode(1),
       "^\n \\*\\*\\* series too long for spline subroutine \\*\\*\\*\n  \\*\\*\\* enlarge mxy parameter in subroutine \\*\\*\\*\n\n$");

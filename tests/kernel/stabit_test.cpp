@@ -48,7 +48,7 @@ StabitRun run_stabit(int n, unsigned seed, int depth, int stiff) {
   StabitRun r{widening(n, seed), {}, std::vector<float>(n), std::vector<float>(n), std::vector<int>(n, depth), stiff, {}};
   r.x = r.x0;
   r.ref = stats(r.x0, r.cnt, 0);
-  stabit(r.x, r.c, r.out, r.cnt, n, r.stiff);
+  EXPECT_EQ(stabit(r.x, r.c, r.out, r.cnt, n, r.stiff), kernel::SplineStatus::ok);
   return r;
 }
 
@@ -64,7 +64,7 @@ TEST(Stabit, EvenSpreadComesBackAsItWas) {
   for (int i = 0; i < n; ++i) x[i] = (i % 2 == 0) ? 1.2385f : 0.7615f;
   const std::vector<float> x0 = x;
   int stiff = 20;
-  stabit(x, c, out, cnt, n, stiff);
+  EXPECT_EQ(stabit(x, c, out, cnt, n, stiff), kernel::SplineStatus::ok);
   for (int i = 0; i < n; ++i) {
     EXPECT_NEAR(c[i], 0.2385f, 1e-5f) << i;
     EXPECT_NEAR(out[i], x0[i], 1e-5f) << i;
@@ -105,7 +105,7 @@ TEST(Stabit, ValuesFollowFromTheCurve) {
   // The curve is the spline of the absolute deviations left in x.
   std::vector<float> want_c(n);
   float p = 0.0f;
-  kernel::spline(n, x, want_c, p, 30);
+  ASSERT_EQ(kernel::spline(n, x, want_c, p, 30), kernel::SplineStatus::ok);
   EXPECT_EQ(c, want_c);
   std::vector<float> r(n);
   for (int i = 0; i < n; ++i) {
@@ -126,7 +126,7 @@ TEST(Stabit, NegativeResultsAreSetToZero) {
   std::vector<int> cnt(n, 5);
   for (int i = 0; i < n; ++i) x[i] = (i % 2 == 0) ? 0.85f : -0.15f;
   int stiff = 10;
-  stabit(x, c, out, cnt, n, stiff);
+  EXPECT_EQ(stabit(x, c, out, cnt, n, stiff), kernel::SplineStatus::ok);
   for (int i = 0; i < n; ++i) {
     const float want = i % 2 == 0 ? 0.85f : 0.0f;
     EXPECT_NEAR(out[i], want, 1e-5f) << i;
@@ -147,7 +147,7 @@ TEST(Stabit, DepthRuleForTheReferenceYears) {
     const std::vector<float> x0 = x;
     const Stats ref = stats(x0, cnt, k.deep_only ? 3 : -1);
     int stiff = 15;
-    stabit(x, c, out, cnt, n, stiff);
+    EXPECT_EQ(stabit(x, c, out, cnt, n, stiff), kernel::SplineStatus::ok) << k.deep;
     const Stats got = stats(out, std::vector<int>(n, 1), 0);
     EXPECT_NEAR(got.mean, ref.mean, 1e-4) << k.deep;
     EXPECT_NEAR(got.sd, ref.sd, 1e-4) << k.deep;
@@ -162,7 +162,7 @@ TEST(Stabit, PercentStiffnessIsConvertedAndWrittenBack) {
     EXPECT_EQ(r.stiff, k.years) << k.n << " " << k.stiff;
     std::vector<float> want(k.n);
     float p = 0.0f;
-    kernel::spline(k.n, r.x, want, p, k.years);
+    ASSERT_EQ(kernel::spline(k.n, r.x, want, p, k.years), kernel::SplineStatus::ok);
     EXPECT_EQ(r.c, want) << k.n << " " << k.stiff;
   }
 }
@@ -170,24 +170,25 @@ TEST(Stabit, PercentStiffnessIsConvertedAndWrittenBack) {
 // When there is no usable curve the chronology is handed back unstabilized:
 // never a NaN, never a division by a zero curve.
 TEST(Stabit, NoUsableCurveLeavesTheChronologyUnstabilized) {
-  struct Case { std::vector<float> x; int stiff; int stiff_after; };
+  using kernel::SplineStatus;
+  struct Case { std::vector<float> x; int stiff; int stiff_after; SplineStatus fit; };
   // Two years off a flat mean: the spline of the deviations overshoots below 0 beside them.
   std::vector<float> spike(50, 1.0f);
   spike[25] = 3.0f;
   spike[26] = -1.0f;
   const std::vector<Case> cases = {
-      {{1.1f, 0.9f, 1.2f}, 20, 20},                          // too short for the spline
-      {{1.1f}, 20, 20},
-      {{1.1f, 0.9f, 1.2f, 0.8f, 1.0f, 1.3f, 0.7f, 1.05f, 0.95f}, -10, 0},  // 10 % of 9 years is 0 years
-      {std::vector<float>(40, 1.25f), 20, 20},               // no spread at all
-      {spike, 10, 10},                                       // a curve that dips below 0
+      {{1.1f, 0.9f, 1.2f}, 20, 20, SplineStatus::short_},    // too short for the spline
+      {{1.1f}, 20, 20, SplineStatus::short_},
+      {{1.1f, 0.9f, 1.2f, 0.8f, 1.0f, 1.3f, 0.7f, 1.05f, 0.95f}, -10, 0, SplineStatus::ok},  // 10 % of 9 years is 0 years
+      {std::vector<float>(40, 1.25f), 20, 20, SplineStatus::ok},  // no spread at all
+      {spike, 10, 10, SplineStatus::ok},                          // a curve that dips below 0
   };
   for (std::size_t t = 0; t < cases.size(); ++t) {
     const int n = static_cast<int>(cases[t].x.size());
     std::vector<float> x = cases[t].x, c(n, 0.5f), out(n, -1.0f);
     std::vector<int> cnt(n, 7);
     int stiff = cases[t].stiff;
-    stabit(x, c, out, cnt, n, stiff);
+    EXPECT_EQ(stabit(x, c, out, cnt, n, stiff), cases[t].fit) << t;
     EXPECT_EQ(out, cases[t].x) << t;
     EXPECT_EQ(stiff, cases[t].stiff_after) << t;
     expect_finite(out);
@@ -198,7 +199,7 @@ TEST(Stabit, TooShortReportsTheSplineSentinelInTheCurve) {
   std::vector<float> x = {1.1f, 0.9f, 1.2f}, c(3, 0.5f), out(3);
   std::vector<int> cnt(3, 5);
   int stiff = 20;
-  stabit(x, c, out, cnt, 3, stiff);
+  EXPECT_EQ(stabit(x, c, out, cnt, 3, stiff), kernel::SplineStatus::short_);
   EXPECT_EQ(c[0], kernel::spline_short);
 }
 
@@ -209,7 +210,7 @@ TEST(Stabit, CurveDippingBelowZeroIsDetected) {
   x[26] = -1.0f;
   std::vector<int> cnt(50, 7);
   int stiff = 10;
-  stabit(x, c, out, cnt, 50, stiff);
+  EXPECT_EQ(stabit(x, c, out, cnt, 50, stiff), kernel::SplineStatus::ok);
   float lowest = c[0];
   for (float v : c) lowest = std::min(lowest, v);
   EXPECT_LT(lowest, -0.01f);
@@ -224,7 +225,7 @@ TEST(Stabit1, OnlyTheYearsWithACountTakePart) {
   const std::vector<float> x0 = x;
   const Stats ref = stats(x0, cnt, 0);  // no depth rule: every counted year
   int stiff = 40;
-  stabit1(x, c, out, cnt, n, stiff, kernel::maxlen);
+  EXPECT_EQ(stabit1(x, c, out, cnt, n, stiff, kernel::maxlen), kernel::SplineStatus::ok);
   expect_finite(out);
   for (int i = 0; i < n; ++i) {
     if (cnt[i] > 0) {
@@ -237,7 +238,7 @@ TEST(Stabit1, OnlyTheYearsWithACountTakePart) {
   // The spline ran over all years as they stood.
   std::vector<float> want(n);
   float p = 0.0f;
-  kernel::spline(n, x, want, p, 40);
+  ASSERT_EQ(kernel::spline(n, x, want, p, 40), kernel::SplineStatus::ok);
   EXPECT_EQ(c, want);
   // Without clipping the counted years take the reference mean and spread.
   bool clipped = false;
@@ -255,8 +256,8 @@ TEST(Stabit1, AgreesWithStabitWhenEveryYearCounts) {
   std::vector<float> x1 = widening(n, 8), x2 = x1, c1(n), c2(n), o1(n), o2(n);
   std::vector<int> cnt(n, 10);
   int s1 = -50, s2 = -50;
-  stabit(x1, c1, o1, cnt, n, s1);
-  stabit1(x2, c2, o2, cnt, n, s2, kernel::maxlen);
+  EXPECT_EQ(stabit(x1, c1, o1, cnt, n, s1), kernel::SplineStatus::ok);
+  EXPECT_EQ(stabit1(x2, c2, o2, cnt, n, s2, kernel::maxlen), kernel::SplineStatus::ok);
   EXPECT_EQ(s1, 60);
   EXPECT_EQ(s2, 60);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(o1[i], o2[i], 1e-4f) << i;
@@ -274,14 +275,14 @@ TEST(Stabit1, NoUsableCurveLeavesTheCountedYearsUnstabilized) {
   for (std::size_t t = 0; t < cases.size(); ++t) {
     std::vector<float> x = x0, c(n), out(n, -1.0f);
     int stiff = cases[t].stiff;
-    stabit1(x, c, out, cases[t].cnt, n, stiff, kernel::maxlen);
+    EXPECT_EQ(stabit1(x, c, out, cases[t].cnt, n, stiff, kernel::maxlen), kernel::SplineStatus::ok) << t;
     EXPECT_EQ(stiff, cases[t].stiff_after) << t;
     for (int i = 0; i < n; ++i) EXPECT_EQ(out[i], cases[t].cnt[i] > 0 ? x0[i] : -1.0f) << t << " " << i;
   }
   // Too few years for the spline.
   std::vector<float> x = {1.1f, 0.9f, 1.2f}, c(3, 0.5f), out(3, -1.0f);
   int stiff = 20;
-  stabit1(x, c, out, std::vector<int>{1, 1, 1}, 3, stiff, kernel::maxlen);
+  EXPECT_EQ(stabit1(x, c, out, std::vector<int>{1, 1, 1}, 3, stiff, kernel::maxlen), kernel::SplineStatus::short_);
   EXPECT_EQ(out, (std::vector<float>{1.1f, 0.9f, 1.2f}));
   EXPECT_EQ(c[0], kernel::spline_short);
 }
@@ -294,13 +295,13 @@ TEST(StabitDeathTest, LongerThanTheCapacityStopsTheProgram) {
   EXPECT_EXIT(
       {
         kernel::set_console(nullptr, stderr);
-        stabit(x, c, out, cnt, n, stiff);
+        (void)stabit(x, c, out, cnt, n, stiff);
       },
       testing::ExitedWithCode(1), "too long for variance stabilization");
   EXPECT_EXIT(
       {
         kernel::set_console(nullptr, stderr);
-        stabit1(x, c, out, cnt, 300, stiff, 200);
+        (void)stabit1(x, c, out, cnt, 300, stiff, 200);
       },
       testing::ExitedWithCode(1), "too long for variance stabilization");
 }

@@ -355,7 +355,7 @@ TEST_F(FillinTest, RefitWithTypedCutoff) {
     const auto& p = plots[period == 20 ? 0 : 1];
     for (std::size_t i = 0; i < 101; ++i) sd[i] = p.x[i] == kernel::missing ? 999.0f : 1.0f;
     float par = 0;
-    kernel::spl2w(kernel::maxlen, 101, p.x, sd, par, f, period);
+    ASSERT_EQ(kernel::spl2w(kernel::maxlen, 101, p.x, sd, par, f, period), 0);
     EXPECT_EQ(p.trend, f) << period;
   }
   EXPECT_NE(plots[0].trend, plots[1].trend);
