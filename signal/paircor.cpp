@@ -311,8 +311,17 @@ void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site,
       if (x(t, k) != x(lo, k)) return false;
     return true;
   };
-  // the lanes to sum: not flat over their years
+  // the lanes to sum: not flat over their years; the years where a lane
+  // starts or stops counting, ascending, each once
   int lo[rowlanes], hi[rowlanes], cut[2 * rowlanes], ncut = 0;
+  auto addcut = [&](int c) {
+    int k = ncut;
+    while (k > 0 && cut[k - 1] > c) --k;
+    if (k > 0 && cut[k - 1] == c) return;
+    std::copy_backward(cut + k, cut + ncut, cut + ncut + 1);
+    cut[k] = c;
+    ++ncut;
+  };
   float len[rowlanes];
   for (int q = 0; q < rowlanes; ++q) {
     const int j = g * pairlanes + q + 1;
@@ -325,13 +334,11 @@ void groupr(int i, const kernel::MatView<const float>& x, const Sitelanes& site,
     lo[q] = span.lo[q];
     hi[q] = span.hi[q];
     len[q] = static_cast<float>(hi[q] - lo[q] + 1);
-    cut[ncut++] = lo[q] - 1;  // 0-based from here
-    cut[ncut++] = hi[q];
+    addcut(lo[q] - 1);  // 0-based from here
+    addcut(hi[q]);
   }
   if (ncut == 0) return;
   // the segments of years over which the same lanes count
-  std::sort(cut, cut + ncut);
-  ncut = static_cast<int>(std::unique(cut, cut + ncut) - cut);
   const int segs = ncut - 1;
   int on[(2 * rowlanes - 1) * rowlanes];
   for (int s = 0; s < segs; ++s)
