@@ -305,7 +305,10 @@ Pcainfo pca(float* x, float* work1, float* work2, float* work3, float* eig, floa
   float det = 0;
   int ierr = 0;
   kernel::crout(work3, m, det, ldr, ierr);
-  if (ierr != 0) return info;
+  if (ierr != 0) {
+    kernel::pause(kernel::crout_failure(ierr));
+    return info;
+  }
   const MatView<float> b{work2, ldr, m};
   for (int l = 1; l <= n; ++l)
     for (int j = 1; j <= m; ++j) {
