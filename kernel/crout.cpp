@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "kernel/console.h"
 #include "kernel/matview.h"
 
 namespace kernel {
@@ -32,7 +31,6 @@ void ludcmp(double* w, int n, int np, int* indx, double* vv, double& d, int& ier
     double big = 0;
     for (int j = 1; j <= n; ++j) big = std::max(big, std::fabs(wm(i, j)));
     if (big == 0) {
-      pause("*** singular matrix in crout ***");
       ierr = 2;
       return;
     }
@@ -93,10 +91,17 @@ void lubksb(const double* w, int n, int np, const int* indx, double* bv) {
   }
 }
 
+std::string_view crout_failure(int ierr) {
+  switch (ierr) {
+    case 1: return "*** matrix dimension too large for crout ***";
+    case 2: return "*** singular matrix in crout ***";
+    default: return {};
+  }
+}
+
 void crout(float* a, int n, float& det, int lda, int& ierr) {
   ierr = 0;
   if (n > crout_max) {
-    pause("*** matrix dimension too large for crout ***");
     ierr = 1;
     return;
   }

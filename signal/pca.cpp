@@ -75,7 +75,10 @@ void varimax_part(Pcaresult& res, const MatView<const float>& zc, const MatView<
   float det = 0;
   int ierr = 0;
   kernel::crout(work3.data(), m, det, ldr, ierr);
-  if (ierr != 0) return;
+  if (ierr != 0) {
+    res.info.crout_ierr = ierr;
+    return;
+  }
   const MatView<float> b{work2.data(), ldr, m};
   for (int l = 1; l <= n; ++l)
     for (int j = 1; j <= m; ++j) {

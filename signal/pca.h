@@ -26,6 +26,7 @@ struct Pcainfo {
   int m = 0;        // retained components (eigenvalue >= 1)
   int sweeps = 0;   // varimax sweeps over the pairs of factors
   bool scores = false;  // varimax factor scores computed
+  int crout_ierr = 0;   // the inversion of the varimax cross products refused (crout's ierr)
 };
 struct Pcaresult {
   Pcainfo info;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "kernel/consts.h"
+#include "kernel/crout.h"
 #include "kernel/htdql.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
@@ -170,6 +171,7 @@ void vf_part(int unit, const Pcaresult& res, const std::vector<std::string>& ids
     kernel::uwrite(unit, lrow(), {id_of(ids, i), std::span<const float>(v)});
   }
   loadfile(pcfile(datafile, 2, level), nullptr, res.vfrac, res.vcum, ids, a);
+  if (res.info.crout_ierr != 0) kernel::pause(kernel::crout_failure(res.info.crout_ierr));
   if (res.info.scores) scorefile(pcfile(datafile, 3, level), res.vscores.view(), first);
 }
 

@@ -242,8 +242,9 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 
 class CroutRefusal : public ::testing::TestWithParam<Refusal> {};
 
-// A refused matrix is left as it was, det too; the next sound call succeeds.
-TEST_P(CroutRefusal, PausesWithMessageAndLeavesMatrixAlone) {
+// A refused matrix is left as it was, det too; the routine writes nothing
+// (its caller pauses with the message); the next sound call succeeds.
+TEST_P(CroutRefusal, ReturnsTheStatusAndLeavesMatrixAlone) {
   const Refusal& c = GetParam();
   Mat a(c.n, c.n);
   for (int j = 1; j <= c.n; ++j)
@@ -251,12 +252,13 @@ TEST_P(CroutRefusal, PausesWithMessageAndLeavesMatrixAlone) {
   const std::vector<float> before = a.a;
   float det = 3.5f;
   int ierr = -1;
-  ConsoleCapture con("\n");
+  ConsoleCapture con;
   kernel::crout(a.a.data(), c.n, det, c.n, ierr);
   EXPECT_EQ(ierr, c.ierr);
   EXPECT_EQ(det, 3.5f);
   EXPECT_TRUE(a.a == before);
-  EXPECT_EQ(con.text(), std::string(c.message) + "\n");
+  EXPECT_EQ(con.text(), "");
+  EXPECT_EQ(kernel::crout_failure(ierr), c.message);
 
   Mat good(2, {4, 7, 2, 6});
   kernel::crout(good.a.data(), 2, det, 2, ierr);

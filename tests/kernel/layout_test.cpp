@@ -83,6 +83,19 @@ TEST(LayoutWrite, NoNumberIsEverPrintedAsNanOrInfinity) {
   EXPECT_EQ(fmt1("(e10.3)", {std::numeric_limits<float>::infinity()}), "**********\n");
 }
 
+// A message is the formatted text less its last line end only: say() and
+// stop() add that one back, so the lines come out as uwrite wrote them.
+TEST(LayoutWrite, MessageTextDropsOnlyTheLastLineEnd) {
+  struct Case { const char* layout; int value; const char* want; };
+  for (const Case& c : {Case{"(i4)", 7, "   7"},
+                        Case{"(/1x,'in spl2w ier from leq1pb =',i5,'.')", 129, "\n in spl2w ier from leq1pb =  129."},
+                        Case{"(/t2,'*** too long:',i6,' values ***'/)", 5001, "\n *** too long:  5001 values ***\n"},
+                        Case{"('go on? ',$)", 0, "go on? "}}) {
+    const Layout l(c.layout);
+    EXPECT_EQ(kernel::message_text(l, {c.value}), c.want) << c.layout;
+  }
+}
+
 TEST(LayoutParse, RuntimeLayoutsAreBounded) {
   EXPECT_TRUE(Layout::runtime("(10f8.3)").has_value());
   EXPECT_TRUE(Layout::runtime("(a8,i4,10i6)").has_value());
