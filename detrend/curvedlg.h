@@ -30,6 +30,7 @@ struct CurvePlot {
   int n;               // number of values
   int first;           // first year
   std::string ident;   // the identifier
+  std::string flag;    // the plot flag of the plot library
 };
 
 // curvedlg: the dialogue of one series after its fit.  It runs when the

@@ -13,7 +13,6 @@
 #include "kernel/layout.h"
 #include "kernel/units.h"
 #include "plots/crnplt3.h"
-#include "plots/hooks.h"
 #include "state/logunits.h"
 #include "state/store.h"
 #include "series/trrw.h"
