@@ -109,7 +109,7 @@ float ametry(kernel::MatView<float> p, std::span<float> y, std::span<float> psum
   return ytry;
 }
 
-void amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, float ftol,
+bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, float ftol,
             int type, int nmax, int n, std::span<const float> t, std::span<const float> yobs) {
   const int mpts = ndim + 1;
   iter = 0;
@@ -138,12 +138,11 @@ void amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum,
     const float rtol = den > 0 ? 2.0f * std::fabs(hi - lo) / den : 0.0f;
     if (rtol < ftol) {
       swap_best(p, y, ndim, ilo);
-      return;
+      return false;
     }
     if (iter >= simplex_itmax) {
-      kernel::pause("itmax exceeded in amoeba");
       swap_best(p, y, ndim, ilo);
-      return;
+      return true;
     }
     iter += 2;
     float ytry = ametry(p, y, psum, ndim, ihi, -1.0f, type, nmax, n, t, yobs);
@@ -171,7 +170,7 @@ void amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum,
   }
 }
 
-void gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, int type,
+bool gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, int type,
              int nmax, int n, std::span<const float> t, std::span<const float> yobs, std::span<float> fit,
              float& sse) {
   std::array<float, simplex_np> v{};
@@ -184,7 +183,7 @@ void gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum
     }
     y[k] = gamoff(std::span<const float>(v.data(), ndim), nmax, n, t, yobs, type);
   }
-  amoeba(p, y, psum, ndim, iter, simplex_ftol, type, nmax, n, t, yobs);
+  const bool limit = amoeba(p, y, psum, ndim, iter, simplex_ftol, type, nmax, n, t, yobs);
 
   for (int j = 1; j <= ndim; ++j) v[j - 1] = p(1, j);
   const Model m = model(std::span<const float>(v.data(), ndim), type);
@@ -195,6 +194,7 @@ void gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum
     fit[i - 1] = a * std::exp(c * s + (b != 0 ? b * std::log(s) : 0.0f)) + d;
   }
   sse = y[0];
+  return limit;
 }
 
 void hughdi(std::span<const float> t, std::span<const float> y, int n, std::span<float> fit,

@@ -20,14 +20,15 @@ constexpr float simplex_ftol = 1e-5f;  // relative tolerance of the highest and 
 //   and returns row 1 = the best parameters, y(1..ndim+1) the objective
 //   values, iter the evaluations used, fit(1..n) the fitted curve, sse the
 //   best objective value.  t(1..n) are the positions, yobs(1..n) the series.
-void gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, int type,
+//   Returns true when the search stopped at its evaluation limit.
+bool gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, int type,
              int nmax, int n, std::span<const float> t, std::span<const float> yobs, std::span<float> fit,
              float& sse);
 
 // amoeba: downhill simplex minimisation of gamoff in place; on return the
-//   best vertex is row 1.  At the evaluation limit it pauses with
-//   "itmax exceeded in amoeba".
-void amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, float ftol,
+//   best vertex is row 1.  Returns true when it stopped at the evaluation
+//   limit (the caller tells the user, report::fit_note).
+bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, float ftol,
             int type, int nmax, int n, std::span<const float> t, std::span<const float> yobs);
 
 // ametry: the trial point of vertex ihi by factor fac; replaces the vertex

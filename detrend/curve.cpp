@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "kernel/layout.h"
-#include "kernel/units.h"
 
 namespace detrend {
 
@@ -56,16 +54,14 @@ Trial evaluate(double beta, int n, std::span<const float> y, std::span<float> e)
 
 }  // namespace
 
-void curve(int n, std::span<const float> y, std::span<float> fit, std::span<float, 7> coef) {
+FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<float, 7> coef) {
   auto fail = [&] {
     fit[0] = failed;
     coef[1] = failed;
   };
   if (n < min_values) {
-    static const kernel::Layout few("('>> sbr curve:  only',i3,' values, no exponential curve fit')");
-    kernel::uwrite(kernel::console_out, few, {n});
     fail();
-    return;
+    return {FitNote::few_values, n};
   }
 
   double s1 = 0, s2 = 0;
@@ -81,7 +77,7 @@ void curve(int n, std::span<const float> y, std::span<float> fit, std::span<floa
   Trial best = evaluate(b, n, y, fit);
   if (!best.ok) {
     fail();
-    return;
+    return {};
   }
   double h = start_step;
   bool reducing = false;
@@ -94,7 +90,7 @@ void curve(int n, std::span<const float> y, std::span<float> fit, std::span<floa
       const Trial tr = evaluate(trial, n, y, fit);
       if (!tr.ok) {
         fail();
-        return;
+        return {};
       }
       if (tr.ss < best.ss) {
         best = tr;
@@ -114,10 +110,8 @@ void curve(int n, std::span<const float> y, std::span<float> fit, std::span<floa
     }
   }
   if (!done) {
-    static const kernel::Layout over("('>> sbr curve: over 34 iterations')");
-    kernel::uwrite(kernel::console_out, over);
     fail();
-    return;
+    return {FitNote::no_convergence, 0};
   }
 
   double sy = 0;
@@ -130,6 +124,7 @@ void curve(int n, std::span<const float> y, std::span<float> fit, std::span<floa
   coef[5] = static_cast<float>(cycle);
   coef[6] = static_cast<float>(sy);
   for (int t = 1; t <= n; ++t) fit[t - 1] = static_cast<float>(a * std::exp(-b * t) + d);
+  return {};
 }
 
 void trend(int n, std::span<const float> y, std::span<float> fit, float& slope, float& intercept) {

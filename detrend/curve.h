@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "detrend/fitnote.h"
+
 namespace detrend {
 
 // curve: fits a*exp(-b*t) + d to y(1..n), a and d by least squares for each
@@ -12,8 +14,9 @@ namespace detrend {
 //   acceptable: d > 9999, a <= 0 or b < 0), 5 d, 6 the search cycles, 7 the
 //   sum of y.  On failure (fewer than 20 values, overflow, sums out of range,
 //   34 cycles) fit(1) and slot 2 are -999 and the other slots untouched.
-// Console: a line for fewer than 20 values and for 34 cycles used.
-void curve(int n, std::span<const float> y, std::span<float> fit, std::span<float, 7> coef);
+// returns the note of fewer than 20 values and of 34 cycles used (for the
+//   console, through report::fit_note); none otherwise.
+FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<float, 7> coef);
 
 // trend: the least-squares line of y(1..n) on t = 1..n into fit(1..n); its
 //   slope and intercept (single precision).  One value gives slope 0.

@@ -17,7 +17,6 @@
 #include "kernel/units.h"
 #include "options/rdfree.h"
 #include "plots/crnplt1.h"
-#include "state/commands.h"
 #include "state/logunits.h"
 
 namespace detrend {
@@ -71,7 +70,8 @@ void draw(int& plot, SeriesFit& fit, const CurvePlot& p, std::span<float> w2, st
     if (const int period = p.n / smooth_share; period >= 1) {
       float sp = 0;
       if (kernel::spline(p.n, std::span<const float>(p.x, static_cast<std::size_t>(p.n)), w2, sp, period) ==
-          kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+          kernel::SplineStatus::singular)
+        kernel::say(kernel::spline_singular_line);
     } else {
       w2[0] = kernel::spline_short;
     }
@@ -81,7 +81,7 @@ void draw(int& plot, SeriesFit& fit, const CurvePlot& p, std::span<float> w2, st
   const char* caption = pass == 2 ? " 2nd detrending  " : det2 == 0 ? " detrending      " : " 1st detrending  ";
   plots::crnplt1(p.w1, p.curve, p.w3, p.x, w2.data(), p.w4, depth().data(), p.n, p.first, 1, no_blanks(p.ident),
                  caption, " tree-ring indices", "years", "measurements (y)", "years", "indices (z)", 1,
-                 driver::commands().pltflag, plot, kernel::maxlen, coef.data(), fit.opt, driver::commands().datafile);
+                 p.flag, plot, kernel::maxlen, coef.data(), fit.opt, p.datafile);
 }
 
 // One answer character of a yes/no question ('n' for an empty line).

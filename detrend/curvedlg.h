@@ -30,6 +30,8 @@ struct CurvePlot {
   int n;               // number of values
   int first;           // first year
   std::string ident;   // the identifier
+  std::string flag;    // the plot flag of the plot library
+  std::string datafile;  // the data file's name (the plot files are named after it)
 };
 
 // curvedlg: the dialogue of one series after its fit.  It runs when the

@@ -49,8 +49,9 @@ void line(std::span<const float> y, std::span<float> fit, int n, std::span<float
   trend(n, y, fit, coef[2], coef[4]);
 }
 
-// A simplex fit of the given type from the start vertex v (type order).
-void simplex(std::span<const float> y, std::span<float> fit, std::span<float> t, int n, int type,
+// A simplex fit of the given type from the start vertex v (type order); the
+// note of a search stopped at its evaluation limit.
+FitNote simplex(std::span<const float> y, std::span<float> fit, std::span<float> t, int n, int type,
              std::span<const float> v, std::array<float, 5>& best) {
   std::array<float, simplex_mp * simplex_np> cells{};
   const kernel::MatView<float> p{cells.data(), simplex_mp, simplex_np};
@@ -61,9 +62,10 @@ void simplex(std::span<const float> y, std::span<float> fit, std::span<float> t,
   for (int i = 1; i <= n; ++i) t[i - 1] = static_cast<float>(i);
   int iter = 0;
   float sse = 0;
-  gamoeba(p, vals, psum, ndim, iter, type, simplex_nmax, n, t, y, fit, sse);
+  const bool limit = gamoeba(p, vals, psum, ndim, iter, type, simplex_nmax, n, t, y, fit, sse);
   best.fill(0);
   for (int j = 1; j <= ndim; ++j) best[j - 1] = p(1, j);
+  return limit ? FitNote{FitNote::simplex_limit, 0} : FitNote{};
 }
 
 void first_differences(std::span<float> y, std::span<float> fit, std::span<float> w1, int& n) {
@@ -94,10 +96,41 @@ bool spline_reference_positive(std::span<const float> y, std::span<float> fit, i
   return true;
 }
 
+// The running median of y; an input error forms no curve: the mean line
+// takes its place.
+FitNote median_curve(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int n,
+                     std::span<float, ncoef> coef, int& opt, int maxlen, int& width) {
+  std::copy(y.begin(), y.begin() + n, w1.begin());
+  int ier = 0, iter = 0;
+  msmoor(w1, fit, w2, n, width, ier, iter, maxlen);
+  if (ier == 20) return {FitNote::median_passes, 0};
+  if (ier == 0) return {};
+  mean_line(y, fit, n, coef, opt);
+  return {FitNote::median_input, ier};
+}
+
+// The modified negative exponential of options 1 and 2, with their
+// fallbacks to a straight line (1 -> 4, 2 -> 5) or the mean line (2 -> 6).
+FitNote negexp_curve(std::span<float> y, std::span<float> fit, int n, std::span<float, ncoef> coef, int& opt) {
+  const FitNote note = curve(n, y, fit, coef);
+  if (coef[1] <= 0 || coef[4] < 0) {
+    line(y, fit, n, coef);
+    if (opt == negexp4) {
+      opt = linear;
+    } else if (coef[2] <= 0) {
+      opt = linearneg;
+    } else {
+      mean_line(y, fit, n, coef, opt);
+    }
+  }
+  return note;
+}
+
 }  // namespace
 
-void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int& n,
-              std::span<float, ncoef> coef, int& opt, int maxlen, int /*maxser*/, int& width) {
+FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int& n,
+                 std::span<float, ncoef> coef, int& opt, int maxlen, int /*maxser*/, int& width) {
+  FitNote note;
   std::fill(coef.begin(), coef.end(), 0.0f);
   if (curve_option(opt) == nullptr || opt == nodetrend || opt == regional)
     kernel::stop(" *** detrend1: no growth curve for option " + std::to_string(opt));
@@ -121,14 +154,9 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
         lowess(y, fit, n, f);
         break;
       }
-      case medianflt: {
-        std::copy(y.begin(), y.begin() + n, w1.begin());
-        int ier = 0, iter = 0;
-        msmoor(w1, fit, w2, n, width, ier, iter, maxlen);
-        // an input error forms no curve: the mean line takes its place
-        if (ier != 0 && ier != 20) mean_line(y, fit, n, coef, opt);
+      case medianflt:
+        note = median_curve(y, fit, w1, w2, n, coef, opt, maxlen, width);
         break;
-      }
       case firstdiff:
         if (n < firstdiff_min || !spline_reference_positive(y, fit, n)) {
           mean_line(y, fit, n, coef, opt);
@@ -137,24 +165,13 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
         }
         break;
       case negexp4:
-      case negexp5: {
-        curve(n, y, fit, coef);
-        if (coef[1] <= 0 || coef[4] < 0) {
-          line(y, fit, n, coef);
-          if (opt == negexp4) {
-            opt = linear;
-          } else if (coef[2] <= 0) {
-            opt = linearneg;
-          } else {
-            mean_line(y, fit, n, coef, opt);
-          }
-        }
+      case negexp5:
+        note = negexp_curve(y, fit, n, coef, opt);
         break;
-      }
       case negexpany: {
         const std::array<float, 3> start{0, 0, 0};
         std::array<float, 5> b{};
-        simplex(y, fit, w1, n, 1, start, b);  // A, C, D
+        note = simplex(y, fit, w1, n, 1, start, b);  // A, C, D
         if (b[1] >= 0) {
           line(y, fit, n, coef);
           opt = linear;
@@ -179,7 +196,7 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
         std::copy(fit.begin(), fit.begin() + n, w2.begin());
         const std::array<float, 5> start{coef[0], coef[1], coef[2], 0, 0};
         std::array<float, 5> b{};
-        simplex(y, fit, w1, n, 3, start, b);  // A, B, C, P, D
+        note = simplex(y, fit, w1, n, 3, start, b);  // A, B, C, P, D
         coef[0] = b[0];
         coef[1] = b[1];
         coef[2] = std::fabs(b[2]);
@@ -193,7 +210,7 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
         std::copy(fit.begin(), fit.begin() + n, w2.begin());
         const std::array<float, 4> start{coef[0], coef[1], 0, 0};
         std::array<float, 5> b{};
-        simplex(y, fit, w1, n, 2, start, b);  // A, C, P, D
+        note = simplex(y, fit, w1, n, 2, start, b);  // A, C, P, D
         std::fill(coef.begin(), coef.end(), 0.0f);
         coef[0] = b[0];
         coef[1] = 1.0f;
@@ -214,6 +231,7 @@ void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std
   if (opt == hugershoff || opt == genexp)
     for (int i = 0; i < n; ++i)
       if (!std::isfinite(w2[i])) w2[i] = bad_curve;
+  return note;
 }
 
 }  // namespace detrend

@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "detrend/fitnote.h"
+
 namespace detrend {
 
 // Slots of the coefficient vector coef(1..7) (coef[k-1] holds slot k).
@@ -31,10 +33,14 @@ constexpr int ncoef = 7;
 //   spline of a third of its length; fit(1..n) is that spline.  With fewer
 //   than five values the mean line of the series is fitted instead and opt
 //   comes back 6 (y and n untouched).
+// returns what the fit has to tell the user (the caller writes it,
+//   report::fit_note): the exponential curve's too few values or unfinished
+//   search, the running median's input error or pass limit, the simplex
+//   search's evaluation limit.
 // Keeps no state between calls and allocates nothing.  Stops the program for
 // a code outside the table, for options 3, 7 and 8 on more than 2500 values
 // and for option 8 on a series without a positive value.
-void detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int& n,
-              std::span<float, ncoef> coef, int& opt, int maxlen, int maxser, int& width);
+FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2,
+                 int& n, std::span<float, ncoef> coef, int& opt, int maxlen, int maxser, int& width);
 
 }  // namespace detrend

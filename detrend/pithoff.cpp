@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "detrend/detreport.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
@@ -18,8 +19,6 @@
 #include "options/query.h"
 #include "options/rdfree.h"
 #include "options/snoop.h"
-#include "state/commands.h"
-#include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
 
@@ -31,7 +30,6 @@ namespace {
 
 constexpr int title_width = 85;     // a title line is read as 85 characters
 constexpr int help_page = 8;        // the help page of the pith offset file
-constexpr int group = 8;            // series per group of the listing
 constexpr int max_age = 9999;       // the largest year a Tucson record holds
 
 void con(const Layout& l, std::initializer_list<kernel::Arg> a = {}) { kernel::uwrite(kernel::console_out, l, a); }
@@ -170,24 +168,14 @@ int read_offsets(std::span<int> po, const std::optional<Layout>& typed) {
   return count;
 }
 
+// The identifier (blanks trimmed) and the number of values of store series i.
+std::string ident(series::Tsi1& s, int i) { return trimmed(s.idents[static_cast<std::size_t>(i - 1)]); }
+int length(series::Tsi1& s, int i) { return s.detail(i, series::ily) - s.detail(i, series::ify) + 1; }
+
 }  // namespace
 
-void pith_listing(std::span<const int> po, int unit) {
-  static const Layout ids("('  id: ',8(1x,a8))");
-  static const Layout vals("(3x,8i9)");
-  auto& s = series::store();
-  for (int g = 1; g <= s.nseries; g += group) {
-    const int n = std::min(group, s.nseries - g + 1);
-    std::vector<kernel::Arg> a;
-    for (int i = g; i < g + n; ++i) a.emplace_back(s.idents[static_cast<std::size_t>(i - 1)]);
-    kernel::uwrite(unit, ids, a);
-    kernel::uwrite(unit, vals, {po.subspan(static_cast<std::size_t>(g - 1), static_cast<std::size_t>(n))});
-  }
-}
-
-void pith_offsets(std::span<int> po, const std::function<bool(const std::string&)>& is_input) {
-  static const Layout batchhead("(/16x,'rcs pith offset data read in from batch detail file'/)");
-  static const Layout allzero("(20x,'***   all pith offset data are zero   ***')");
+void pith_offsets(series::Tsi1& s, std::span<int> po, bool batch, int printout,
+                  const std::function<bool(const std::string&)>& is_input) {
   static const Layout fileq("(/1x,'open rcs pith offset file:'/1x,'file name (/ to exit, 0 = none)',t45,'==> ',$)");
   static const Layout noopen("(/1x,'*** error opening rcs pith offset file: ',a)");
   static const Layout refq(
@@ -206,24 +194,16 @@ void pith_offsets(std::span<int> po, const std::function<bool(const std::string&
   static const Layout formq("(1x,'data format (h to help, <ret> = free form)',t45,'==> ',$)");
   static const Layout nread("(/1x,'pith offset values read: ',i5)");
   static const Layout wrongcount("(/1x,'*** pith offset values read .ne. number of series. oops!')");
-  static const Layout processed("(/9x,'rcs pith offset file processed:  ',a30/)");
-  const auto& t = options::table();
-  auto& s = series::store();
   const int nser = s.nseries;
-  const bool report = t[options::printout] > 1;
-  const std::string& bm = driver::commands().batchmode;
+  const bool report = printout > 1;
 
-  if (bm[0] == 'y' || bm[0] == 'Y') {
+  if (batch) {
     long sum = 0;
     for (int i = 1; i <= nser; ++i) {
       po[static_cast<std::size_t>(i - 1)] = s.detail(i, series::yfp);
       sum += s.detail(i, series::yfp);
     }
-    if (report) {
-      kernel::uwrite(series::luout, batchhead);
-      if (sum < 1) kernel::uwrite(series::luout, allzero);
-      else pith_listing(po, series::luout);
-    }
+    if (report) report::pith_batch(s.idents, nser, po, sum < 1);
     return;
   }
 
@@ -270,53 +250,45 @@ void pith_offsets(std::span<int> po, const std::function<bool(const std::string&
     kernel::stop_after_pause("", kernel::exit_error);
   }
   // 8. report
-  if (report) {
-    std::string n30 = name;
-    n30.resize(30, ' ');
-    kernel::uwrite(series::luout, processed, {n30});
-    pith_listing(po, series::luout);
-  }
+  if (report) report::pith_file(name, s.idents, nser, po);
   kernel::uclose(series::luaux);
 }
 
-void check_offsets(std::span<const int> po) {
-  auto& s = series::store();
+void check_offsets(series::Tsi1& s, kernel::VecView<const int> po) {
   const int nser = s.nseries;
   if (nser < 1) return;
-  auto id = [&](int i) { return trimmed(s.idents[static_cast<std::size_t>(i - 1)]); };
-  auto len = [&](int i) { return s.detail(i, series::ily) - s.detail(i, series::ify) + 1; };
   int m = max_age;
   for (int i = 1; i <= nser; ++i) {
-    const int p = po[static_cast<std::size_t>(i - 1)];
+    const int p = po(i);
     if (p < 0)
-      kernel::stop_after_pause(" *** pith offset of series " + id(i) + " is negative: " + std::to_string(p), kernel::exit_error);
-    if (p > max_age - len(i))
-      kernel::stop_after_pause(" *** series " + id(i) + ": pith offset " + std::to_string(p) +
+      kernel::stop_after_pause(" *** pith offset of series " + ident(s, i) + " is negative: " + std::to_string(p),
+                               kernel::exit_error);
+    if (p > max_age - length(s, i))
+      kernel::stop_after_pause(" *** series " + ident(s, i) + ": pith offset " + std::to_string(p) +
                                    " puts its last cambial age above " + std::to_string(max_age), 1);
     m = std::min(m, p);
   }
   // the age rows in the store, and no row of the span without a series
-  std::vector<int> starts(static_cast<std::size_t>(nser));
+  std::vector<int> starts;
   for (int i = 1; i <= nser; ++i) {
-    const int first = po[static_cast<std::size_t>(i - 1)] - m + 1, last = first + len(i) - 1;
+    const int first = po(i) - m + 1, last = first + length(s, i) - 1;
     if (last > kernel::maxlen)
-      kernel::stop_after_pause(" *** series " + id(i) + ": its cambial ages reach age row " + std::to_string(last) +
-                                   ", beyond the " + std::to_string(kernel::maxlen) + " rows of the store", 1);
-    starts[static_cast<std::size_t>(i - 1)] = i;
+      kernel::stop_after_pause(" *** series " + ident(s, i) + ": its cambial ages reach age row " +
+                                   std::to_string(last) + ", beyond the " + std::to_string(kernel::maxlen) +
+                                   " rows of the store", 1);
+    starts.push_back(i);
   }
-  std::sort(starts.begin(), starts.end(), [&](int a, int b) {
-    return po[static_cast<std::size_t>(a - 1)] < po[static_cast<std::size_t>(b - 1)];
-  });
+  std::sort(starts.begin(), starts.end(), [&](int a, int b) { return po(a) < po(b); });
   int covered = 0;  // age rows 1..covered hold a series
   for (int i : starts) {
-    const int first = po[static_cast<std::size_t>(i - 1)] - m + 1;
+    const int first = po(i) - m + 1;
     if (first > covered + 1)
       kernel::stop_after_pause(" *** no series covers age row " + std::to_string(covered + 1) +
-                                   " (cambial age " + std::to_string(m + covered + 1) + ") before series " + id(i) +
-                                   ": its pith offset " + std::to_string(po[static_cast<std::size_t>(i - 1)]) +
+                                   " (cambial age " + std::to_string(m + covered + 1) + ") before series " +
+                                   ident(s, i) + ": its pith offset " + std::to_string(po(i)) +
                                    " leaves a gap in the regional curve",
                                1);
-    covered = std::max(covered, first + len(i) - 1);
+    covered = std::max(covered, first + length(s, i) - 1);
   }
 }
 

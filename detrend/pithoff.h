@@ -6,9 +6,12 @@
 #include <span>
 #include <string>
 
+#include "kernel/matview.h"
+#include "state/store.h"
+
 namespace detrend {
 
-// pith_offsets: fills po(1..nseries).
+// pith_offsets: fills po(1..nseries) for the series of the store.
 //   Batch mode: from the yfp column of detail.  Interactive: the console names
 //   a pith offset file ('/' stops with status 0; RETURN or "0": every offset
 //   0, nothing reported; a name that does not open is asked again), shows its
@@ -21,16 +24,13 @@ namespace detrend {
 //   with its line number in the file, non-zero status), as does a count of
 //   values other than nseries.
 //   With `printout` > 1 the report gets the offsets' heading and listing.
-void pith_offsets(std::span<int> po, const std::function<bool(const std::string&)>& is_input);
-
-// pith_listing: the identifiers and offsets of series 1..nseries in groups
-//   of eight on `unit`.
-void pith_listing(std::span<const int> po, int unit);
+void pith_offsets(series::Tsi1& s, std::span<int> po, bool batch, int printout,
+                  const std::function<bool(const std::string&)>& is_input);
 
 // check_offsets: refuses offsets that cannot be aligned by cambial age before
 //   anything moves: a negative offset, a last cambial age above 9999, age
 //   rows beyond the store's 5000 rows, or an age row within the aligned span
 //   that no series covers.  Message naming the series, non-zero status.
-void check_offsets(std::span<const int> po);
+void check_offsets(series::Tsi1& s, kernel::VecView<const int> po);
 
 }  // namespace detrend

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "detrend/detrend1.h"
+#include "kernel/matview.h"
+#include "state/store.h"
 
 namespace detrend {
 
@@ -27,21 +29,30 @@ struct RcsLayout {
 //   holds the first and last cambial age of each series and m + 1, m + l0 in
 //   rows nseries+1 and nseries+2.  The offsets must have passed
 //   check_offsets.
-void rcs_align(std::span<const int> po, std::span<float> w5, RcsLayout& a);
+void rcs_align(series::Tsi1& s, kernel::VecView<const int> po, kernel::VecView<float> w5, RcsLayout& a);
 
 // rcs_shortest: the smallest curve length that leaves every series a ring
 //   (the last age row in which a series begins).
-int rcs_shortest(const RcsLayout& a);
+int rcs_shortest(series::Tsi1& s, const RcsLayout& a);
 
 // rcs_indices: every series, cut at age row len (ily lowered), turned into
 //   indices against curve at its own age rows with mode `indexcalc`; the
 //   series' mean and standard deviation before are kept in mean, sd (mode 2).
-void rcs_indices(std::span<const float> curve, int len, int indexcalc, std::span<float> mean, std::span<float> sd);
+void rcs_indices(series::Tsi1& s, std::span<const float> curve, int len, int indexcalc, kernel::VecView<float> mean,
+                 kernel::VecView<float> sd);
 
 // rcs_calendar: the indices back to their calendar rows, detail back from the
 //   saved rows (calendar spans as cut by rcs_indices, yfp = the offsets, idt
 //   = -2, row nseries+1 the calendar span, row nseries+2 the age span).
-void rcs_calendar(const RcsLayout& a, std::span<float> w5);
+void rcs_calendar(series::Tsi1& s, const RcsLayout& a, kernel::VecView<float> w5);
+
+// The options the regional curve and its plots read.
+struct RcsOptions {
+  int printout = 0, interact = 0, sumplots = 0, indexcalc = 0, robdet = 0;
+  bool batch = false;    // batch mode: nothing waits
+  std::string pltflag;   // the plot flag of the plot library
+  std::string datafile;  // the data file's name, the plot's title
+};
 
 // The working values of the regional curve's fit and dialogue.
 struct RcsFit {
@@ -54,7 +65,7 @@ struct RcsFit {
 
 // rcs_curve: the regional curve of the age-aligned mean mean(1..l0) into
 //   curve(1..len): the report's heading, option legend and curve line, the
-//   mean's indices in xwork, the block plot (`printout` 4), and, when asked
+//   mean's indices in xwork of the store, the block plot (`printout` 4), and, when asked
 //   for (`interact` 2 or 3, a plot switch of 1, a negative curve, `sumplots`
 //   2 or 3), the plot, the truncation question (no length that leaves a
 //   series without rings: below `shortest`) and the change of option.  A
@@ -62,15 +73,17 @@ struct RcsFit {
 //   mean without a question; one the user keeps ends the run.
 // work: w5, w6, w7, w8 (maxlen values each), coef; depth: the sample depth
 //   of the age rows, for the plot.
-void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<float> curve, std::span<float> w5,
-               std::span<float> w6, std::span<float> w7, std::span<float> w8, std::span<const int> depth,
-               std::span<float, ncoef> coef, RcsFit& f);
+void rcs_curve(series::Tsi1& s, const RcsOptions& o, std::span<const float> mean, int l0, int shortest,
+               std::span<float> curve, std::span<float> w5, std::span<float> w6, std::span<float> w7,
+               std::span<float> w8, std::span<const int> depth, std::span<float, ncoef> coef, RcsFit& f);
 
 // rcs_series_plots: while the plot switch is 1, every series' measurements
 //   rebuilt from its indices and the curve at its age rows (with `indexcalc`
 //   2 rescaled to the series' own mean and deviation) over its indices.
-void rcs_series_plots(const RcsLayout& a, std::span<const float> curve, std::span<const float> mean,
-                      std::span<const float> sd, std::span<float> w5, std::span<float> w6, std::span<float> w7,
-                      std::span<float> w8, std::span<const int> depth, std::span<float, ncoef> coef, RcsFit& f);
+//   Of o it reads `indexcalc` and the plot flag.
+void rcs_series_plots(series::Tsi1& s, const RcsOptions& o, const RcsLayout& a, kernel::VecView<const float> curve,
+                      kernel::VecView<const float> mean, kernel::VecView<const float> sd, kernel::VecView<float> w5,
+                      std::span<float> w6, std::span<float> w7, std::span<float> w8, std::span<const int> depth,
+                      std::span<float, ncoef> coef, RcsFit& f);
 
 }  // namespace detrend

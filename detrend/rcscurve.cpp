@@ -8,6 +8,7 @@
 
 #include "detrend/calind.h"
 #include "detrend/curveopts.h"
+#include "detrend/detreport.h"
 #include "detrend/negend.h"
 #include "detrend/rcs.h"
 #include "detrend/windows.h"
@@ -19,10 +20,7 @@
 #include "options/rdfree.h"
 #include "plots/crnplt1.h"
 #include "plots/pltdec1.h"
-#include "state/commands.h"
-#include "state/icommands.h"
 #include "state/logunits.h"
-#include "state/store.h"
 
 namespace detrend {
 
@@ -71,180 +69,166 @@ constexpr std::array<std::string_view, 13> choices{{
     " <-9: cubic smoothing spline         pct n 50 pct variance cutoff",
 }};
 
-bool batch_mode() {
-  const std::string& b = driver::commands().batchmode;
-  return b[0] == 'y' || b[0] == 'Y';
-}
+// The regional curve in work: what its fit, plot and questions read and change.
+struct RcsCurve {
+  series::Tsi1& s;
+  const RcsOptions& o;
+  std::span<const float> mean;
+  int l0, shortest;
+  std::span<float> curve, w5, w6, w7, w8;
+  std::span<const int> depth;
+  std::span<float, ncoef> coef;
+  RcsFit& f;
+  std::span<float> xw;  // xwork: the mean, then its indices
 
-void report_head(int robdet) {
-  static const Layout plain("(/1x,'|--------------- growth curve used for detrending tree-ring data --------------|')");
-  static const Layout robust("(/1x,'|----------- robust growth curve used for detrending tree-ring data -----------|')");
-  static const Layout optline("(1x,'  option'/)");
-  static const Layout line("(2x,a)");
-  static const Layout note("(/3x,'(a, b, c are coefficients, d is intercept or asymptote, p is pith offset)')");
-  static const Layout cols("(/1x,'series   ident     option       a           b           c           d         p')");
-  kernel::uwrite(series::luout, robdet == 1 ? plain : robust);
-  kernel::uwrite(series::luout, optline);
-  for (std::string_view l : legend) kernel::uwrite(series::luout, line, {l});
-  kernel::uwrite(series::luout, note);
-  kernel::uwrite(series::luout, cols);
-}
-
-void curve_line(int option, int width, std::span<const float, ncoef> coef) {
-  static const Layout window("('   all     rcs ',i5,i7,8x,a)");
-  static const Layout coefs("('   all     rcs ',i8,2x,4f12.6,i8)");
-  const char* text = option == medianflt   ? "median smoothed rcs curve and window width"
-                     : option == lowessflt ? "lowess smoothed rcs curve and window width"
-                     : option == supersmooth ? "friedman variable span smoothed rcs curve"
-                     : is_spline(option)   ? "spline smoothed rcs curve and window width"
-                                           : nullptr;
-  if (text) {
-    kernel::uwrite(series::luout, window, {option, width, text});
-    return;
+  // the mean as the curve's length keeps it, into xwork and w5
+  void load_mean() {
+    std::copy_n(mean.begin(), f.len, xw.begin());
+    std::copy_n(mean.begin(), f.len, w5.begin());
   }
-  const bool offset = option == negexpany || option == hugershoff || option == genexp;
-  kernel::uwrite(series::luout, coefs,
-                 {option, coef[0], coef[1], coef[2], coef[4], offset ? static_cast<int>(coef[5]) : 0});
+  // the plot, the truncation question and the change question are wanted
+  bool wanted() const {
+    return o.interact == 2 || o.interact == 3 || f.plotsw == 1 || f.negative || o.sumplots == 2 || o.sumplots == 3;
+  }
+};
+
+// The window of the option in values for the curve's length.
+void window_in_values(RcsFit& f) {
+  if (is_spline(f.option)) f.width = f.option;
+  if (f.option == medianflt || f.option == lowessflt || f.option <= splinepct) {
+    if (f.width > f.len) f.width = f.len;
+    if (f.width < 0) f.width = static_cast<int>(static_cast<float>(-f.width) / 100.0f * static_cast<float>(f.len));
+    if (f.option == medianflt && f.width % 2 == 0) f.width -= 1;
+  }
+}
+
+// 5. The fit; a negative curve in batch mode is refitted as the mean line
+// (as the detrending passes refit it), else it waits for the dialogue.
+// Then the curve line, the mean's indices in xwork and the block plot.
+void fit(RcsCurve& c) {
+  RcsFit& f = c.f;
+  window_in_values(f);
+  for (;;) {
+    std::fill(c.coef.begin(), c.coef.end(), 0.0f);
+    int n = f.len;
+    report::fit_note(
+        detrend1(c.xw, c.curve, c.w6, c.w7, n, c.coef, f.option, kernel::maxlen, kernel::maxser, f.width));
+    c.coef[6] = regional_slot;
+    f.negative = false;
+    int k = 0;
+    for (int r = 1; r <= f.len && k == 0; ++r)
+      if (!(c.curve[static_cast<std::size_t>(r - 1)] > 0)) k = r;
+    if (k == 0) break;
+    f.negative = true;
+    report::rcs_negative(k, c.curve[static_cast<std::size_t>(k - 1)]);
+    if (!c.o.batch) {
+      negative_pause();
+      return;
+    }
+    if (f.option == hmean) negative_end({});
+    report::refitted();
+    f.option = hmean;
+    f.width = 0;
+    c.load_mean();
+  }
+  if (c.o.printout > 1) report::rcs_curve_line(f.option, f.width, c.coef);
+  calind(c.xw, c.curve, f.len, c.o.indexcalc);
+  if (c.o.printout == 4)
+    plots::pltdec1(c.w5.data(), c.curve.data(), c.xw.data(), f.len, 1, block_length(f.len), series::luout, 4,
+                   c.o.interact);
+}
+
+// 7. The plot of the mean with its curve and indices.
+void plot(RcsCurve& c) {
+  std::copy_n(c.mean.begin(), c.f.len, c.w5.begin());
+  std::fill_n(c.w6.begin(), c.f.len, 1.0f);
+  c.w8[0] = static_cast<float>(start_curve_none);
+  plots::crnplt1(c.w5.data(), c.curve.data(), c.w7.data(), c.xw.data(), c.w6.data(), c.w8.data(), c.depth.data(),
+                 c.f.len, 1, 1, c.o.datafile, " rcs growth trend", " rcs residuals", "years", "measurements (y)",
+                 "years", "indices (z)", 6, c.o.pltflag, c.f.plotsw, kernel::maxlen, c.coef.data(), c.f.option, c.o.datafile);
+}
+
+// 8. The truncation question: a new length of the curve, refitted and shown.
+void truncation(RcsCurve& c) {
+  static const Layout truncq("(/1x,'truncate the rcs curve? y/<n>/h',t45,'==> ',$)");
+  static const Layout lenq("(1x,'new length must be <',i4,' years'/1x,'please enter the new rcs curve length',t45,'==> ',$)");
+  con(truncq);
+  if (const char a = options::typed(1)[0]; a != 'y' && a != 'Y') return;
+  int v = 0;
+  for (;;) {
+    con(lenq, {c.l0});
+    if (options::free_int(kernel::answer(), v) && v >= std::max(1, c.shortest) && v <= c.l0) break;
+  }
+  c.f.len = v;
+  report::rcs_truncated(c.f.len);
+  c.load_mean();
+  fit(c);
+  plot(c);
+}
+
+// 9. The change question; true when the curve is done, false after a new
+// option was fitted (the plot and the questions again).
+bool change(RcsCurve& c) {
+  static const Layout changeq("(/1x,'change curve fit? y/<n>/h',t45,'==> ',$)");
+  static const Layout optq("(1x,'enter new option (h for help)',t45,'==> ',$)");
+  for (;;) {
+    char a = 'n';
+    if (c.wanted()) {
+      con(changeq);
+      a = options::typed(1)[0];
+      if (a == ' ') a = 'n';
+    }
+    if (a == 'h' || a == 'H') {
+      show_choices(choices, true);
+      continue;
+    }
+    if (a == 'n' || a == 'N') {
+      if (!c.f.negative) return true;
+      negative_question({});  // returns on n: back to the plot
+      return false;
+    }
+    if (a != 'y' && a != 'Y') continue;
+    con(optq);
+    int v = 0;
+    // a code no curve of this length can take counts as h: -3 and -4 on a curve
+    // shorter than their smallest window would ask for a width forever
+    if (!options::free_int(kernel::answer(), v) || !choice_ok(v, c.f.len)) {
+      show_choices(choices, true);
+      continue;
+    }
+    c.f.option = v;
+    // the super smoother keeps alpha 0 here
+    c.f.width = v == medianflt || v == lowessflt ? ask_window(v, c.f.len) : 0;
+    c.load_mean();
+    fit(c);
+    return false;
+  }
 }
 
 }  // namespace
 
-void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<float> curve, std::span<float> w5,
-               std::span<float> w6, std::span<float> w7, std::span<float> w8, std::span<const int> depth,
-               std::span<float, ncoef> coef, RcsFit& f) {
-  static const Layout rule("(/1x,a)");
-  static const Layout title("(/1x,'regional curve estimation')");
-  static const Layout negative("(/1x,'*** rcs growth curve goes negative! ***'/1x,'year: ',i6,2x,f7.3)");
-  static const Layout refit("(1x,'*** curve refitted with option 6: horizontal line through the mean ***')");
-  static const Layout truncq("(/1x,'truncate the rcs curve? y/<n>/h',t45,'==> ',$)");
-  static const Layout lenq("(1x,'new length must be <',i4,' years'/1x,'please enter the new rcs curve length',t45,'==> ',$)");
-  static const Layout truncated("(16x,'*** rcs curve and data truncated at age: ',i5,' ***')");
-  static const Layout changeq("(/1x,'change curve fit? y/<n>/h',t45,'==> ',$)");
-  static const Layout optq("(1x,'enter new option (h for help)',t45,'==> ',$)");
-  const auto& t = options::table();
-  const auto& c = driver::commands();
-  const int printout = t[options::printout], interact = t[options::interact], sumplots = t[options::sumplots];
-  const int indexcalc = t[options::indexcalc];
-  const bool batch = batch_mode();
-  float* xwork = series::store().xwork();
-  std::span<float> xw(xwork, static_cast<std::size_t>(kernel::maxlen));
-
+void rcs_curve(series::Tsi1& s, const RcsOptions& o, std::span<const float> mean, int l0, int shortest,
+               std::span<float> curve, std::span<float> w5, std::span<float> w6, std::span<float> w7,
+               std::span<float> w8, std::span<const int> depth, std::span<float, ncoef> coef, RcsFit& f) {
+  RcsCurve c{s, o, mean, l0, shortest, curve, w5, w6, w7, w8, depth, coef, f,
+             std::span<float>(s.xwork(), static_cast<std::size_t>(kernel::maxlen))};
   // 1.-4. heading, console, legend
-  kernel::uwrite(series::luout, rule, {std::string(80, '=')});
+  report::rcs_rule();
   std::fill(coef.begin(), coef.end(), 0.0f);
-  con(title);
-  if (printout > 1) report_head(t[options::robdet]);
+  report::rcs_title();
+  if (o.printout > 1) {
+    report::listing_head(o.robdet, legend, true);
+    report::listing_columns();
+  }
   f.len = l0;
-  auto load_mean = [&] {
-    std::copy_n(mean.begin(), f.len, xw.begin());
-    std::copy_n(mean.begin(), f.len, w5.begin());
-  };
-  load_mean();
-
-  // 5. the fit; `report` adds the curve line and the block plot
-  auto fit = [&] {
-    if (is_spline(f.option)) f.width = f.option;
-    if (f.option == medianflt || f.option == lowessflt || f.option <= splinepct) {
-      if (f.width > f.len) f.width = f.len;
-      if (f.width < 0) f.width = static_cast<int>(static_cast<float>(-f.width) / 100.0f * static_cast<float>(f.len));
-      if (f.option == medianflt && f.width % 2 == 0) f.width -= 1;
-    }
-    for (;;) {
-      std::fill(coef.begin(), coef.end(), 0.0f);
-      int n = f.len;
-      detrend1(xw, curve, w6, w7, n, coef, f.option, kernel::maxlen, kernel::maxser, f.width);
-      coef[6] = regional_slot;
-      f.negative = false;
-      int k = 0;
-      for (int r = 1; r <= f.len && k == 0; ++r)
-        if (!(curve[static_cast<std::size_t>(r - 1)] > 0)) k = r;
-      if (k == 0) break;
-      f.negative = true;
-      con(negative, {k, curve[static_cast<std::size_t>(k - 1)]});
-      if (!batch) {
-        negative_pause();
-        return;
-      }
-      // batch mode asks nothing: the horizontal line through the mean, as
-      // the detrending passes refit a negative curve
-      if (f.option == hmean) negative_end({});
-      con(refit);
-      f.option = hmean;
-      f.width = 0;
-      load_mean();
-    }
-    if (printout > 1) curve_line(f.option, f.width, coef);
-    calind(xw, curve, f.len, indexcalc);
-    if (printout == 4)
-      plots::pltdec1(w5.data(), curve.data(), xwork, f.len, 1, block_length(f.len), series::luout, 4, interact);
-  };
-  fit();
-
+  c.load_mean();
+  fit(c);
   // 6. shown and asked only when wanted (in batch mode a negative curve has
-  // been replaced before)
-  auto wanted = [&] {
-    return interact == 2 || interact == 3 || f.plotsw == 1 || f.negative || sumplots == 2 || sumplots == 3;
-  };
-  if (!wanted()) return;
-  auto plot = [&] {
-    std::copy_n(mean.begin(), f.len, w5.begin());
-    std::fill_n(w6.begin(), f.len, 1.0f);
-    w8[0] = static_cast<float>(start_curve_none);
-    plots::crnplt1(w5.data(), curve.data(), w7.data(), xwork, w6.data(), w8.data(), depth.data(), f.len, 1, 1,
-                   c.datafile, " rcs growth trend", " rcs residuals", "years", "measurements (y)", "years",
-                   "indices (z)", 6, c.pltflag, f.plotsw, kernel::maxlen, coef.data(), f.option, driver::commands().datafile);
-  };
-  for (bool first = true;; first = false) {
-    // after a change of option the condition of step 6 is asked again
-    if (!first && !wanted()) return;
-    // 7. plot, 8. truncation
-    plot();
-    con(truncq);
-    if (const char a = options::typed(1)[0]; a == 'y' || a == 'Y') {
-      int v = 0;
-      for (;;) {
-        con(lenq, {l0});
-        if (options::free_int(kernel::answer(), v) && v >= std::max(1, shortest) && v <= l0) break;
-      }
-      f.len = v;
-      kernel::uwrite(series::luout, truncated, {f.len});
-      load_mean();
-      fit();
-      plot();
-    }
-    // 9. change of the option
-    for (;;) {
-      char a = 'n';
-      if (wanted()) {
-        con(changeq);
-        a = options::typed(1)[0];
-        if (a == ' ') a = 'n';
-      }
-      if (a == 'h' || a == 'H') {
-        show_choices(choices, true);
-        continue;
-      }
-      if (a == 'n' || a == 'N') {
-        if (!f.negative) return;
-        negative_question({});  // returns on n: back to the plot
-        break;
-      }
-      if (a != 'y' && a != 'Y') continue;
-      con(optq);
-      int v = 0;
-      // a code no curve of this length can take counts as h: -3 and -4 on a curve
-      // shorter than their smallest window would ask for a width forever
-      if (!options::free_int(kernel::answer(), v) || !choice_ok(v, f.len)) {
-        show_choices(choices, true);
-        continue;
-      }
-      f.option = v;
-      // the super smoother keeps alpha 0 here
-      f.width = v == medianflt || v == lowessflt ? ask_window(v, f.len) : 0;
-      load_mean();
-      fit();
-      break;  // the plot and the questions again
-    }
+  // been replaced before); after a change of option the condition is asked again
+  while (c.wanted()) {
+    plot(c);
+    truncation(c);
+    if (change(c)) return;
   }
 }
 

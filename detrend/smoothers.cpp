@@ -8,10 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "kernel/console.h"
 #include "kernel/consts.h"
-#include "kernel/layout.h"
-#include "kernel/units.h"
 #include "kernel/xmean.h"
 
 namespace detrend {
@@ -137,12 +134,7 @@ void lowess(std::span<const float> y, std::span<float> ys, int n, float f) {
 
 void msmoo(std::span<const float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int maxlen) {
   ier = median_checks(n, w, maxlen);
-  if (ier != 0) {
-    static const kernel::Layout err("(/' input error ',i1,' in msmoo.')");
-    kernel::uwrite(kernel::console_out, err, {ier});
-    kernel::pause(" ");
-    return;
-  }
+  if (ier != 0) return;
   if (w == 1) {
     std::copy(x.begin(), x.begin() + n, y.begin());
     return;
@@ -162,12 +154,7 @@ void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n
             int maxlen) {
   iter = 0;
   ier = median_checks(n, w, maxlen);
-  if (ier != 0) {
-    static const kernel::Layout err("(/' input error ',i1,' in msmoor.')");
-    kernel::uwrite(kernel::console_out, err, {ier});
-    kernel::pause(" ");
-    return;
-  }
+  if (ier != 0) return;
   for (iter = 1; iter <= median_passes; ++iter) {
     int ierp = 0;
     msmoo(x, y, work, n, w, ierp, maxlen);
@@ -178,8 +165,6 @@ void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n
   }
   iter = median_passes;
   ier = 20;
-  kernel::say("");
-  kernel::say(" *** maximum iterations reached in msmoor ***");
 }
 
 void smooth(int n, std::span<const float> x, std::span<const float> y, std::span<const float> w, float span,

@@ -23,13 +23,13 @@ void lowest(std::span<const float> x, std::span<const float> y, int n, float xs,
 //   x is overwritten by the passes; work holds maxlen values.
 //   ier: 0 fine; 1 n < w or n > maxlen; 2 w < 1 or w > maxlen; 3 w still even
 //   after the lowering; 20 the pass limit reached (y holds the tenth pass).
-//   An input error writes its console message, waits for RETURN and leaves y
-//   unwritten.  An even w is lowered by one, in the caller's variable too.
+//   An input error leaves y unwritten (the caller tells the user,
+//   report::fit_note).  An even w is lowered by one, in the caller's
+//   variable too.
 void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int& iter,
             int maxlen);
 
-// msmoo: one running-median pass of x into y (same checks and codes, its own
-//   message).
+// msmoo: one running-median pass of x into y (same checks and codes).
 void msmoo(std::span<const float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int maxlen);
 
 // supsmu: Friedman's super smoother of (x, y) with weights w into smo(1..n);

@@ -15,7 +15,7 @@ namespace detrend {
 //   lower hinge, upper hinge, maximum of each column.
 // x: maxlen rows by maxser columns; serstats: maxser rows by 12; detail:
 //   maxser+2 rows by 10; idents: maxser identifiers of 8 characters.
-// Writes on `unit` (the report).
+// Writes on `unit` (the report) through report::series_stats.
 void sstat(std::span<const float> x, std::span<float> serstats, std::span<const int> detail,
            std::span<const std::string> idents, int nseries, int maxlen, int maxser, int unit, int printout);
 

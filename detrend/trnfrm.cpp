@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "detrend/mndf.h"
-#include "kernel/console.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
 #include "kernel/matview.h"
 #include "kernel/mfs.h"
 #include "kernel/moment.h"
 #include "kernel/pearsn.h"
+#include "kernel/console.h"
 #include "kernel/spline.h"
-#include "kernel/units.h"
 #include "plots/crnplt1.h"
-#include "plots/power1.h"
-#include "state/commands.h"
-#include "state/icommands.h"
-#include "state/logunits.h"
-#include "state/yeartable.h"
-#include "state/store.h"
+#include "detrend/trnreport.h"
 
 namespace detrend {
 
@@ -54,26 +48,9 @@ void range_of(std::span<const float> v, int n, std::span<float> work, float& lo,
   hi = work[static_cast<std::size_t>(n - 1)];
 }
 
-void report_header(bool first) {
-  static const Layout start(
-      "(/1x,'|------------------ statistics of transformed tree-ring data ------------------|'//"
-      "t61,'spread vs level tests')");
-  static const Layout head("(1x,'series   ident    mean   sdev    skew   kurt   sens  ac(1)  corr1   corr2  power')");
-  static const Layout again("(/1x,'series   ident    mean   sdev    skew   kurt   sens  ac(1)  corr1   corr2  power')");
-  if (first) kernel::uwrite(series::luout, start);
-  kernel::uwrite(series::luout, first ? head : again);
-}
-
 // The summary of serstats columns 1-10 over the nser series, stored in rows
-// 1-8 of each column and written to the report.
-void summary(kernel::MatView<float> ss, int nser) {
-  static const Layout head(
-      "(/1x,'|------------- summary of transformed tree-ring series statistics -------------|'//"
-      "t61,'spread vs level tests'/"
-      "t16,'   mean   sdev    skew   kurt   sens  ac(1)  corr1   corr2   power')");
-  static const Layout row("(1x,a,t16,2f7.3,f8.3,4f7.3,f8.3,f8.3)");
-  static const char* const labels[8] = {"arith mean",    "std deviation", "median",      "interquartile",
-                                        "minimum value", "lower hinge",   "upper hinge", "maximum value"};
+// 1-8 of each column.
+void summarize(kernel::MatView<float> ss, int nser) {
   for (int c = 1; c <= 10; ++c) {
     std::span<float> col(&ss(1, c), static_cast<std::size_t>(std::max(nser, 8)));
     float ave, adev, sdev, var, skew, kurt, sens, ac1;
@@ -83,11 +60,6 @@ void summary(kernel::MatView<float> ss, int nser) {
     const float rows[8] = {ave, sdev, median, hspread, xmin, lhinge, uhinge, xmax};
     for (int k = 1; k <= 8; ++k) ss(k, c) = rows[k - 1];
   }
-  kernel::uwrite(series::luout, head);
-  for (int k = 1; k <= 8; ++k)
-    kernel::uwrite(series::luout, row,
-                   {labels[k - 1], ss(k, 1), ss(k, 2), ss(k, 3), ss(k, 4), ss(k, 5), ss(k, 6), ss(k, 8), ss(k, 9),
-                    ss(k, 10)});
 }
 
 }  // namespace
@@ -132,131 +104,128 @@ std::string transformed_caption(int transform, float p) {
 
 }  // namespace
 
-void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float> w4, std::span<float> w5,
-            std::span<float> w6, int* iyr, const std::vector<std::string>& ids, int nser, float* serstats) {
-  static const Layout begin("(/1x,'transform the individual tree-ring series'/)");
-  static const Layout which("(1x,i6,2x,a8)");
-  static const Layout row("(1x,i5,2x,a8,2f7.3,f8.3,4f7.3,f8.3,f7.3)");
-  const options::Icommands& t = options::table();
-  const driver::Commands& c = driver::commands();
-  auto& tab = driver::tsi2();
-  const kernel::MatView<float> xs{x, kernel::maxlen, kernel::maxser};
-  const kernel::MatView<int> det{iyr, kernel::maxser + 2, 10};
-  const kernel::MatView<float> ss{serstats, kernel::maxser, serstat_cols};
-  constexpr int ify = 1, ily = 2, itn = 4;
+namespace {
 
-  const int transform = t[options::transform];
-  const bool batch = c.batchmode[0] == 'y' || c.batchmode[0] == 'Y';
-  const int mode = transform == 4 ? 2 : 1;  // level: the later value of a pair, or the pair mean
-  const bool table = t[options::printout] > 1;
-  int plotsw = t[options::transplot];
+// The statistics of one series before and after its transformation.
+struct TrnSeries {
+  float skew0 = 0, r1 = 0, p = 0;  // skewness, spread-versus-level correlation and power before
+  int m = 0;                       // spread-versus-level pairs before
+  float ave = 0, sdev = 0, skew = 0, kurt = 0, sens = 0, ac1 = 0;  // moments after
+  float r2 = 0, b2 = 0;  // correlation and slope after
+  bool kept = false;     // the values were left as they were
+};
 
-  kernel::uwrite(kernel::console_out, begin);
-  const int f0 = det(nser + 1, ify);
-  for (int i = 1; i <= nser; ++i) {
-    kernel::uwrite(kernel::console_out, which, {i, ids[static_cast<std::size_t>(i - 1)]});
-    const int code = batch ? det(i, itn) : transform;
-    const int row0 = det(i, ify) - f0 + 1;
-    // the span as the store holds it, never beyond its rows
-    const int n = std::min(det(i, ily) - det(i, ify) + 1, kernel::maxlen - row0 + 1);
-    if (row0 < 1 || n < 1) continue;
-    float* v = &xs(row0, i);
-    std::copy_n(v, n, w4.begin());
-    std::copy_n(v, n, w1.begin());
+// transform_series: v(1..n) transformed in place by code (level `mode` of the
+// spread-versus-level pairs), mapped back onto its own minimum and maximum.
+TrnSeries transform_series(kernel::VecView<float> v, int code, int mode, TrnWork& w) {
+  const int n = v.size();
+  TrnSeries t;
+  std::copy_n(v.begin(), n, w.w4.begin());
+  std::copy_n(v.begin(), n, w.w1.begin());
+  float ave, adev, sdev, var, skew, kurt, sens, ac1;
+  kernel::moment(w.w1, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
+  t.skew0 = skew;
+  float vmin, vmax;
+  range_of(w.w1, n, w.w2, vmin, vmax);
+  const float range = vmax - vmin;
 
-    float ave, adev, sdev, var, skew, kurt, sens, ac1;
-    kernel::moment(w1, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    tab.crntab(i, 1) = skew;
-    float vmin, vmax;
-    range_of(w1, n, w2, vmin, vmax);
-    const float range = vmax - vmin;
+  float b = 0;
+  spread_level(w.w1, n, mode, w.w5, w.w6, t.m, t.r1, b);
+  t.p = 1.0f - b;
+  if (t.p < p_least) t.p = 0;
+  if (t.p > 1) t.p = 1;
 
-    int m = 0;
-    float r = 0, b = 0;
-    spread_level(w1, n, mode, w5, w6, m, r, b);
-    ss(i, 7) = static_cast<float>(m);
-    tab.crntab(i, 2) = r;
-    ss(i, 8) = r;
-    float p = 1.0f - b;
-    if (p < p_least) p = 0;
-    if (p > 1) p = 1;
-    ss(i, 10) = p;
-    tab.crntab(i, 3) = p;
-
-    // Codes 1-3 and the power transform change the values; any other code
-    // leaves them exactly as they are (no rescaling either).
-    bool kept = code < 1;
-    if (!kept) {
+  // Codes 1-3 and the power transform change the values; any other code
+  // leaves them exactly as they are (no rescaling either).
+  t.kept = code < 1;
+  if (!t.kept) {
+    for (int k = 0; k < n; ++k) {
+      float& z = w.w1[static_cast<std::size_t>(k)];
+      z = transform_value(z, code, t.p);
+    }
+    float tmin, tmax;
+    range_of(w.w1, n, w.w2, tmin, tmax);
+    if (tmax > tmin) {
       for (int k = 0; k < n; ++k) {
-        float& z = w1[static_cast<std::size_t>(k)];
-        z = transform_value(z, code, p);
+        float& z = w.w1[static_cast<std::size_t>(k)];
+        z = (z - tmin) * range / (tmax - tmin) + vmin;
       }
-      float tmin, tmax;
-      range_of(w1, n, w2, tmin, tmax);
-      if (tmax > tmin) {
-        for (int k = 0; k < n; ++k) {
-          float& z = w1[static_cast<std::size_t>(k)];
-          z = (z - tmin) * range / (tmax - tmin) + vmin;
-        }
-      } else {
-        // transformed values without spread cannot be mapped back onto the
-        // series' range: the series keeps its own values
-        std::copy_n(w4.begin(), n, w1.begin());
-        kept = true;
-      }
-    }
-    std::copy_n(w1.begin(), n, v);
-
-    kernel::moment(w1, n, ave, adev, sdev, var, skew, kurt, sens, ac1);
-    tab.crntab(i, 4) = skew;
-    ss(i, 1) = ave;
-    ss(i, 2) = sdev;
-    ss(i, 3) = skew;
-    ss(i, 4) = kurt;
-    ss(i, 5) = sens;
-    ss(i, 6) = ac1;
-    float r2 = 0, b2 = 0;
-    spread_level(w1, n, mode, w5, w6, m, r2, b2);
-    tab.crntab(i, 5) = r2;
-    ss(i, 9) = r2;
-    tab.crntab(i, 6) = 1.0f - b2;
-
-    if (table) {
-      if (i == 1 || i % 20 == 0) report_header(i == 1);
-      kernel::uwrite(series::luout, row,
-                     {i, ids[static_cast<std::size_t>(i - 1)], ss(i, 1), ss(i, 2), ss(i, 3), ss(i, 4), ss(i, 5),
-                      ss(i, 6), ss(i, 8), ss(i, 9), ss(i, 10)});
-    }
-    if (!batch) {
-      if (kept) det(i, itn) = 0;
-      else if (transform < 4) det(i, itn) = transform;
-      else {
-        const int k = static_cast<int>(1000.0f * p);
-        det(i, itn) = k > 3 ? k : 4;
-      }
-    }
-    if (plotsw == 1) {
-      // The series and the transformed series with their n/10-year splines
-      // (at least a one-year cutoff: 0 would have no frequency), as the
-      // two-panel transformation plot; "n" at its menu ends these plots.
-      const int cutoff = std::max(n / 10, 1);
-      float sp = 0;
-      if (kernel::spline(n, w4, w5, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
-      if (kernel::spline(n, w1, w6, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
-      std::string id = ids[static_cast<std::size_t>(i - 1)];
-      std::erase(id, ' ');
-      const std::vector<float> none(static_cast<std::size_t>(n), 0.0f);
-      const float fit[7] = {};
-      int method = 0;
-      plots::crnplt1(w4.data(), w5.data(), none.data(), w1.data(), w6.data(), none.data(), nullptr, n, det(i, ify),
-                     1, id, " original series", transformed_caption(transform, p), "years", "measurement (y)",
-                     "years", "measurement (z)", 2, c.pltflag, plotsw, kernel::maxlen, fit, method, driver::commands().datafile);
+    } else {
+      // transformed values without spread cannot be mapped back onto the
+      // series' range: the series keeps its own values
+      std::copy_n(w.w4.begin(), n, w.w1.begin());
+      t.kept = true;
     }
   }
-  summary(ss, nser);
-  // the transformation statistics of every series
-  if (t[options::transplot] == 1 || t[options::sumplots] == 2 || t[options::sumplots] == 3)
-    plots::power1(driver::tsi2(), nser, c.datafile);
+  std::copy_n(w.w1.begin(), n, v.begin());
+
+  kernel::moment(w.w1, n, t.ave, adev, t.sdev, var, t.skew, t.kurt, t.sens, t.ac1);
+  int m = 0;
+  spread_level(w.w1, n, mode, w.w5, w.w6, m, t.r2, t.b2);
+  return t;
+}
+
+// The statistics of series i into serstats and year-table row i.
+void record(const TrnSeries& t, int i, kernel::MatView<float> ss, kernel::MatView<float> tab) {
+  const float tabrow[6] = {t.skew0, t.r1, t.p, t.skew, t.r2, 1.0f - t.b2};
+  for (int c = 1; c <= 6; ++c) tab(i, c) = tabrow[c - 1];
+  const float ssrow[10] = {t.ave, t.sdev, t.skew, t.kurt, t.sens, t.ac1, static_cast<float>(t.m), t.r1, t.r2, t.p};
+  for (int c = 1; c <= 10; ++c) ss(i, c) = ssrow[c - 1];
+}
+
+// The code of the transformation of a series as itn records it: the code for
+// transform 1-3, else trunc(1000 p) or 4 (p below 0.004); 0 when kept.
+int itn_code(const TrnSeries& t, int transform) {
+  if (t.kept) return 0;
+  if (transform < 4) return transform;
+  const int k = static_cast<int>(1000.0f * t.p);
+  return k > 3 ? k : 4;
+}
+
+// The series (w4) and the transformed series (w1) with their n/10-year
+// splines (at least a one-year cutoff: 0 would have no frequency), as the
+// two-panel transformation plot; "n" at its menu ends these plots.
+void plot_series(TrnWork& w, int n, int first, std::string id, const TrnOptions& o, float p, int& plotsw) {
+  const int cutoff = std::max(n / 10, 1);
+  float sp = 0;
+  if (kernel::spline(n, w.w4, w.w5, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+  if (kernel::spline(n, w.w1, w.w6, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+  std::erase(id, ' ');
+  const std::vector<float> none(static_cast<std::size_t>(n), 0.0f);
+  const float fit[7] = {};
+  int method = 0;
+  plots::crnplt1(w.w4.data(), w.w5.data(), none.data(), w.w1.data(), w.w6.data(), none.data(), nullptr, n, first, 1,
+                 id, " original series", transformed_caption(o.transform, p), "years", "measurement (y)", "years",
+                 "measurement (z)", 2, o.pltflag, plotsw, kernel::maxlen, fit, method, o.datafile);
+}
+
+}  // namespace
+
+void trnfrm(series::Tsi1& s, kernel::MatView<float> tab, const TrnOptions& o, TrnWork& w,
+            std::span<float> serstats) {
+  const kernel::MatView<float> ss{serstats.data(), kernel::maxser, serstat_cols};
+  const int nser = s.nseries;
+  const int mode = o.transform == 4 ? 2 : 1;  // level: the later value of a pair, or the pair mean
+  int plotsw = o.transplot;
+  trnreport::begin();
+  const int f0 = s.detail(nser + 1, series::ify);
+  for (int i = 1; i <= nser; ++i) {
+    const std::string& id = s.idents[static_cast<std::size_t>(i - 1)];
+    trnreport::which(i, id);
+    const int code = o.batch ? s.detail(i, series::itn) : o.transform;
+    const int row0 = s.detail(i, series::ify) - f0 + 1;
+    // the span as the store holds it, never beyond its rows
+    const int n = std::min(s.detail(i, series::ily) - s.detail(i, series::ify) + 1, kernel::maxlen - row0 + 1);
+    if (row0 < 1 || n < 1) continue;
+    const TrnSeries t = transform_series(kernel::VecView<float>{s.column(i), kernel::maxlen}.from(row0).first(n),
+                                         code, mode, w);
+    record(t, i, ss, tab);
+    if (o.printout > 1) trnreport::row(i, id, ss);
+    if (!o.batch) s.detail(i, series::itn) = itn_code(t, o.transform);
+    if (plotsw == 1) plot_series(w, n, s.detail(i, series::ify), id, o, t.p, plotsw);
+  }
+  summarize(ss, nser);
+  trnreport::summary(ss);
 }
 
 }  // namespace detrend

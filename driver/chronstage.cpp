@@ -14,7 +14,6 @@
 #include "kernel/matview.h"
 #include "kernel/units.h"
 #include "plots/crnplt3.h"
-#include "plots/hooks.h"
 #include "state/logunits.h"
 #include "state/icommands.h"
 #include "state/store.h"

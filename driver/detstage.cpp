@@ -3,7 +3,6 @@
 #include "driver/detstage.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,9 +16,9 @@
 #include "driver/run.h"
 #include "kernel/consts.h"
 #include "kernel/layout.h"
+#include "kernel/matview.h"
 #include "kernel/units.h"
 #include "plots/crnplt3.h"
-#include "plots/hooks.h"
 #include "state/commands.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
@@ -35,15 +34,12 @@ namespace {
 
 constexpr int regional = -2;  // regional curve standardization
 
-// The vectors the driver hands to the passes.
-struct DetWork {
-  std::vector<float> curve = std::vector<float>(kernel::maxlen, 0.0f);
-  std::vector<float> w1 = curve, w2 = curve, w3 = curve, w4 = curve;
-  std::array<float, detrend::ncoef> coef{};
-};
-DetWork& detwork() {
-  static DetWork w;
-  return w;
+using DetWork = detrend::PassWork;
+
+// The run is in batch mode: nothing waits.
+bool batch_mode() {
+  const std::string& b = commands().batchmode;
+  return b[0] == 'y' || b[0] == 'Y';
 }
 
 // The column of the year table, all its rows.
@@ -59,20 +55,28 @@ void rcs(DetWork& dw) {
   Run& r = run();
   ChronWork& w = chronwork();
   auto& s = series::store();
-  static std::vector<int> po(kernel::maxser);
-  static std::vector<float> means(kernel::maxser), sds(kernel::maxser);
-  std::fill(po.begin(), po.end(), 0);
+  std::vector<int> po(kernel::maxser, 0);
+  std::vector<float> means(kernel::maxser), sds(kernel::maxser);
   // 1. the curve option and its width
   detrend::RcsFit f;
   f.option = t[options::det2];
   f.width = f.option == curves::medianflt || f.option == curves::lowessflt ? t[options::det2par] : 0;
   f.plotsw = t[options::det1plot];
+  detrend::RcsOptions o;
+  o.printout = t[options::printout];
+  o.interact = t[options::interact];
+  o.sumplots = t[options::sumplots];
+  o.indexcalc = t[options::indexcalc];
+  o.robdet = t[options::robdet];
+  o.batch = batch_mode();
+  o.pltflag = commands().pltflag;
+  o.datafile = commands().datafile;
   // 2. the offsets, checked before anything moves
-  detrend::pith_offsets(po, [](const std::string& n) { return is_input_name(n); });
-  detrend::check_offsets(po);
+  detrend::pith_offsets(s, po, o.batch, o.printout, [](const std::string& n) { return is_input_name(n); });
+  detrend::check_offsets(s, kernel::vec(po));
   // 3.-6. the series by cambial age
   detrend::RcsLayout a;
-  detrend::rcs_align(po, w.w5, a);
+  detrend::rcs_align(s, kernel::vec(po), kernel::vec(w.w5), a);
   w.agerows = a.l0;
   // 7. the age-aligned series
   if (t[options::savefmt] > 0) save_series("_rcs_raw", "  rcs", "raw");
@@ -97,17 +101,18 @@ void rcs(DetWork& dw) {
   write_chronology(chronkind(Chron::rcs), "rcs");
   // 14.-15. the regional curve
   std::fill(dw.coef.begin(), dw.coef.end(), 0.0f);
-  detrend::rcs_curve(column(rcscol), a.l0, detrend::rcs_shortest(a), dw.curve, w.w5, w.w6, w.sd, w.w8, w.depth,
-                     dw.coef, f);
+  detrend::rcs_curve(s, o, column(rcscol), a.l0, detrend::rcs_shortest(s, a), dw.curve, w.w5, w.w6, w.sd, w.w8,
+                     w.depth, dw.coef, f);
   for (int k = 1; k <= f.len; ++k) tsi2().crntab(k, crvcol) = dw.curve[static_cast<std::size_t>(k - 1)];
   // 16.-18. the indices by cambial age
   f.plotsw = t[options::det1plot];
-  detrend::rcs_indices(dw.curve, f.len, t[options::indexcalc], means, sds);
+  detrend::rcs_indices(s, dw.curve, f.len, o.indexcalc, kernel::vec(means), kernel::vec(sds));
   if (t[options::savefmt] > 0) save_series("_rcs_ind1", " rcs ", "ind");
   // 19. back on their calendar years, with their plots
-  detrend::rcs_calendar(a, w.w5);
+  detrend::rcs_calendar(s, a, kernel::vec(w.w5));
   w.agerows = 0;
-  detrend::rcs_series_plots(a, dw.curve, means, sds, w.w5, w.w6, w.sd, w.w8, w.depth, dw.coef, f);
+  detrend::rcs_series_plots(s, o, a, kernel::vec(dw.curve), kernel::vec(means), kernel::vec(sds), kernel::vec(w.w5),
+                            w.w6, w.sd, w.w8, w.depth, dw.coef, f);
   // 20. the statistics of the indices
   detrend::sstat(std::span<const float>(s.xser_data(), static_cast<std::size_t>(kernel::maxlen) * kernel::maxser),
                  r.serstats, std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * 10),
@@ -120,14 +125,12 @@ bool detrending_stage() {
   static const Layout stage("(/1x,'|================== detrended data curve fits and statistics ==================|')");
   static const Layout first("(/1x,'|------------------------ results of first detrending -------------------------|')");
   static const Layout second("(/1x,'|------------------------ results of second detrending ------------------------|')");
-  auto& t = options::table();
   Run& r = run();
   Commands& c = commands();
   auto& s = series::store();
-  t.ipass = 0;
   if (r.snap[options::det1] == curves::nodetrend) return false;
   kernel::uwrite(series::luout, stage);
-  DetWork& w = detwork();
+  DetWork w;
   if (r.snap[options::det1] == regional) {
     c.hdrlines = r.hdrcopy;
     rcs(w);
@@ -137,14 +140,17 @@ bool detrending_stage() {
     if (r.snap[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;
   }
-  t.ipass = 1;
-  for (;;) {
-    const int pass = t.ipass;
+  detrend::PassRun pr;
+  pr.batch = batch_mode();
+  pr.datafile = c.datafile;
+  pr.pltflag = c.pltflag;
+  pr.left_out = keep_left_out;  // a series left out keeps its detail record
+  for (int pass = 1;; ++pass) {
     kernel::uwrite(series::luout, pass == 1 ? first : second);
     c.hdrlines = r.hdrcopy;
-    detrend::detrend(w.curve, w.w1, w.w2, w.w3, w.w4, w.coef, r.serstats);
+    pr.ipass = pass;
+    detrend::detrend(s, options::table(), pr, c.hdrlines, w, r.serstats);
     // first differences: the data set lost its first year when the pass
-    // re-based the store; the raw chronology column moves with it
     // re-based the store (or a series left out took the first or last years
     // with it); the raw chronology column moves with it
     if (const int moved = s.detail(s.nseries + 1, series::ify) - r.first; moved > 0) {
@@ -156,11 +162,11 @@ bool detrending_stage() {
     r.nyrs = r.last - r.first + 1;
     if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
-      plots::crnplt3_hook("tree ring indices", "years", "indices (y)", 3);
+      std::string caption = "tree ring indices";
+      plots::crnplt3(caption, "years", "indices (y)", 3, s, r.snap[options::det1], c.datafile);
     }
     if (r.snap[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
-    t.ipass += 1;
-    if (t.ipass != 2 || r.snap[options::det2] == curves::nodetrend) break;
+    if (pass != 1 || r.snap[options::det2] == curves::nodetrend) break;
   }
   return true;
 }

@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "detrend/detrend.h"
 #include "driver/run.h"
 #include "state/commands.h"
 #include "kernel/console.h"
@@ -61,7 +60,6 @@ int runmain() {
     run().status = status;
     end_run();
   };
-  detrend::left_out_hook = &keep_left_out;  // a series left out keeps its detail record
   Commands& c = commands();
   c.pooldiag = "n";
   c.stcmask = "        ";

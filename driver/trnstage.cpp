@@ -2,6 +2,7 @@
 // signal statistics of the transformed series.
 #include "driver/trnstage.h"
 
+#include <string>
 #include <vector>
 
 #include "detrend/trnfrm.h"
@@ -9,40 +10,43 @@
 #include "driver/run.h"
 #include "driver/sigstats.h"
 #include "kernel/consts.h"
-#include "plots/hooks.h"
+#include "plots/crnplt3.h"
+#include "plots/power1.h"
 #include "state/commands.h"
+#include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
 #include "state/yeartable.h"
 
 namespace driver {
 
-namespace {
-// The work vectors handed to trnfrm.
-struct TrnWork {
-  std::vector<float> w1 = std::vector<float>(kernel::maxlen), w2 = w1, w4 = w1, w5 = w1, w6 = w1;
-};
-TrnWork& trn_work() {
-  static TrnWork w;
-  return w;
-}
-}  // namespace
-
 void transformation_stage() {
   Run& r = run();
   if (r.snap[options::transform] <= 0) return;
   auto& s = series::store();
   heading(series::luout, "transformed data statistical analyses");
-  TrnWork& w = trn_work();
-  detrend::trnfrm(s.xser_data(), w.w1, w.w2, w.w4, w.w5, w.w6, s.detail_data(), s.idents, s.nseries,
-                  r.serstats.data());
+  const auto& t = options::table();
+  const Commands& cmd = commands();
+  detrend::TrnOptions o;
+  o.transform = t[options::transform];
+  o.printout = t[options::printout];
+  o.transplot = t[options::transplot];
+  o.sumplots = t[options::sumplots];
+  o.batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
+  o.pltflag = cmd.pltflag;
+  o.datafile = cmd.datafile;
+  detrend::TrnWork w;
+  detrend::trnfrm(s, tsi2().view(), o, w, r.serstats);
+  // the transformation statistics of every series
+  if (o.transplot == 1 || o.sumplots == 2 || o.sumplots == 3) plots::power1(tsi2(), s.nseries, o.datafile);
   // the rows held the statistics for the plots; the year table starts empty
   for (int i = 1; i <= s.nseries; ++i)
     for (int c = 1; c <= 6; ++c) tsi2().crntab(i, c) = kernel::missing;
   if (r.snap[options::savefmt] > 0) save_series("_trn", "  trn", "trn");
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     s.xwork()[0] = kernel::missing;  // no mean line
-    plots::crnplt3_hook("transformed measurements", "years", "measurements (y)", 2);
+    std::string caption = "transformed measurements";
+    plots::crnplt3(caption, "years", "measurements (y)", 2, s, t[options::det1], cmd.datafile);
   }
   signal_block(2);
 }

@@ -20,6 +20,7 @@
 #include "detrend/curve.h"
 #include "detrend/curveoracle.h"
 #include "detrend/curveopts.h"
+#include "detrend/detreport.h"
 #include "kernel/consts.h"
 #include "support/spline_oracle.h"
 #include "support/console_script.h"
@@ -92,7 +93,10 @@ Result run(std::vector<float> y, int opt, int width = 0) {
   y.resize(kernel::maxlen, 0.0f);
   std::vector<float> fit(kernel::maxlen, -1.0f), w1(kernel::maxlen), w2(kernel::maxlen);
   r.coef.fill(-7.0f);
-  detrend::detrend1(y, fit, w1, w2, r.n, r.coef, r.opt, kernel::maxlen, kernel::maxser, r.width);
+  // the fit writes nothing itself; its note goes to the console the stage's way
+  const detrend::FitNote note = detrend::detrend1(y, fit, w1, w2, r.n, r.coef, r.opt, kernel::maxlen, kernel::maxser, r.width);
+  EXPECT_EQ(con.text(), "");
+  detrend::report::fit_note(note);
   r.y.assign(y.begin(), y.begin() + r.n + (r.opt == detrend::firstdiff ? 1 : 0));
   r.fit.assign(fit.begin(), fit.begin() + r.n);
   r.w2.assign(w2.begin(), w2.begin() + r.n);
@@ -384,7 +388,10 @@ TEST(NegativeExponential, NineteenValuesAreRefused) {
   std::vector<float> fit(19, 0.5f);
   std::array<float, 7> coef{};
   coef.fill(3.0f);
-  detrend::curve(19, y, fit, coef);
+  const detrend::FitNote note = detrend::curve(19, y, fit, coef);
+  EXPECT_EQ(note.kind, detrend::FitNote::few_values);
+  EXPECT_EQ(con.text(), "");
+  detrend::report::fit_note(note);
   EXPECT_EQ(con.text(), ">> sbr curve:  only 19 values, no exponential curve fit\n");
   EXPECT_EQ(fit[0], -999.0f);
   EXPECT_EQ(coef[1], -999.0f);
@@ -409,7 +416,7 @@ TEST_P(RefusedExponential, GivesNoAcceptedRate) {
   const int n = static_cast<int>(k.y.size());
   std::vector<float> fit(n, 0.5f);
   std::array<float, 7> coef{};
-  detrend::curve(n, k.y, fit, coef);
+  EXPECT_EQ(detrend::curve(n, k.y, fit, coef).kind, detrend::FitNote::none);
   EXPECT_EQ(con.text(), "");
   if (k.failed) {
     EXPECT_EQ(fit[0], -999.0f);

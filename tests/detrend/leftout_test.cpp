@@ -1,5 +1,5 @@
 // A batch detrending pass on a series whose curve stays not positive even as
-// the mean line: the series is named, handed to the hook and taken out of
+// the mean line: the series is named, handed to the caller and taken out of
 // the store, the later series move down one column, and the span of the
 // store follows the series that are left.  The data file reader never stores
 // such a series; the store here is filled directly.
@@ -13,7 +13,6 @@
 #include "detrend/detrend.h"
 #include "kernel/consts.h"
 #include "kernel/units.h"
-#include "state/commands.h"
 #include "state/icommands.h"
 #include "state/logunits.h"
 #include "state/store.h"
@@ -31,15 +30,8 @@ struct Fix {
   float base;  // values base + 0.173 * (k mod 7), k = 0 .. n-1
 };
 
-std::vector<int>& dropped() {
-  static std::vector<int> d;
-  return d;
-}
-
 // The store of the fixtures on their calendar rows (row 1 = the first year of all).
-void fill_store(const std::vector<Fix>& fx) {
-  auto& s = series::store();
-  s.reset();
+void fill_store(series::Tsi1& s, const std::vector<Fix>& fx) {
   s.nseries = static_cast<int>(fx.size());
   int first = 9999, last = -9999;
   for (const Fix& f : fx) {
@@ -58,14 +50,14 @@ void fill_store(const std::vector<Fix>& fx) {
   s.detail(s.nseries + 1, series::ily) = last;
 }
 
-// One batch pass of the mean line (option 6) over the store; the console and
-// the report are handed back.
+// One batch pass of the mean line (option 6) over the store; the console,
+// the report and the store numbers of the series left out are handed back.
 struct Pass {
   std::string console, report;
+  std::vector<int> dropped;
 };
-Pass batch_pass(const TempDir& dir) {
-  auto& t = options::table();
-  t.reset();
+Pass batch_pass(const TempDir& dir, series::Tsi1& s) {
+  options::Icommands t;
   t[options::det1] = 6;
   t[options::det2] = 0;
   t[options::interact] = 0;
@@ -73,24 +65,22 @@ Pass batch_pass(const TempDir& dir) {
   t[options::printout] = 2;
   t[options::savefmt] = 0;
   t[options::sumplots] = 0;
-  t.ipass = 1;
-  auto& c = driver::commands();
-  c.batchmode = "y";
-  c.datafile = "x.rwl";
-  c.datafile.resize(40, ' ');
-  dropped().clear();
-  detrend::left_out_hook = [](int i) { dropped().push_back(i); };
-  EXPECT_TRUE(kernel::uopen(series::luout, dir.file("report"), kernel::Open::fresh));
+  detrend::PassRun run;
+  run.ipass = 1;
+  run.batch = true;
+  run.datafile = "x.rwl";
+  run.datafile.resize(40, ' ');
   Pass p;
+  run.left_out = [&p](int i) { p.dropped.push_back(i); };
+  EXPECT_TRUE(kernel::uopen(series::luout, dir.file("report"), kernel::Open::fresh));
   {
     testing_support::ConsoleScript con("", dir.file("console"));
-    std::vector<float> curve(kernel::maxlen), w1(kernel::maxlen), w2(kernel::maxlen), w3(kernel::maxlen),
-        w4(kernel::maxlen), serstats(static_cast<std::size_t>(kernel::maxser) * 12);
-    std::array<float, detrend::ncoef> coef{};
-    detrend::detrend(curve, w1, w2, w3, w4, coef, serstats);
+    detrend::PassWork w;
+    std::array<std::string, 3> hdrlines;
+    std::vector<float> serstats(static_cast<std::size_t>(kernel::maxser) * 12);
+    detrend::detrend(s, t, run, hdrlines, w, serstats);
   }
   kernel::uclose(series::luout);
-  detrend::left_out_hook = nullptr;
   p.console = read_file(dir.file("console"));
   p.report = read_file(dir.file("report"));
   return p;
@@ -101,11 +91,11 @@ const std::string left_out = " *** series BAD      left out: its growth curve is
 TEST(LeftOutInBatchPass, TheSeriesGoesAndTheSpanFollowsTheOthers) {
   TempDir dir;
   // the series left out is the only one in 1890-1899: the store moves up ten rows
-  fill_store({{"AAA", 1900, 50, 1.25f}, {"BAD", 1890, 60, -0.75f}, {"CCC", 1905, 40, 0.85f}});
-  const Pass p = batch_pass(dir);
-  auto& s = series::store();
+  series::Tsi1 s;
+  fill_store(s, {{"AAA", 1900, 50, 1.25f}, {"BAD", 1890, 60, -0.75f}, {"CCC", 1905, 40, 0.85f}});
+  const Pass p = batch_pass(dir, s);
   ASSERT_EQ(s.nseries, 2);
-  EXPECT_EQ(dropped(), std::vector<int>{2});
+  EXPECT_EQ(p.dropped, std::vector<int>{2});
   EXPECT_NE(p.console.find(left_out), std::string::npos) << p.console;
   EXPECT_NE(p.report.find(left_out), std::string::npos) << p.report;
   EXPECT_EQ(s.idents[0], "AAA     ");
@@ -138,11 +128,11 @@ TEST(LeftOutInBatchPass, TheSeriesGoesAndTheSpanFollowsTheOthers) {
 
 TEST(LeftOutInBatchPass, TheLastYearsGoWithTheirSeries) {
   TempDir dir;
-  fill_store({{"AAA", 1900, 50, 1.25f}, {"CCC", 1905, 40, 0.85f}, {"BAD", 1920, 60, -0.75f}});
-  batch_pass(dir);
-  auto& s = series::store();
+  series::Tsi1 s;
+  fill_store(s, {{"AAA", 1900, 50, 1.25f}, {"CCC", 1905, 40, 0.85f}, {"BAD", 1920, 60, -0.75f}});
+  const Pass p = batch_pass(dir, s);
   ASSERT_EQ(s.nseries, 2);
-  EXPECT_EQ(dropped(), std::vector<int>{3});
+  EXPECT_EQ(p.dropped, std::vector<int>{3});
   EXPECT_EQ(s.detail(3, series::ify), 1900);
   EXPECT_EQ(s.detail(3, series::ily), 1949);
 }
@@ -151,8 +141,9 @@ TEST(LeftOutInBatchPassDeathTest, TheLastSeriesEndsTheRun) {
   EXPECT_EXIT(
       {
         TempDir dir;
-        fill_store({{"BAD", 1890, 60, -0.75f}});
-        batch_pass(dir);
+        series::Tsi1 s;
+        fill_store(s, {{"BAD", 1890, 60, -0.75f}});
+        batch_pass(dir, s);
       },
       testing::ExitedWithCode(1), "");
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "detrend/curveoracle.h"
+#include "detrend/detreport.h"
 #include "kernel/consts.h"
 #include "support/console_script.h"
 
@@ -230,6 +231,8 @@ TEST_P(RunningMedianError, ReportsTheCodePausesAndLeavesTheCurve) {
   int w = k.w, ier = -1, iter = -1;
   detrend::msmoor(x, y, work, k.n, w, ier, iter, k.maxlen);
   EXPECT_EQ(ier, k.code);
+  EXPECT_EQ(con.text(), "");  // the smoother writes nothing; the stage tells the user
+  detrend::report::fit_note({detrend::FitNote::median_input, ier});
   EXPECT_EQ(con.text(), "\n input error " + std::to_string(k.code) + " in msmoor.\n \n");
   EXPECT_EQ(con.rest(), "");  // the pause took its RETURN
   EXPECT_EQ(y, std::vector<float>(5, 7.25f));

@@ -14,8 +14,6 @@
 #include "support/trnoracle.h"
 #include "kernel/consts.h"
 #include "signal/fixture.h"
-#include "state/commands.h"
-#include "state/icommands.h"
 #include "state/store.h"
 #include "state/yeartable.h"
 
@@ -26,26 +24,22 @@ constexpr int first_year = 1901;
 // A store of series that all start in first_year + their offset.
 struct Trn {
   sigtest::Capture cap;
-  std::vector<float> w1 = std::vector<float>(kernel::maxlen), w2 = w1, w4 = w1, w5 = w1, w6 = w1;
+  series::Tsi1 store;
+  driver::Tsi2 tab;
+  detrend::TrnOptions o;
+  detrend::TrnWork w;
   std::vector<float> serstats = std::vector<float>(static_cast<std::size_t>(kernel::maxser) * 12, 0.0f);
   std::vector<std::vector<double>> in;  // the values as the store holds them
 
-  Trn(int transform, int printout = 2, const char* batch = "n") {
-    series::store().reset();
-    options::table().reset();
-    options::table()[options::transform] = transform;
-    options::table()[options::printout] = printout;
-    driver::commands().batchmode = batch;
-  }
-  ~Trn() {
-    series::store().reset();
-    options::table().reset();
-    driver::commands().batchmode = " ";
-    for (float& c : driver::tsi2().cells) c = kernel::missing;
+  Trn(int transform, int printout = 2, bool batch = false) {
+    o.transform = transform;
+    o.printout = printout;
+    o.batch = batch;
+    o.pltflag = "2";
   }
   // Adds a series of the given values from first_year + offset; itn as given.
   int add(const std::vector<double>& v, int offset = 0, int itn = 0) {
-    auto& s = series::store();
+    auto& s = store;
     const int i = ++s.nseries;
     s.idents[static_cast<std::size_t>(i - 1)] = "TR" + std::to_string(1000 + i) + "  ";
     s.detail(i, series::ify) = first_year + offset;
@@ -60,23 +54,23 @@ struct Trn {
     return i;
   }
   void run() {
-    auto& s = series::store();
+    auto& s = store;
     int last = first_year;
     for (int i = 1; i <= s.nseries; ++i) last = std::max(last, s.detail(i, series::ily));
     s.detail(s.nseries + 1, series::ify) = first_year;
     s.detail(s.nseries + 1, series::ily) = last;
-    detrend::trnfrm(s.xser_data(), w1, w2, w4, w5, w6, s.detail_data(), s.idents, s.nseries, serstats.data());
+    detrend::trnfrm(s, tab.view(), o, w, serstats);
     cap.finish();
   }
-  std::vector<double> out(int i) const {
-    auto& s = series::store();
+  std::vector<double> out(int i) {
+    auto& s = store;
     std::vector<double> v;
     const int a = s.detail(i, series::ify) - first_year + 1, n = s.detail(i, series::ily) - s.detail(i, series::ify) + 1;
     for (int k = 0; k < n; ++k) v.push_back(s.xser(a + k, i));
     return v;
   }
   float& ss(int row, int col) { return serstats[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(col - 1) * kernel::maxser]; }
-  int itn(int i) const { return series::store().detail(i, series::itn); }
+  int itn(int i) { return store.detail(i, series::itn); }
   std::vector<std::string> report_lines() const {
     std::vector<std::string> l;
     std::stringstream ss(cap.report);
@@ -188,7 +182,7 @@ TEST(Trnfrm, PowerFromTheSlopeOfLogSpreadOnLogLevel) {
     t.add(rooted(60, 4), 30);
     t.run();
 
-    auto& tab = driver::tsi2();  // the power of each series (serstats holds the summary by now)
+    auto& tab = t.tab;  // the power of each series (serstats holds the summary by now)
     EXPECT_FLOAT_EQ(tab.crntab(1, 3), 0.0f);
     EXPECT_EQ(t.itn(1), 4);  // the logarithm records 4
     expect_values(t.out(1), trnoracle::transformed(t.in[0], 4, 0), 4e-6);
@@ -231,7 +225,7 @@ TEST(Trnfrm, StatisticsOfEverySeriesInSerstatsAndTheYearTable) {
     want.push_back(w);
   }
   t.run();
-  auto& tab = driver::tsi2();
+  auto& tab = t.tab;
   std::vector<std::vector<double>> cols(11);
   for (int i = 1; i <= nser; ++i) {
     const Want& w = want[static_cast<std::size_t>(i - 1)];
@@ -296,7 +290,7 @@ TEST(Trnfrm, ReportTableHeadersAndRowsAndTheSummary) {
     ++rows;
     ASSERT_EQ(l.size(), 81u) << l;
     EXPECT_EQ(std::stoi(l.substr(1, 5)), rows);
-    EXPECT_EQ(l.substr(8, 8), series::store().idents[static_cast<std::size_t>(rows - 1)]);
+    EXPECT_EQ(l.substr(8, 8), t.store.idents[static_cast<std::size_t>(rows - 1)]);
     const auto& w = want[static_cast<std::size_t>(rows - 1)];
     EXPECT_NEAR(field(l, 17, 7), w.mean, 6e-4) << l;
     EXPECT_NEAR(field(l, 24, 7), w.sd, 6e-4) << l;
@@ -358,7 +352,7 @@ TEST(Trnfrm, SeriesWithoutSpreadAfterTheTransformationKeepTheirValues) {
   }
   expect_values(t.out(4), t.in[3], 1e-6);
   EXPECT_EQ(t.itn(4), 1000);
-  auto& tab = driver::tsi2();
+  auto& tab = t.tab;
   for (int i = 1; i <= 4; ++i) {
     for (int c = 1; c <= 6; ++c) EXPECT_TRUE(std::isfinite(tab.crntab(i, c))) << i << " " << c;
   }
@@ -368,7 +362,7 @@ TEST(Trnfrm, SeriesWithoutSpreadAfterTheTransformationKeepTheirValues) {
 }
 
 TEST(Trnfrm, BatchModeFollowsEachSeriesCodeAndRecordsNothing) {
-  Trn t(5, 2, "y");
+  Trn t(5, 2, true);
   const auto a = widths(70, 1.1, 0.45, 5), b = widths(64, 0.7, 0.3, 6);
   t.add(a, 0, 0);     // untouched
   t.add(a, 0, 1);     // ln
@@ -379,7 +373,7 @@ TEST(Trnfrm, BatchModeFollowsEachSeriesCodeAndRecordsNothing) {
   EXPECT_EQ(t.out(1), t.in[0]);
   expect_values(t.out(2), trnoracle::transformed(t.in[1], 1, 1), 4e-6);
   const double p = trnoracle::power(t.in[2], 1);
-  EXPECT_NEAR(driver::tsi2().crntab(3, 3), p, 2e-5);
+  EXPECT_NEAR(t.tab.crntab(3, 3), p, 2e-5);
   expect_values(t.out(3), trnoracle::transformed(t.in[2], 4, p), 5e-5);
   EXPECT_EQ(t.out(4), t.out(3));
   EXPECT_EQ(t.out(5), t.in[4]);
