@@ -35,7 +35,7 @@ constexpr double pi = 3.1415926535897936;
 SplineStatus spline(int n, std::span<const float> y, std::span<float> f, float& p, int period) {
   if (n < 4) {
     f[0] = spline_short;
-    return SplineStatus::short_;
+    return SplineStatus::too_short;
   }
   if (n > maxlen) {
     static const Layout l("(/t2,'*** series too long for spline subroutine ***'/ t2,' *** enlarge mxy parameter in subroutine ***'/)");

@@ -8,9 +8,9 @@ namespace kernel {
 
 // How a spline fit (or a routine built on one) came out.
 enum class SplineStatus {
-  ok,        // fitted
-  short_,    // fewer than 4 values: f(1) = spline_short
-  singular,  // the system is not positive definite: f(1) = spline_singular
+  ok,         // fitted
+  too_short,  // fewer than 4 values: f(1) = spline_short
+  singular,   // the system is not positive definite: f(1) = spline_singular
 };
 
 // The console line the caller writes for SplineStatus::singular.

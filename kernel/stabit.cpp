@@ -92,7 +92,7 @@ SplineStatus stabit(std::span<float> x, std::span<float> c, std::span<float> out
   for (int i = 0; i < n; ++i) out[i] = x[i];
   if (n < 4) {
     if (n > 0) c[0] = spline_short;
-    return SplineStatus::short_;
+    return SplineStatus::too_short;
   }
   SplineStatus fit = SplineStatus::ok;
 
@@ -120,7 +120,7 @@ SplineStatus stabit1(std::span<float> x, std::span<float> c, std::span<float> ou
     if (cnt[i] > 0) out[i] = x[i];
   if (n < 4) {
     if (n > 0) c[0] = spline_short;
-    return SplineStatus::short_;
+    return SplineStatus::too_short;
   }
   SplineStatus fit = SplineStatus::ok;
 

@@ -27,7 +27,7 @@ TEST(Spline, TooFewValuesGiveTheSentinelAndTouchNothingElse) {
     std::vector<float> y = {2.385f, 1.25f, 0.75f};
     std::vector<float> f = {7.5f, 8.5f, 9.5f};
     float p = 4.25f;
-    EXPECT_EQ(spline(n, y, f, p, 20), kernel::SplineStatus::short_) << n;
+    EXPECT_EQ(spline(n, y, f, p, 20), kernel::SplineStatus::too_short) << n;
     EXPECT_EQ(f[0], kernel::spline_short) << n;
     EXPECT_EQ(f[1], 8.5f);
     EXPECT_EQ(f[2], 9.5f);

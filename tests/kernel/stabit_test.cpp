@@ -177,8 +177,8 @@ TEST(Stabit, NoUsableCurveLeavesTheChronologyUnstabilized) {
   spike[25] = 3.0f;
   spike[26] = -1.0f;
   const std::vector<Case> cases = {
-      {{1.1f, 0.9f, 1.2f}, 20, 20, SplineStatus::short_},    // too short for the spline
-      {{1.1f}, 20, 20, SplineStatus::short_},
+      {{1.1f, 0.9f, 1.2f}, 20, 20, SplineStatus::too_short},    // too short for the spline
+      {{1.1f}, 20, 20, SplineStatus::too_short},
       {{1.1f, 0.9f, 1.2f, 0.8f, 1.0f, 1.3f, 0.7f, 1.05f, 0.95f}, -10, 0, SplineStatus::ok},  // 10 % of 9 years is 0 years
       {std::vector<float>(40, 1.25f), 20, 20, SplineStatus::ok},  // no spread at all
       {spike, 10, 10, SplineStatus::ok},                          // a curve that dips below 0
@@ -199,7 +199,7 @@ TEST(Stabit, TooShortReportsTheSplineSentinelInTheCurve) {
   std::vector<float> x = {1.1f, 0.9f, 1.2f}, c(3, 0.5f), out(3);
   std::vector<int> cnt(3, 5);
   int stiff = 20;
-  EXPECT_EQ(stabit(x, c, out, cnt, 3, stiff), kernel::SplineStatus::short_);
+  EXPECT_EQ(stabit(x, c, out, cnt, 3, stiff), kernel::SplineStatus::too_short);
   EXPECT_EQ(c[0], kernel::spline_short);
 }
 
@@ -282,7 +282,7 @@ TEST(Stabit1, NoUsableCurveLeavesTheCountedYearsUnstabilized) {
   // Too few years for the spline.
   std::vector<float> x = {1.1f, 0.9f, 1.2f}, c(3, 0.5f), out(3, -1.0f);
   int stiff = 20;
-  EXPECT_EQ(stabit1(x, c, out, std::vector<int>{1, 1, 1}, 3, stiff, kernel::maxlen), kernel::SplineStatus::short_);
+  EXPECT_EQ(stabit1(x, c, out, std::vector<int>{1, 1, 1}, 3, stiff, kernel::maxlen), kernel::SplineStatus::too_short);
   EXPECT_EQ(out, (std::vector<float>{1.1f, 0.9f, 1.2f}));
   EXPECT_EQ(c[0], kernel::spline_short);
 }
