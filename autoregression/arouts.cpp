@@ -45,8 +45,8 @@ int first_year(series::Tsi1& st) { return st.detail(st.nseries + 1, series::ify)
 int years(series::Tsi1& st) { return st.detail(st.nseries + 1, series::ily) - first_year(st) + 1; }
 
 // Reads the scratch records of `unit` back into the store, then deletes the file.
-void restore(int unit) {
-  if (!series::get_series(series::store(), unit)) {
+void restore(series::Tsi1& st, int unit) {
+  if (!series::get_series(st, unit)) {
     const std::string name = kernel::uname(unit);
     kernel::uclose(series::luaux, true);
     kernel::uclose(series::lutmp, true);
@@ -122,17 +122,17 @@ void outclose(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, driv
   const bool plots = opt[options::arplot] > 0 || opt[options::sumplots] > 0;
   const int savefmt = opt[options::savefmt];
   // 1.-3. the outlier series into the store
-  restore(series::luaux);
+  restore(st, series::luaux);
   // 4.-5. all outlier series, no mean line
   st.xwork()[0] = kernel::missing;
   if (plots) {
     std::string caption = "autoregressive outliers";
-    plots::crnplt3(caption, "years", "index units", 12, series::store(), options::table()[options::det1], driver::commands().datafile);
+    plots::crnplt3(caption, "years", "index units", 12, st, opt[options::det1], c.datafile);
   }
   // 6. the save file
-  if (savefmt > 0) series::save_store(series::store(), s.outfile, savefmt, c.hdrlines, " aout", "out");
+  if (savefmt > 0) series::save_store(st, s.outfile, savefmt, c.hdrlines, " aout", "out");
   // 7. the residuals back
-  restore(series::lutmp);
+  restore(st, series::lutmp);
   // 8. yearly fractions; a year without sample depth keeps 0
   const int nyrs = years(st);
   for (int j = 1; j <= nyrs; ++j) {
@@ -149,7 +149,7 @@ void outclose(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, driv
     plots::crnplt1(&crntab(1, nabs), &crntab(1, pabs), w5.data(), &crntab(1, npct), &crntab(1, ppct), w6.data(),
                    s.depth.data(), nyrs, first_year(st), 1, c.datafile, " number of autoregressive outliers",
                    " fraction of autoregressive outliers", "years", "number (y)", "years", "fraction (z)", 7,
-                   c.pltflag, plotsw, plotroom, fit.data(), method, driver::commands().datafile);
+                   c.pltflag, plotsw, plotroom, fit.data(), method, c.datafile);
   }
 }
 

@@ -9,7 +9,7 @@ namespace options {
 
 // defaults: sets each option cell to its default and the site-tree-core mask
 //   to "SSSTTCC " (8 characters).
-// leaves alone: gapplot, standplot, cell (15,1), ipass and the cells that
+// leaves alone: gapplot, standplot, cell (15,1) and the cells that
 //   carry no option, so the two plot switches keep what the last dialogue or
 //   command log gave them.
 void defaults(Icommands& t, std::string& mask);

@@ -23,13 +23,12 @@ constexpr int ncols = 5;
 
 struct Icommands {
   std::array<int, nrows * ncols> icom{};  // column-major, all zero at start
-  int ipass = 0;                          // detrending pass (0, 1, 2), kept by the driver
 
   int& at(int row, int col) { return kernel::MatView<int>{icom.data(), nrows, ncols}(row, col); }
   int at(int row, int col) const { return kernel::MatView<const int>{icom.data(), nrows, ncols}(row, col); }
   int& operator[](Cell c) { return at(c.row, c.col); }
   int operator[](Cell c) const { return at(c.row, c.col); }
-  void reset() { icom.fill(0); ipass = 0; }
+  void reset() { icom.fill(0); }
 };
 
 // The one table of the run.

@@ -25,7 +25,6 @@ void mark_table() {
   Icommands& t = batchio::tab();
   for (int c = 1; c <= ncols; ++c)
     for (int r = 1; r <= nrows; ++r) t.at(r, c) = mark;
-  t.ipass = 1;
   batchio::mask() = "marked!!";
 }
 
@@ -50,7 +49,6 @@ TEST(Batch, DefaultLogReadsBackAndEchoesUnchanged) {
   EXPECT_EQ(t[stcflag], 0);
   EXPECT_EQ(t[rmwindow], 0);  // standdyn 0: the release settings become 0 whatever follows
   EXPECT_EQ(t[sethresh], 0);
-  EXPECT_EQ(t.ipass, 1);
   EXPECT_EQ(t.at(21, 1), mark);  // cells that no record names are left alone
   EXPECT_EQ(t.at(1, 2), mark);
   EXPECT_EQ(batchio::mask(), "SSSTTCC ");

@@ -14,7 +14,6 @@ TEST(Defaults, EveryOptionCellAndTheKeptOnes) {
   Icommands t;
   for (int c = 1; c <= ncols; ++c)
     for (int r = 1; r <= nrows; ++r) t.at(r, c) = 1000 * c + r;  // marks every cell
-  t.ipass = 2;
   std::string mask = "xxxxxxxx";
   defaults(t, mask);
   EXPECT_EQ(mask, "SSSTTCC ");
@@ -42,7 +41,6 @@ TEST(Defaults, EveryOptionCellAndTheKeptOnes) {
   EXPECT_EQ(t[gapplot], 2002);
   EXPECT_EQ(t[standplot], 5020);
   EXPECT_EQ(t[stcflag], 1015);
-  EXPECT_EQ(t.ipass, 2);
 }
 
 }  // namespace
