@@ -110,7 +110,7 @@ void outseries(int i, kernel::MatView<float> crntab, std::span<float> w1, std::s
     int method = 0;
     plots::crnplt1(w1.data(), w2.data(), w5.data(), o.data(), w4.data(), w6.data(), s.depth.data(), n, f, 1, name,
                    " with and without outliers", " autoregressive outliers", "years", "indices (y)", "years",
-                   "outliers (z)", 1, driver::commands().pltflag, s.plotsw, plotroom, fit.data(), method, driver::commands().datafile);
+                   "outliers (z)", 1, driver::commands().pltflag, s.plotsw, plotroom, fit.data(), method, driver::commands().datafile, driver::commands().batch());
   }
   // 3. yearly counts, from the series' own mean of o
   float sum = 0.0f;
@@ -149,7 +149,7 @@ void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<floa
   st.xwork()[0] = kernel::missing;
   if (plots) {
     std::string caption = "autoregressive outliers";
-    plots::crnplt3(caption, "years", "index units", 12, series::store(), options::table()[options::det1], driver::commands().datafile);
+    plots::crnplt3(caption, "years", "index units", 12, series::store(), options::table()[options::det1], driver::commands().datafile, driver::commands().batch());
   }
   // 6. the save file
   if (savefmt > 0) series::save_store(s.outfile, savefmt, c.hdrlines, " aout", "out");
@@ -171,7 +171,7 @@ void outclose(kernel::MatView<float> crntab, std::span<float> w5, std::span<floa
     plots::crnplt1(&crntab(1, nabs), &crntab(1, pabs), w5.data(), &crntab(1, npct), &crntab(1, ppct), w6.data(),
                    s.depth.data(), nyrs, first_year(), 1, c.datafile, " number of autoregressive outliers",
                    " fraction of autoregressive outliers", "years", "number (y)", "years", "fraction (z)", 7,
-                   c.pltflag, plotsw, plotroom, fit.data(), method, driver::commands().datafile);
+                   c.pltflag, plotsw, plotroom, fit.data(), method, driver::commands().datafile, driver::commands().batch());
   }
 }
 

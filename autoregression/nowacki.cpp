@@ -7,6 +7,7 @@
 
 #include "kernel/consts.h"
 #include "plots/crnplt11.h"
+#include "state/commands.h"
 #include "state/icommands.h"
 
 namespace autoregression {
@@ -53,7 +54,7 @@ void nowacki(std::span<float> x, const std::string& id, int& first, int& n, int 
   const float* afterse = nrm > w ? se.data() + w : se.data();
   plots::crnplt11(x.data(), rm.data(), se.data(), after, afterse, pgc.data(), first, n, npgc, w, pct, k, id,
                   " running mean growth series", " % growth change (blue) and raw data (red)", "years",
-                  "running growth", "years", "relative growth", plotsw, nmax, method, pref);
+                  "running growth", "years", "relative growth", plotsw, nmax, method, pref, driver::commands().batch());
 }
 
 }  // namespace autoregression

@@ -262,7 +262,7 @@ void pool(float* x, int nser, int nyrs, int& p, std::span<float> phi, float& rsq
   // the model's page, also for order 0
   const auto& t = options::table();
   if (t[options::sumplots] == 2 || t[options::sumplots] == 3 || t[options::poolplot] == 1)
-    plots::arhist1(f.plot.data(), poolmax + 1, driver::commands().datafile, nyrs);
+    plots::arhist1(f.plot.data(), poolmax + 1, driver::commands().datafile, nyrs, driver::commands().batch());
   if (fit != nullptr) *fit = f;
 }
 

@@ -175,7 +175,7 @@ void wgtend(char kind, int nyrs) {
                       : kind == 'b' ? " rcs data biweights (median & hinges)"
                                     : " raw data biweights (median & hinges)";
     plots::crnplt7(xwork, st.column(1), st.column(st.nseries >= 2 ? 2 : 1), nyrs, state.first, cmd.datafile, cap,
-                   "years", "weights", cmd.pltflag, which, cmd.datafile);
+                   "years", "weights", cmd.pltflag, which, cmd.datafile, driver::commands().batch());
   }
 
   read_rows(series::lutmp);

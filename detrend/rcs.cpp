@@ -143,7 +143,7 @@ void rcs_series_plots(const RcsLayout& a, std::span<const float> curve, std::spa
     int option = f.option;
     plots::crnplt1(w5.data(), curve.data() + (row - 1), w7.data(), x, w6.data(), w8.data(), depth.data(), n,
                    s.detail(i, series::ify), 1, id, " ", " ", "years", "measurements (y)", "years", "rcs indices (z)",
-                   1, c.pltflag, f.plotsw, kernel::maxlen, coef.data(), option, driver::commands().datafile);
+                   1, c.pltflag, f.plotsw, kernel::maxlen, coef.data(), option, driver::commands().datafile, driver::commands().batch());
   }
 }
 

@@ -192,7 +192,7 @@ void rcs_curve(std::span<const float> mean, int l0, int shortest, std::span<floa
     w8[0] = static_cast<float>(start_curve_none);
     plots::crnplt1(w5.data(), curve.data(), w7.data(), xwork, w6.data(), w8.data(), depth.data(), f.len, 1, 1,
                    c.datafile, " rcs growth trend", " rcs residuals", "years", "measurements (y)", "years",
-                   "indices (z)", 6, c.pltflag, f.plotsw, kernel::maxlen, coef.data(), f.option, driver::commands().datafile);
+                   "indices (z)", 6, c.pltflag, f.plotsw, kernel::maxlen, coef.data(), f.option, driver::commands().datafile, driver::commands().batch());
   };
   for (bool first = true;; first = false) {
     // after a change of option the condition of step 6 is asked again

@@ -249,13 +249,13 @@ void trnfrm(float* x, std::span<float> w1, std::span<float> w2, std::span<float>
       int method = 0;
       plots::crnplt1(w4.data(), w5.data(), none.data(), w1.data(), w6.data(), none.data(), nullptr, n, det(i, ify),
                      1, id, " original series", transformed_caption(transform, p), "years", "measurement (y)",
-                     "years", "measurement (z)", 2, c.pltflag, plotsw, kernel::maxlen, fit, method, driver::commands().datafile);
+                     "years", "measurement (z)", 2, c.pltflag, plotsw, kernel::maxlen, fit, method, driver::commands().datafile, driver::commands().batch());
     }
   }
   summary(ss, nser);
   // the transformation statistics of every series
   if (t[options::transplot] == 1 || t[options::sumplots] == 2 || t[options::sumplots] == 3)
-    plots::power1(driver::tsi2(), nser, c.datafile);
+    plots::power1(driver::tsi2(), nser, c.datafile, driver::commands().batch());
 }
 
 }  // namespace detrend

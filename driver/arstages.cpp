@@ -86,7 +86,7 @@ bool autoregressive_stages() {
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "tree ring residuals";
-    plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   signal_block(4);
   return true;
@@ -121,7 +121,7 @@ void residual_chronology_stage(float rbar) {
     }
     if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
-      plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
+      plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     }
     chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|",
                           span_of(res, n), w.depth, n, w.w8);

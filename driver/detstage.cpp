@@ -85,7 +85,7 @@ void rcs(DetWork& dw) {
   const int sumplots = t[options::sumplots];
   if (sumplots == 1 || sumplots == 3) {
     std::string caption = "rcs-aligned data with mean";
-    plots::crnplt3(caption, "years", "measurements", 5, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(caption, "years", "measurements", 5, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   for (int k = 1; k <= a.l0; ++k) {
     tsi2().crntab(k, rcsyr) = static_cast<float>(k);

@@ -77,7 +77,7 @@ void common_period(int level) {
   signals::comper_report(series::luout, info, s.idents, per, r.snap[options::printout], name, level);
   if (info.status != signals::Cpstatus::done) return;
   int plotsw = r.snap[options::sumplots];  // pca's own copy: its "n" ends only its own pages
-  signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level);
+  signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level, commands().batch());
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void signal_block(int level) {
     if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;
       std::string title = "tree ring measurements";
-      plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile);
+      plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     }
   }
   if (s.nseries <= 1) return;

@@ -61,7 +61,7 @@ void chronology_pair(int col1, int col2, int which, const char* cap1, const char
   int method = 0;
   plots::crnplt1(column(col1), w.s1.data(), w.a3.data(), column(col2), w.s2.data(), w.a6.data(),
                  chronwork().depth.data(), n, r.first, which, commands().datafile, cap1, cap2, "years", yl, "years",
-                 zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile);
+                 zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void summary_plots() {
     plots::crnplt1(w.rb.data(), w.x.data(), w.a3.data(), w.eps.data(), w.se.data(), w.a6.data(),
                    chronwork().depth.data(), nseg, static_cast<int>(w.x[0]), l + 2, commands().datafile, cap1,
                    lv.cap2, "years", "rbar (y)", "years", "eps (z)", 5, commands().pltflag, sw, kernel::maxlen, fit,
-                   method, commands().datafile);
+                   method, commands().datafile, commands().batch());
   }
 }
 

@@ -112,15 +112,25 @@ const Layout& box() {
 
 void crnplt5(const float* x, const float* trend, int n, int first, const std::string& id, const std::string& cap,
              const std::string& xlab, const std::string& ylab, const std::string&, int ngap, const int* gaps,
-             int& plotsw) {
+             int& plotsw, bool batch) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, &plotsw, {}, false, {}};
   page_dialogue(
       st, [&] { prepare(pg, st, x, trend, n, first, id, cap, xlab, ylab, ngap, gaps); }, [&] { panel(pg, st); }, pg.savename, spec);
 }
 
-void install_gapplot() { series::gapplot_hook = &crnplt5; }
+namespace {
+// The gap-filling entry: the run's batch flag beside the page's own values.
+void gapplot(const float* x, const float* trend, int n, int first, const std::string& id, const std::string& cap,
+             const std::string& xlab, const std::string& ylab, const std::string& pltflag, int ngap, const int* gaps,
+             int& plotsw) {
+  crnplt5(x, trend, n, first, id, cap, xlab, ylab, pltflag, ngap, gaps, plotsw, driver::commands().batch());
+}
+}  // namespace
+
+void install_gapplot() { series::gapplot_hook = &gapplot; }
 
 }  // namespace plots

@@ -14,7 +14,8 @@ namespace {
 // crnplt3 left-justifies its caption in place: the stage's title is copied.
 void drawcrnplt3(const std::string& title, const std::string& xlab, const std::string& ylab, int variant) {
   std::string caption = title;
-  crnplt3(caption, xlab, ylab, variant, series::store(), options::table()[options::det1], driver::commands().datafile);
+  crnplt3(caption, xlab, ylab, variant, series::store(), options::table()[options::det1], driver::commands().datafile,
+          driver::commands().batch());
 }
 }  // namespace
 

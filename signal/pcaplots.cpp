@@ -35,6 +35,7 @@ struct Setctx {
   int period[2];
   int m;  // retained components: the page count
   int level;
+  bool batch;
 };
 
 // One plot set by the page rule: pages of four components while 4(p+1) < m,
@@ -64,9 +65,9 @@ void plotset(int set, const MatView<const float>& a, int exist, const std::vecto
       for (int i = 1; i <= rows; ++i) pg(i, j) = fin(a(i, k));
     }
     if (loads)
-      plots::loads1(page.data(), rows, npc, x.datafile, title, plotsw, rows, tkind, ppct, tkind, comp);
+      plots::loads1(page.data(), rows, npc, x.datafile, title, plotsw, rows, tkind, ppct, tkind, comp, x.batch);
     else
-      plots::scores1(page.data(), x.period, npc, x.datafile, title, plotsw, rows, 4, ppct, x.level, tkind, comp);
+      plots::scores1(page.data(), x.period, npc, x.datafile, title, plotsw, rows, 4, ppct, x.level, tkind, comp, x.batch);
   }
 }
 
@@ -75,11 +76,12 @@ bool scoreplots(int plotsw) { return plotsw == 3; }
 
 }  // namespace
 
-void pca_plots(const Pcaresult& res, const std::string& datafile, int first, int last, int& plotsw, int level) {
+void pca_plots(const Pcaresult& res, const std::string& datafile, int first, int last, int& plotsw, int level,
+               bool batch) {
   const Pcainfo& info = res.info;
   if (!info.ok) return;
   const int c = info.c, m = info.m;
-  const Setctx x{datafile, {first, last}, m, level};
+  const Setctx x{datafile, {first, last}, m, level, batch};
   std::vector<float> pct(static_cast<std::size_t>(c));
   for (int j = 1; j <= c; ++j)
     pct[static_cast<std::size_t>(j - 1)] = 100.0f * fin(res.eig[static_cast<std::size_t>(j - 1)]) / static_cast<float>(c);
