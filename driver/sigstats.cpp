@@ -126,10 +126,10 @@ void signal_block(int level) {
   if (r.nyrs > 2 * w) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
     const signals::Window win{w, r.snap[options::rbarlap]};
-    const kernel::MatView<float> seg{g.tabs[static_cast<std::size_t>(level - 1)].data(), kernel::maxlen, signals::segcols};
+    const kernel::MatView<float> seg = g.seg(level);
     const bool stepok = signals::runrtab(xser, detail, r.nyrs, s.nseries, win, seg, g.nseg);
     signals::runr_report(kernel::console_out, series::luout, win, stepok, seg, g.nseg);
-    g.levelseg[static_cast<std::size_t>(level - 1)] = g.nseg;
+    g.segs(level) = g.nseg;
     write_rbar_file(r.out(li.suffix), level);
   } else {
     kernel::uwrite(series::luout, rshort, {w});
