@@ -91,7 +91,7 @@ void outseries(OutBooks& s, series::Tsi1& st, const driver::Commands& cmd, int i
     int method = 0;
     plots::crnplt1(w1.data(), w2.data(), w5.data(), o.data(), w4.data(), w6.data(), s.depth.data(), n, f, 1, name,
                    " with and without outliers", " autoregressive outliers", "years", "indices (y)", "years",
-                   "outliers (z)", 1, cmd.pltflag, s.plotsw, plotroom, fit.data(), method, cmd.datafile);
+                   "outliers (z)", 1, cmd.pltflag, s.plotsw, plotroom, fit.data(), method, cmd.datafile, cmd.batch());
   }
   // 3. yearly counts, from the series' own mean of o
   float sum = 0.0f;
@@ -127,7 +127,7 @@ void outclose(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, driv
   st.xwork()[0] = kernel::missing;
   if (plots) {
     std::string caption = "autoregressive outliers";
-    plots::crnplt3(caption, "years", "index units", 12, st, opt[options::det1], c.datafile);
+    plots::crnplt3(caption, "years", "index units", 12, st, opt[options::det1], c.datafile, c.batch());
   }
   // 6. the save file
   if (savefmt > 0) series::save_store(st, s.outfile, savefmt, c.hdrlines, " aout", "out");
@@ -149,7 +149,7 @@ void outclose(OutBooks& s, series::Tsi1& st, const options::Icommands& opt, driv
     plots::crnplt1(&crntab(1, nabs), &crntab(1, pabs), w5.data(), &crntab(1, npct), &crntab(1, ppct), w6.data(),
                    s.depth.data(), nyrs, first_year(st), 1, c.datafile, " number of autoregressive outliers",
                    " fraction of autoregressive outliers", "years", "number (y)", "years", "fraction (z)", 7,
-                   c.pltflag, plotsw, plotroom, fit.data(), method, c.datafile);
+                   c.pltflag, plotsw, plotroom, fit.data(), method, c.datafile, c.batch());
   }
 }
 

@@ -12,7 +12,7 @@
 namespace autoregression {
 
 void nowacki(int method, std::span<float> x, const std::string& id, int& first, int& n, int w, int pct, int k, char pref,
-             std::span<float> rm, std::span<float> se, std::span<float> pgc, int nmax, int& plotsw) {
+             std::span<float> rm, std::span<float> se, std::span<float> pgc, int nmax, int& plotsw, bool batch) {
   int room = nmax;
   for (const std::size_t s : {x.size(), rm.size(), se.size(), pgc.size()}) room = std::min(room, static_cast<int>(s));
   n = std::min(n, room);
@@ -51,7 +51,7 @@ void nowacki(int method, std::span<float> x, const std::string& id, int& first, 
   const float* afterse = nrm > w ? se.data() + w : se.data();
   plots::crnplt11(x.data(), rm.data(), se.data(), after, afterse, pgc.data(), first, n, npgc, w, pct, k, id,
                   " running mean growth series", " % growth change (blue) and raw data (red)", "years",
-                  "running growth", "years", "relative growth", plotsw, nmax, method, pref);
+                  "running growth", "years", "relative growth", plotsw, nmax, method, pref, batch);
 }
 
 }  // namespace autoregression

@@ -21,6 +21,6 @@ namespace autoregression {
 // n is cut to the room of x, rm, se and pgc (nmax is that room as the caller
 // declares it); a window below 2 years gives no running statistics.
 void nowacki(int method, std::span<float> x, const std::string& id, int& first, int& n, int w, int pct, int k, char pref,
-             std::span<float> rm, std::span<float> se, std::span<float> pgc, int nmax, int& plotsw);
+             std::span<float> rm, std::span<float> se, std::span<float> pgc, int nmax, int& plotsw, bool batch);
 
 }  // namespace autoregression

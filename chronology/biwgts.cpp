@@ -166,7 +166,7 @@ void wgtend(Weights& state, series::Tsi1& st, const options::Icommands& t, drive
                       : kind == 'b' ? " rcs data biweights (median & hinges)"
                                     : " raw data biweights (median & hinges)";
     plots::crnplt7(xwork.data(), st.column(1), st.column(st.nseries >= 2 ? 2 : 1), nyrs, state.first, cmd.datafile, cap,
-                   "years", "weights", cmd.pltflag, which, cmd.datafile);
+                   "years", "weights", cmd.pltflag, which, cmd.datafile, cmd.batch());
   }
 
   read_rows(state, st, series::lutmp);

@@ -81,7 +81,7 @@ void draw(int& plot, SeriesFit& fit, const CurvePlot& p, std::span<float> w2, st
   const char* caption = pass == 2 ? " 2nd detrending  " : det2 == 0 ? " detrending      " : " 1st detrending  ";
   plots::crnplt1(p.w1, p.curve, p.w3, p.x, w2.data(), p.w4, depth().data(), p.n, p.first, 1, no_blanks(p.ident),
                  caption, " tree-ring indices", "years", "measurements (y)", "years", "indices (z)", 1,
-                 p.flag, plot, kernel::maxlen, coef.data(), fit.opt, p.datafile);
+                 p.flag, plot, kernel::maxlen, coef.data(), fit.opt, p.datafile, p.batch);
 }
 
 // One answer character of a yes/no question ('n' for an empty line).

@@ -32,6 +32,7 @@ struct CurvePlot {
   std::string ident;   // the identifier
   std::string flag;    // the plot flag of the plot library
   std::string datafile;  // the data file's name (the plot files are named after it)
+  bool batch = false;    // a batch run: a page never waits on its window
 };
 
 // curvedlg: the dialogue of one series after its fit.  It runs when the

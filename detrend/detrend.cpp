@@ -276,7 +276,7 @@ bool fit_series(series::Tsi1& s, PassState& ps, PassWork& w, int i) {
     if (!fit.negative) indices(s, o, sw, fit, w);
     // 11. the curve dialogue: accept, or refit with the option chosen
     const CurvePlot plot{w.w1.data(), w.curve.data(), w.w3.data(), sw.values().data(), w.w4.data(), sw.n,
-                         s.detail(i, series::ify), sw.id, ps.run.pltflag, ps.run.datafile};
+                         s.detail(i, series::ify), sw.id, ps.run.pltflag, ps.run.datafile, ps.run.batch};
     if (!curvedlg(o.interact, o.plot, fit, plot, w.w2, w.coef, ps.run.ipass, o.det2, o.option, ps.scratch.open))
       break;
     sw.restore(s, w.w1);
@@ -320,7 +320,7 @@ void rebase_span(series::Tsi1& s) {
 }
 
 // The plain mean of the curves in every year into xwork, and their plot.
-void curve_mean_plot(series::Tsi1& s, PassWork& w, int pass, int det1, const std::string& datafile) {
+void curve_mean_plot(series::Tsi1& s, PassWork& w, int pass, int det1, const std::string& datafile, bool batch) {
   const int nser = s.nseries;
   const int first = s.detail(nser + 1, series::ify);
   const int nyrs = s.detail(nser + 1, series::ily) - first + 1;
@@ -340,8 +340,8 @@ void curve_mean_plot(series::Tsi1& s, PassWork& w, int pass, int det1, const std
   }
   // crnplt3 left-justifies its caption in place
   std::string caption = pass == 1 ? "1st-detrending curves with mean" : "2nd-detrending curves with mean";
-  if (pass == 1) plots::crnplt3(caption, "years", "measurements", 6, s, det1, datafile);
-  else plots::crnplt3(caption, "years", "indices", 7, s, det1, datafile);
+  if (pass == 1) plots::crnplt3(caption, "years", "measurements", 6, s, det1, datafile, batch);
+  else plots::crnplt3(caption, "years", "indices", 7, s, det1, datafile, batch);
 }
 
 // The save file of the curves with the header lines.
@@ -362,7 +362,7 @@ void save_curves(series::Tsi1& s, const Scratch& sc, std::span<std::string> hdrl
 // the indices back.
 void finish_curves(series::Tsi1& s, const PassState& ps, std::span<std::string> hdrlines, PassWork& w) {
   get_series(s, ps.scratch, series::luaux);
-  if (ps.o.curveplot) curve_mean_plot(s, w, ps.run.ipass, ps.o.det1, ps.run.datafile);
+  if (ps.o.curveplot) curve_mean_plot(s, w, ps.run.ipass, ps.o.det1, ps.run.datafile, ps.run.batch);
   kernel::uclose(series::luaux, true);
   if (ps.o.savefmt > 0) save_curves(s, ps.scratch, hdrlines, ps.o.savefmt, ps.run.ipass);
   get_series(s, ps.scratch, series::lutmp);

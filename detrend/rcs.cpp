@@ -138,7 +138,7 @@ void rcs_series_plots(series::Tsi1& s, const RcsOptions& o, const RcsLayout& a, 
     int option = f.option;
     plots::crnplt1(w5.data(), c.data(), w7.data(), x.data(), w6.data(), w8.data(), depth.data(), n,
                    s.detail(i, series::ify), 1, id, " ", " ", "years", "measurements (y)", "years", "rcs indices (z)",
-                   1, o.pltflag, f.plotsw, kernel::maxlen, coef.data(), option, o.datafile);
+                   1, o.pltflag, f.plotsw, kernel::maxlen, coef.data(), option, o.datafile, o.batch);
   }
 }
 

@@ -145,7 +145,7 @@ void plot(RcsCurve& c) {
   c.w8[0] = static_cast<float>(start_curve_none);
   plots::crnplt1(c.w5.data(), c.curve.data(), c.w7.data(), c.xw.data(), c.w6.data(), c.w8.data(), c.depth.data(),
                  c.f.len, 1, 1, c.o.datafile, " rcs growth trend", " rcs residuals", "years", "measurements (y)",
-                 "years", "indices (z)", 6, c.o.pltflag, c.f.plotsw, kernel::maxlen, c.coef.data(), c.f.option, c.o.datafile);
+                 "years", "indices (z)", 6, c.o.pltflag, c.f.plotsw, kernel::maxlen, c.coef.data(), c.f.option, c.o.datafile, c.o.batch);
 }
 
 // 8. The truncation question: a new length of the curve, refitted and shown.

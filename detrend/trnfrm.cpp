@@ -196,7 +196,7 @@ void plot_series(TrnWork& w, int n, int first, std::string id, const TrnOptions&
   int method = 0;
   plots::crnplt1(w.w4.data(), w.w5.data(), none.data(), w.w1.data(), w.w6.data(), none.data(), nullptr, n, first, 1,
                  id, " original series", transformed_caption(o.transform, p), "years", "measurement (y)", "years",
-                 "measurement (z)", 2, o.pltflag, plotsw, kernel::maxlen, fit, method, o.datafile);
+                 "measurement (z)", 2, o.pltflag, plotsw, kernel::maxlen, fit, method, o.datafile, o.batch);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void pooled_model(series::Tsi1& st, ArWork& a, Pooled& m, int nyrs) {
   autoregression::poolreport(f, order);
   // the model's page, also for order 0
   if (opt[options::sumplots] == 2 || opt[options::sumplots] == 3 || opt[options::poolplot] == 1)
-    plots::arhist1(f.plot.data(), autoregression::poolmax + 1, commands().datafile, nyrs);
+    plots::arhist1(f.plot.data(), autoregression::poolmax + 1, commands().datafile, nyrs, commands().batch());
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ bool autoregressive_stages(ArRoad& ar) {
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "tree ring residuals";
-    plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   signal_block(4);
   return true;
@@ -131,7 +131,7 @@ void residual_chronology_stage(float rbar, ArRoad& ar) {
     }
     if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
-      plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile);
+      plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     }
     const chronology::Acf acf = chronology::chron_acf(span_of(res, n), w.depth, n, w.w8);
     const chronology::ArModel model = chronology::chron_armodel(span_of(res, n), w.depth, n, m.p + 1, 1, w.w8, w.w5, w.w6);

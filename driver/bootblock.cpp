@@ -72,7 +72,7 @@ void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch
   const int variant = which == 1 ? 1 : which == 2 ? 2 : which == 3 ? 5 : 4;
   plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], len,
                  r.first + lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
-                 commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile);
+                 commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 namespace {
@@ -180,7 +180,7 @@ void bootstrap_block(const ChronKind& k) {
       const float fit[7] = {};
       plots::crnplt1(chron, w.lo.data(), w.hi.data(), sch.data(), slo.data(), shi.data(), w.depth.data(), n, 1,
                      k.boot_variant, commands().datafile, k.boot_cap1, k.boot_cap2, "years", k.boot_ylab1, "years",
-                     k.boot_ylab2, 9, commands().pltflag, sw, kernel::maxlen, fit, method, commands().datafile);
+                     k.boot_ylab2, 9, commands().pltflag, sw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
       break;
     }
     bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);

@@ -141,7 +141,7 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   if (k.frameplot && (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3)) {
     const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
     std::string title = trn ? "transformed measurements with mean" : k.plot_title;
-    plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();

@@ -88,7 +88,7 @@ void rcs(DetWork& dw) {
   const int sumplots = t[options::sumplots];
   if (sumplots == 1 || sumplots == 3) {
     std::string caption = "rcs-aligned data with mean";
-    plots::crnplt3(caption, "years", "measurements", 5, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(caption, "years", "measurements", 5, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   for (int k = 1; k <= a.l0; ++k) {
     tsi2().crntab(k, rcsyr) = static_cast<float>(k);
@@ -163,7 +163,7 @@ bool detrending_stage() {
     if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
       std::string caption = "tree ring indices";
-      plots::crnplt3(caption, "years", "indices (y)", 3, s, r.snap[options::det1], c.datafile);
+      plots::crnplt3(caption, "years", "indices (y)", 3, s, r.snap[options::det1], c.datafile, c.batch());
     }
     if (r.snap[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
     if (pass != 1 || r.snap[options::det2] == curves::nodetrend) break;

@@ -75,7 +75,7 @@ void endogenous_outlier_stage(ArRoad& ar) {
       plots::crnplt1(w.res.data(), w.mean.data(), w.spare.data(), w.outs.data(), w.response.data(), w.spare.data(),
                      w.depth.data(), n, f, panels, ids(i),
                      " residuals with mean", " endogenous outliers (>3.5 sd) with impulse response", "years",
-                     "measurements (y)", "years", "indices (z)", 8, c.pltflag, plotsw, plotroom, fit.data(), curve, commands().datafile);
+                     "measurements (y)", "years", "indices (z)", 8, c.pltflag, plotsw, plotroom, fit.data(), curve, commands().datafile, commands().batch());
     }
   }
   if (r.snap[options::standplot] > 0) {
@@ -97,13 +97,13 @@ void endogenous_outlier_stage(ArRoad& ar) {
     }
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "endogenous outliers (>3.5 sd)";
-    plots::crnplt3(title, "years", "index units (y)", 13, series::store(), options::table()[options::det1], commands().datafile);
+    plots::crnplt3(title, "years", "index units (y)", 13, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     const std::array<float, 7> fit{};
     int curve = 0;
     plots::crnplt1(w.neg.data(), w.pos.data(), w.spare.data(), w.negfrac.data(), w.posfrac.data(), w.spare.data(),
                    w.depth.data(), r.nyrs, r.first, panels, c.datafile, " number of endogenous outliers (>3.5 sd)",
                    " fraction of endogenous outliers (>3.5 sd)", "years", "number (y)", "years", "fraction (z)", 7,
-                   c.pltflag, r.snap.plotsw, plotroom, fit.data(), curve, commands().datafile);
+                   c.pltflag, r.snap.plotsw, plotroom, fit.data(), curve, commands().datafile, commands().batch());
   }
   if (r.snap[options::savefmt] > 0) save_series("_endo_outs", " eout", "out");
 }

@@ -81,7 +81,7 @@ void raw_data_stage() {
   if (r.ngaps > 0) {
     kernel::say("");
     kernel::say(" fill in missing data gaps now");
-    fill_gaps(s, {r.snap[options::transform], r.snap[options::interact], r.snap[options::gapplot], c.pltflag});
+    fill_gaps(s, {r.snap[options::transform], r.snap[options::interact], r.snap[options::gapplot], c.pltflag, c.batch()});
     if (r.snap[options::savefmt] > 0) save_series("_gap", "  gap", "gap");
   }
 }

@@ -14,6 +14,7 @@
 #include "kernel/matview.h"
 #include "kernel/units.h"
 #include "options/rdfree.h"
+#include "state/commands.h"
 #include "state/store.h"
 
 namespace driver {
@@ -78,7 +79,7 @@ void release_stage() {
       const int row = s.row_of_year(first);
       for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = s.xser(row + i, j);
       autoregression::nowacki(options::table()[options::standdyn], x, ids(j), first, n, w, pct, k, pref, rm, se, pgc,
-                              kernel::maxlen, plotsw);
+                              kernel::maxlen, plotsw, commands().batch());
       if (plotsw <= 0 || !release_dialogue(w, pct, k, pref)) break;
     }
   }

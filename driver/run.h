@@ -100,11 +100,12 @@ void save_series(const std::string& suffix, const std::string& label, const std:
 struct GapOptions {
   int transform = 0, interact = 0, gapplot = 0;
   std::string pltflag;
+  bool batch = false;  // a batch run: a page never waits on its window
 };
 // The plot of a series in gap filling (plots::crnplt5; a test passes its own).
 using GapDraw = void (*)(const float* x, const float* trend, int n, int first, const std::string& id,
                          const std::string& cap, const std::string& xlab, const std::string& ylab,
-                         const std::string& pltflag, int ngap, const int* gaps, int& plotsw);
+                         const std::string& pltflag, int ngap, const int* gaps, int& plotsw, bool batch);
 // fill_gaps: gap filling of every series in the store (series/fillin.h),
 //   each series with gaps drawn by `draw` as the options ask.
 void fill_gaps(series::Tsi1& s, const GapOptions& o, GapDraw draw = &plots::crnplt5);

@@ -31,7 +31,7 @@ void series_curves(series::GapFill& f, const GapOptions& o, GapDraw draw, int& p
       int cutoff = series::gap_cutoff;
       for (;;) {
         draw(f.w.w1.data(), f.w.w2.data(), g.n, g.first, pid, plot_cap, plot_xlab, plot_ylab, o.pltflag,
-                       g.nmiss, missyr.data(), plotsw);
+                       g.nmiss, missyr.data(), plotsw, o.batch);
         if (!series::ask_cutoff(cutoff)) break;
         series::gap_refit(f, g, cutoff);
       }
@@ -51,7 +51,7 @@ void fill_series(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plo
     if (plotsw == 1)
       draw(&f.X(g.first - f.fy + 1, k), f.w.w2.data(), g.n, g.first,
                      series::plot_ident(f.ids(k)), plot_cap, plot_xlab, plot_ylab,
-                     o.pltflag, g.nmiss, f.w.missyr.data(), plotsw);
+                     o.pltflag, g.nmiss, f.w.missyr.data(), plotsw, o.batch);
   }
 }
 

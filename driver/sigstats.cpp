@@ -77,7 +77,7 @@ void common_period(int level) {
   signals::comper_report(series::luout, info, s.idents, per, r.snap[options::printout], name, level);
   if (info.status != signals::Cpstatus::done) return;
   int plotsw = r.snap[options::sumplots];  // pca's own copy: its "n" ends only its own pages
-  signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level);
+  signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level, commands().batch());
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void signal_block(int level) {
     if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;
       std::string title = "tree ring measurements";
-      plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile);
+      plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     }
   }
   if (s.nseries <= 1) return;
@@ -126,10 +126,10 @@ void signal_block(int level) {
   if (r.nyrs > 2 * w) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
     const signals::Window win{w, r.snap[options::rbarlap]};
-    const kernel::MatView<float> seg{g.tabs[static_cast<std::size_t>(level - 1)].data(), kernel::maxlen, signals::segcols};
+    const kernel::MatView<float> seg = g.seg(level);
     const bool stepok = signals::runrtab(xser, detail, r.nyrs, s.nseries, win, seg, g.nseg);
     signals::runr_report(kernel::console_out, series::luout, win, stepok, seg, g.nseg);
-    g.levelseg[static_cast<std::size_t>(level - 1)] = g.nseg;
+    g.segs(level) = g.nseg;
     write_rbar_file(r.out(li.suffix), level);
   } else {
     kernel::uwrite(series::luout, rshort, {w});

@@ -29,10 +29,10 @@ struct Sigstats {
   int nseg = 0;
   // segments of each level's own running rbar in this data file (0: none)
   std::array<int, 4> levelseg{};
-  float& tab(int level, int row, int col) {
-    return kernel::MatView<float>{tabs.at(static_cast<std::size_t>(level - 1)).data(), kernel::maxlen,
-                                  signals::segcols}(row, col);
-  }
+  // the running rbar table of a level (1-4) and its segment count
+  kernel::MatView<float> seg(int level) { return {kernel::vec(tabs)(level).data(), kernel::maxlen, signals::segcols}; }
+  int& segs(int level) { return kernel::vec(levelseg)(level); }
+  float& tab(int level, int row, int col) { return seg(level)(row, col); }
 };
 
 Sigstats& sigstats();

@@ -27,14 +27,11 @@ namespace {
 
 constexpr float nocurve = -9998.0f;  // the spline's mark of no curve: not drawn
 
+// The scratch columns of the pages of one call.
 struct Work {
   std::vector<float> s1 = std::vector<float>(kernel::maxlen), s2 = s1, a3 = s1, a6 = s1;
   std::vector<float> x = s1, rb = s1, se = s1, eps = s1;
 };
-Work& work() {
-  static Work w;
-  return w;
-}
 
 const float* column(int col) { return &tsi2().crntab(1, col); }
 
@@ -50,10 +47,9 @@ void smooth(int col, int n, int period, std::vector<float>& out) {
       kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
 }
 
-void chronology_pair(int col1, int col2, int which, const char* cap1, const char* cap2, const char* yl,
+void chronology_pair(Work& w, int col1, int col2, int which, const char* cap1, const char* cap2, const char* yl,
                      const char* zl, int kind, int period) {
   Run& r = run();
-  Work& w = work();
   const int n = r.nyrs;
   smooth(col1, n, period, w.s1);
   smooth(col2, n, period, w.s2);
@@ -63,7 +59,7 @@ void chronology_pair(int col1, int col2, int which, const char* cap1, const char
   int method = 0;
   plots::crnplt1(column(col1), w.s1.data(), w.a3.data(), column(col2), w.s2.data(), w.a6.data(),
                  chronwork().depth.data(), n, r.first, which, commands().datafile, cap1, cap2, "years", yl, "years",
-                 zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile);
+                 zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 }  // namespace
@@ -76,19 +72,20 @@ void summary_plots() {
   Run& r = run();
   const Snapshot& o = r.snap;
   Sigstats& g = sigstats();
+  Work w;
   const int ns = series::store().nseries;
   int& sw = r.snap.plotsw;
   auto admits = [&] { return sw == 2 || sw == 3; };
   sw = o[options::sumplots];
   if (admits() && o[options::meanchron] != 0)
-    chronology_pair(rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
+    chronology_pair(w, rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
                     "indices (z)", 3, r.nyrs / 10);
   // the residual and kvl chronologies, once their stages have built them
   if (o[options::det1] != curves::nodetrend && o[options::meanchron] != 0 && o[options::armethod] != 0 && admits() && chronwork().residuals)
-    chronology_pair(rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
+    chronology_pair(w, rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
                     3, r.nyrs / 10);
   if (admits() && o[options::meanchron] != 0 && ns > 1 && g.nseg > 0)
-    chronology_pair(segcol, agecol, 1, " mean segment length", " mean tree age", "segment length (y)",
+    chronology_pair(w, segcol, agecol, 1, " mean segment length", " mean tree age", "segment length (y)",
                     "tree age (z)", 4, r.nyrs / 3);
 
   if (sw < 2 && o[options::rbarplot] > 0) sw = 2;
@@ -107,19 +104,19 @@ void summary_plots() {
       {o[options::transform] > 0, " transform running rbar,", " transform running eps"},
       {o[options::det1] != curves::nodetrend, " detrend running rbar,", " detrend running eps"},
       {o[options::det1] != curves::nodetrend && o[options::armethod] != 0, " residual running rbar,", " residual series running eps"}};
-  Work& w = work();
   for (int l = 1; l <= 4; ++l) {
     const Level& lv = levels[l - 1];
-    const int nseg = g.levelseg[static_cast<std::size_t>(l - 1)];
+    const int nseg = g.segs(l);
     // a level without its own running rbar in this data file is passed over
     if (!lv.on || nseg < 1) continue;
+    const auto x = kernel::vec(w.x), rb = kernel::vec(w.rb), se = kernel::vec(w.se), eps = kernel::vec(w.eps);
+    const auto a3 = kernel::vec(w.a3), a6 = kernel::vec(w.a6);
     for (int s = 1; s <= nseg; ++s) {
-      const auto i = static_cast<std::size_t>(s - 1);
-      w.x[i] = g.tab(l, s, 1);
-      w.rb[i] = g.tab(l, s, 3);
-      w.se[i] = g.tab(l, s, 5);
-      w.eps[i] = g.tab(l, s, 6);
-      w.a3[i] = w.a6[i] = 0;
+      x(s) = g.tab(l, s, 1);
+      rb(s) = g.tab(l, s, 3);
+      se(s) = g.tab(l, s, 5);
+      eps(s) = g.tab(l, s, 6);
+      a3(s) = a6(s) = 0;
     }
     std::string cap1 = kernel::format(capl, {lv.cap1, o[options::rbarwin], o[options::rbarlap]});
     if (!cap1.empty() && cap1.back() == '\n') cap1.pop_back();
@@ -129,7 +126,7 @@ void summary_plots() {
     plots::crnplt1(w.rb.data(), w.x.data(), w.a3.data(), w.eps.data(), w.se.data(), w.a6.data(),
                    chronwork().depth.data(), nseg, static_cast<int>(w.x[0]), l + 2, commands().datafile, cap1,
                    lv.cap2, "years", "rbar (y)", "years", "eps (z)", 5, commands().pltflag, sw, kernel::maxlen, fit,
-                   method, commands().datafile);
+                   method, commands().datafile, commands().batch());
   }
 }
 

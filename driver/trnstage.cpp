@@ -38,7 +38,7 @@ void transformation_stage() {
   detrend::TrnWork w;
   detrend::trnfrm(s, tsi2().view(), o, w, r.serstats);
   // the transformation statistics of every series
-  if (o.transplot == 1 || o.sumplots == 2 || o.sumplots == 3) plots::power1(tsi2(), s.nseries, o.datafile);
+  if (o.transplot == 1 || o.sumplots == 2 || o.sumplots == 3) plots::power1(tsi2(), s.nseries, o.datafile, o.batch);
   // the rows held the statistics for the plots; the year table starts empty
   for (int i = 1; i <= s.nseries; ++i)
     for (int c = 1; c <= 6; ++c) tsi2().crntab(i, c) = kernel::missing;
@@ -46,7 +46,7 @@ void transformation_stage() {
   if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
     s.xwork()[0] = kernel::missing;  // no mean line
     std::string caption = "transformed measurements";
-    plots::crnplt3(caption, "years", "measurements (y)", 2, s, t[options::det1], cmd.datafile);
+    plots::crnplt3(caption, "years", "measurements (y)", 2, s, t[options::det1], cmd.datafile, cmd.batch());
   }
   signal_block(2);
 }

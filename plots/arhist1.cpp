@@ -102,9 +102,10 @@ void page(const Page& pg, const Style& st) {
 
 }  // namespace
 
-void arhist1(const float* c, int ld, const std::string& name, int nyrs) {
+void arhist1(const float* c, int ld, const std::string& name, int nyrs, bool batch) {
   static const Layout unknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&bars7_box(), 7, &unknown, nullptr, {}, true, {}};
   page_dialogue(

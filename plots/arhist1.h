@@ -13,7 +13,8 @@ namespace plots {
 //   "POOLED AUTOREGRESSION RESULTS", cut at 65; save name name (trimmed, as
 //   given: the data file's) + "_ACF_DATA.PLTS".  Menu: 1-7 style options, 0 replot, 99 reset, s save;
 //   n returns like c.
-void arhist1(const float* c, int ld, const std::string& name, int nyrs);
+// batch: a batch run (a page on the screen then never waits on its window).
+void arhist1(const float* c, int ld, const std::string& name, int nyrs, bool batch);
 
 // arbands: the two-standard-error bands of lags 1..10 (index k - 1):
 //   autocorrelations (Bartlett, from the lags 1..k-1 of column 1 of c) and

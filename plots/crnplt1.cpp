@@ -518,7 +518,7 @@ void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4,
              const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
              const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
              const std::string& zl2, int kind, const std::string&, int& plotsw, int, const float* fit, int& method,
-             const std::string& datafile) {
+             const std::string& datafile, bool batch) {
   static const Layout unknown("(/13x,'unknown option re-enter a valid request')");
   static const Layout z2max("(/15x,'change z2 axis max value from: ',f8.3)");
   static const Layout z2min("(/15x,'change z2 axis min. value from: ',f8.3)");
@@ -526,6 +526,7 @@ void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4,
   const Args g{{a1, a2, a3, a4, a5, a6}, depth, n, first, which, kind, name, cap1, cap2, xl1, yl1, xl2, zl2, fit,
                method, datafile};
   Style st;
+  st.batch = batch;
   Page pg;
   pg.outlier = 0;
   auto own = [&](int opt) {

@@ -31,10 +31,11 @@ namespace plots {
 // Menu: 1-21 style options, 22 and 23 the limits of the sample-depth axis,
 //   0 replot, 99 reset, s save, n sets plotsw to 0; a kind outside 1-9 draws
 //   nothing but runs the menu.
+// batch: a batch run (a page on the screen then never waits on its window).
 void crnplt1(const float* a1, const float* a2, const float* a3, const float* a4, const float* a5, const float* a6,
              const int* depth, int n, int first, int which, const std::string& name, const std::string& cap1,
              const std::string& cap2, const std::string& xl1, const std::string& yl1, const std::string& xl2,
              const std::string& zl2, int kind, const std::string& flag, int& plotsw, int nmax, const float* fit,
-             int& method, const std::string& datafile);
+             int& method, const std::string& datafile, bool batch);
 
 }  // namespace plots

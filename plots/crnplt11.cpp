@@ -186,9 +186,10 @@ const Layout& box() {
 void crnplt11(const float* x, const float* rm, const float* se, const float* rmw, const float* sew, const float* pgc,
               int first, int n, int npgc, int w, int pct, int k, const std::string& id, const std::string& line,
               const std::string& cap, const std::string&, const std::string& yl1, const std::string& xl2,
-              const std::string& yl2, int& plotsw, int nmax, int method, char pref) {
+              const std::string& yl2, int& plotsw, int nmax, int method, char pref, bool batch) {
   static const Layout unknown("(/13x,'unknown option re-enter a valid number')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&box(), 19, &unknown, &plotsw, {}, false, {}};
   dialogue(

@@ -20,9 +20,10 @@ namespace plots {
 //   release is sought.  n and npgc are cut to nmax.
 // Menu: 1-19 style options (z: the lower panel), 0 replot, 99 reset, s save;
 //   n sets plotsw to 0.  method (2 or 3) goes to findrl, pref to the caption.
+// batch: a batch run (a page on the screen then never waits on its window).
 void crnplt11(const float* x, const float* rm, const float* se, const float* rmw, const float* sew, const float* pgc,
               int first, int n, int npgc, int w, int pct, int k, const std::string& id, const std::string& line,
               const std::string& cap, const std::string& xl1, const std::string& yl1, const std::string& xl2,
-              const std::string& yl2, int& plotsw, int nmax, int method, char pref);
+              const std::string& yl2, int& plotsw, int nmax, int method, char pref, bool batch);
 
 }  // namespace plots

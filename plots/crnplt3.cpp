@@ -199,10 +199,11 @@ const Layout& box() {
 }  // namespace
 
 void crnplt3(std::string& caption, const std::string& xlab, const std::string& ylab, int kind, series::Tsi1& s,
-             int det1, const std::string& datafile) {
+             int det1, const std::string& datafile, bool batch) {
   const Source src{s, det1, datafile};
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   page_dialogue(

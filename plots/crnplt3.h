@@ -17,7 +17,8 @@ namespace plots {
 //   the span row's ify).
 //   caption is left-justified in place; xlab and ylab are copied.
 // Menu: 1-17 style options, 0 replot, 99 reset, s save; n as c.
+// batch: a batch run (a page on the screen then never waits on its window).
 void crnplt3(std::string& caption, const std::string& xlab, const std::string& ylab, int kind, series::Tsi1& s,
-             int det1, const std::string& datafile);
+             int det1, const std::string& datafile, bool batch);
 
 }  // namespace plots

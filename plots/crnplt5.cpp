@@ -111,9 +111,10 @@ const Layout& box() {
 
 void crnplt5(const float* x, const float* trend, int n, int first, const std::string& id, const std::string& cap,
              const std::string& xlab, const std::string& ylab, const std::string&, int ngap, const int* gaps,
-             int& plotsw) {
+             int& plotsw, bool batch) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, &plotsw, {}, false, {}};
   page_dialogue(

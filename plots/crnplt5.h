@@ -15,8 +15,9 @@ namespace plots {
 // Menu: empty, c or y go on; n sets plotsw to 0 and goes on; s saves the page
 //   as colour PostScript; 0 draws again, 1-17 change a style setting, 99
 //   resets the style and draws again, other numbers a message.
+// batch: a batch run (a page on the screen then never waits on its window).
 void crnplt5(const float* x, const float* trend, int n, int first, const std::string& id, const std::string& cap,
              const std::string& xlab, const std::string& ylab, const std::string& pltflag, int ngap, const int* gaps,
-             int& plotsw);
+             int& plotsw, bool batch);
 
 }  // namespace plots

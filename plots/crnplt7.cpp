@@ -78,9 +78,10 @@ const Layout& box() {
 
 void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first, const std::string& name,
              const std::string& cap, const std::string& xlab, const std::string& ylab, const std::string&,
-             int which, const std::string& datafile) {
+             int which, const std::string& datafile, bool batch) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid request')");
   Style st;
+  st.batch = batch;
   Page pg;
   MenuSpec spec{&box(), 17, &unknown, nullptr, {}, false, {}};
   page_dialogue(

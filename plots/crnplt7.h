@@ -18,8 +18,9 @@ namespace plots {
 //   ".PLTS", cut at 50 characters.  pltflag is not read.
 // Menu: 1-17 style options (16 and 17 leave the window at 0 to 1), 0 replot,
 //   99 reset, s save; n returns like c (the caller's later plots still come).
+// batch: a batch run (a page on the screen then never waits on its window).
 void crnplt7(const float* m1, const float* m2, const float* m3, int n, int first, const std::string& name,
              const std::string& cap, const std::string& xlab, const std::string& ylab, const std::string& pltflag,
-             int which, const std::string& datafile);
+             int which, const std::string& datafile, bool batch);
 
 }  // namespace plots

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "state/commands.h"
+#include "series/outname.h"
 #include "kernel/console.h"
 #include "kernel/strings.h"
 #include "kernel/units.h"
@@ -177,11 +177,7 @@ void round_out(float& lo, float& hi) {
   hi = hi + 10.0f - rem10(hi);
 }
 
-namespace {
-bool is_datafile(const std::string& name) { return trimmed(name) == trimmed(driver::commands().datafile); }
-}  // namespace
-
-InputTest input_name = &is_datafile;
+InputTest input_name = &series::is_input_name;
 
 // ---------------------------------------------------------------- screen
 
@@ -237,10 +233,6 @@ bool screen_usable() {
   return usable;
 }
 
-bool batch() {
-  const std::string& b = driver::commands().batchmode;
-  return b == "y" || b == "Y";
-}
 
 }  // namespace
 
@@ -248,7 +240,7 @@ void pass(Style& st, const std::string& file, int nx, int ny, const std::functio
   pl::sdev(trimmed(st.device));
   if (!file.empty()) pl::sfnam(file);
   // a page on the screen never waits on its window in batch mode
-  if (file.empty() && batch()) pl::spause(false);
+  if (file.empty() && st.batch) pl::spause(false);
   if (st.blackbg == 1) {
     pl::scol0(15, 255, 255, 255);
     pl::scol0(0, 0, 0, 0);

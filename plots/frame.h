@@ -99,8 +99,8 @@ float rem10(float v);
 void round_out(float& lo, float& hi);
 
 // input_name: true when a save name names an input of the run (a data file,
-// the file names file, a command log).  The driver installs its own test;
-// the default compares with the data file in work.
+// the file names file, a command log): the series layer's test of the run's
+// inputs unless another is installed (a test may install its own).
 using InputTest = bool (*)(const std::string& name);
 extern InputTest input_name;
 
@@ -109,7 +109,8 @@ extern InputTest input_name;
 // pass: one drawing pass on the style set's device, into `file` when it is
 //   not empty: device, colour map 0 entries 0 and 15 by the black-background
 //   flag, background, init, extended fonts and font 1, nx by ny subpages, then
-//   `panels`, then end; the device name goes back to the screen device.
+//   `panels`, then end; the device name goes back to the screen device.  A
+//   screen pass of a batch run (st.batch) does not wait on its window.
 void pass(Style& st, const std::string& file, int nx, int ny, const std::function<void()>& panels);
 
 // The particulars of a routine's plot-options menu.

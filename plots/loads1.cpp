@@ -66,9 +66,10 @@ const Layout& scores_box() {
 }  // namespace
 
 void loads1(const float* l, int n, int& npc, const std::string& name, const std::string& title, int& plotsw, int ld,
-            int skind, const float* pct, int tkind, const int* comp) {
+            int skind, const float* pct, int tkind, const int* comp, bool batch) {
   static const Layout unknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
   Style st;
+  st.batch = batch;
   const int nn = std::clamp(n, 0, ld);
   // ranges and the zero line, once per call
   float lo = 9999.0f, hi = -9999.0f;
@@ -135,9 +136,10 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
 }
 
 void scores1(const float* s, const int* years, int, const std::string& name, const std::string& title, int& plotsw,
-             int ld, int, const float* pct, int level, int tkind, const int* comp) {
+             int ld, int, const float* pct, int level, int tkind, const int* comp, bool batch) {
   static const Layout unknown("(/13x,'unknown option. please enter a valid request')");
   Style st;
+  st.batch = batch;
   const int nyr = std::clamp(years[1] - years[0] + 1, 0, std::min(ld, kernel::maxlen));
   st.xmin = static_cast<float>(years[0]);
   st.xmax = static_cast<float>(years[1]);

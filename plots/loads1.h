@@ -16,8 +16,9 @@ namespace plots {
 //   the stage (characters 2-4 of title) and kind suffix ("_raw pcs",
 //   "_trn vfs", ...) and ".plts".  Menu: 1-7 style options, 0, 99, s; n
 //   steps plotsw down (5 or less: 0, 6: 5, more: kept) and returns.
+// batch: a batch run (a page on the screen then never waits on its window).
 void loads1(const float* l, int n, int& npc, const std::string& name, const std::string& title, int& plotsw, int ld,
-            int skind, const float* pct, int tkind, const int* comp);
+            int skind, const float* pct, int tkind, const int* comp, bool batch);
 
 // scores1: four stacked panels: for panel p the scores s(1..nyr, comp(p))
 //   over the years years(1)..years(2) with their mean, y window -3 to 3;
@@ -25,7 +26,8 @@ void loads1(const float* l, int n, int& npc, const std::string& name, const std:
 //   name, level suffix (2 "_trn data", 3 "_std data", 4 "_res data", else
 //   "_raw data"), " vfs" for the varimax scores (tkind 2) and ".plts".  Menu: 1-17 style options, 0, 99 (the x range
 //   changed at the menu stays), s; n as loads1.  npc and ncol are not read.
+// batch: a batch run (a page on the screen then never waits on its window).
 void scores1(const float* s, const int* years, int npc, const std::string& name, const std::string& title,
-             int& plotsw, int ld, int ncol, const float* pct, int level, int tkind, const int* comp);
+             int& plotsw, int ld, int ncol, const float* pct, int level, int tkind, const int* comp, bool batch);
 
 }  // namespace plots

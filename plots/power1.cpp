@@ -93,9 +93,10 @@ const Layout& box() {
 
 }  // namespace
 
-void power1(driver::Tsi2& t, int nser, const std::string& datafile) {
+void power1(driver::Tsi2& t, int nser, const std::string& datafile, bool batch) {
   static const Layout unknown("(/13x,'Unknown option re-enter a valid number or letter')");
   Style st;
+  st.batch = batch;
   const std::string savename = trimmed(datafile) + "_TRN_DATA.PLTS";
   MenuSpec spec{&box(), 21, &unknown, nullptr, {}, false, {}};
   page_dialogue(st, [&] { kvlpltstyle(st, 99); }, [&] { page(st, t, nser); }, savename, spec);

@@ -15,6 +15,7 @@ namespace plots {
 //   the limits and ticks from the data.  One series gets the x window 0 to 2.
 //   Save name: datafile (trimmed) + "_TRN_DATA.PLTS".  Menu: 1-21 style options,
 //   0 replot, 99 reset, s save; n returns like c.
-void power1(driver::Tsi2& t, int nser, const std::string& datafile);
+// batch: a batch run (a page on the screen then never waits on its window).
+void power1(driver::Tsi2& t, int nser, const std::string& datafile, bool batch);
 
 }  // namespace plots

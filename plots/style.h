@@ -27,6 +27,7 @@ struct Style {
   float xtick = 0, ytick = 0, ztick = 0;      // major tick intervals
   float xmax = 0, xmin = 0, ymax = 0, ymin = 0, zmax = 0, zmin = 0;
   int blackbg = 0;                            // 1 when the background was chosen black
+  bool batch = false;                         // a batch run: a page on the screen never waits
 };
 
 // kvlpltstyle: carries out style option `option` on st: 99 every default

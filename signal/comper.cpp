@@ -53,7 +53,8 @@ std::vector<int> select_series(const Seriesset& s, Period per, const MatView<flo
     const int k = static_cast<int>(used.size());
     for (int t = 0; t < len; ++t) z.push_back((v[t] - ave) / sd);
     row.stats = {static_cast<float>(len), ave, sd, skew, kurt, sens, ac1};
-    for (int c = 1; c <= series::serstat_shown; ++c) st(k, c) = row.stats[static_cast<std::size_t>(c - 1)];
+    const auto stats = kernel::vec(row.stats);
+    for (int c = 1; c <= series::serstat_shown; ++c) st(k, c) = stats(c);
     info.rows.push_back(row);
   }
   return used;
@@ -69,7 +70,7 @@ void summarize(const MatView<float>& st, int n, Comperinfo& info) {
     float med = 0, uh = 0, lh = 0, hs = 0, lo = 0, hi = 0;
     kernel::mfs(col, n, med, uh, lh, hs, lo, hi);
     const float v[8] = {ave, sd, med, hs, lo, lh, uh, hi};
-    for (std::size_t k = 0; k < 8; ++k) info.summary[k][static_cast<std::size_t>(c - 1)] = v[k];
+    for (std::size_t k = 0; k < 8; ++k) kernel::vec(info.summary[k])(c) = v[k];
   }
 }
 
@@ -78,10 +79,11 @@ void summarize(const MatView<float>& st, int n, Comperinfo& info) {
 void correlate(const Seriesset& s, Period per, const std::vector<int>& used, const MatView<float>& rm,
                Comperinfo& info) {
   const int nn = static_cast<int>(used.size()), len = per.years();
-  auto at = [&](int a) { return used[static_cast<std::size_t>(a - 1)]; };
+  const auto at = kernel::vec(used);
   for (int a = 1; a <= nn; ++a) rm(a, a) = 1.0f;
-  std::vector<int> cpa;
-  for (int i : used) cpa.push_back(s.iyr(i, 10));
+  std::vector<int> cpas;
+  for (int i : used) cpas.push_back(s.iyr(i, 10));
+  const auto cpa = kernel::vec(cpas);
   // every series used covers the period: one block of them all, up to
   // blockcap values (past it each pair is correlated on its own, the same r)
   constexpr std::size_t blockcap = std::size_t{4} << 20;
@@ -92,7 +94,9 @@ void correlate(const Seriesset& s, Period per, const std::vector<int>& used, con
     for (int i : used) starts.push_back(period_of(s, per, i));
     yearblock(blk, starts.data(), nn, len);
   }
-  std::vector<float> sxy(static_cast<std::size_t>(nn));
+  std::vector<float> sxys(static_cast<std::size_t>(nn));
+  const auto sxy = kernel::vec(sxys);
+  const auto st = kernel::vec(blk.st);
   for (int a = 1; a <= nn - 1; ++a) {
     const int i = at(a);
     if (inblock) blockcross(blk, a - 1, sxy.data());
@@ -100,19 +104,19 @@ void correlate(const Seriesset& s, Period per, const std::vector<int>& used, con
       const int j = at(b);
       float c = 0;
       if (inblock) {
-        const Devstat& sa = blk.st[static_cast<std::size_t>(a - 1)];
-        const Devstat& sb = blk.st[static_cast<std::size_t>(b - 1)];
+        const Devstat& sa = st(a);
+        const Devstat& sb = st(b);
         if (sa.flat || sb.flat) continue;  // never: constant series are out
-        c = pairr(sxy[static_cast<std::size_t>(b - 1)], sa.ss, sb.ss);
+        c = pairr(sxy(b), sa.ss, sb.ss);
       } else if (!paircor(period_of(s, per, i), period_of(s, per, j), len, c)) {
         continue;  // never: constant series are out
       }
       rm(a, b) = rm(b, a) = c;
       corsum_add(info.all, c, i, j, len);
-      tree_add(info.trees, cpa[static_cast<std::size_t>(a - 1)], cpa[static_cast<std::size_t>(b - 1)], c, i, j, len);
+      tree_add(info.trees, cpa(a), cpa(b), c, i, j, len);
     }
   }
-  tree_count(info.trees, cpa);
+  tree_count(info.trees, cpas);
 }
 
 // The final signal measures from the correlation classes.
@@ -137,11 +141,12 @@ void measures(Comperinfo& info) {
   }
   info.sss.resize(static_cast<std::size_t>(nn));
   info.epsi.resize(static_cast<std::size_t>(nn));
+  const auto sssv = kernel::vec(info.sss), epsv = kernel::vec(info.epsi);
   for (int i = 1; i <= nn; ++i) {
     const float v = sss(rr, nn, i);
-    info.sss[static_cast<std::size_t>(i - 1)] = v;
+    sssv(i) = v;
     const bool undef = v == kernel::undefined || info.eps == kernel::undefined;
-    info.epsi[static_cast<std::size_t>(i - 1)] = undef ? kernel::undefined : v * info.eps;
+    epsv(i) = undef ? kernel::undefined : v * info.eps;
   }
 }
 
@@ -172,7 +177,8 @@ Comperinfo comper(const Seriesset& s, Period per, const MatView<float>& serstats
   const std::vector<int> used = select_series(s, per, serstats, info, z);
   const int nn = static_cast<int>(used.size());
   info.nused = nn;
-  for (int i : used) info.used.push_back(s.ids[static_cast<std::size_t>(i - 1)]);
+  const auto ids = kernel::vec(s.ids);
+  for (int i : used) info.used.push_back(ids(i));
   if (nn < 2) {
     info.status = nn == 0 ? Cpstatus::none : Cpstatus::one;
     return info;

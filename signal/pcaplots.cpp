@@ -35,6 +35,7 @@ struct Setctx {
   int period[2];
   int m;  // retained components: the page count
   int level;
+  bool batch;
 };
 
 // One plot set by the page rule: pages of four components while 4(p+1) < m,
@@ -43,7 +44,7 @@ struct Setctx {
 // scores (set 1, 3): column k of `a` over the years.  pct(k) gives the
 // panel percentage.  "n" on any page lowers plotsw, which stops the later
 // sets only.
-void plotset(int set, const MatView<const float>& a, int exist, const std::vector<float>& pct, const Setctx& x,
+void plotset(int set, const MatView<const float>& a, int exist, kernel::VecView<const float> pct, const Setctx& x,
              int& plotsw) {
   const bool loads = set == 0 || set == 2;
   const int tkind = set < 2 ? 1 : 2;
@@ -60,13 +61,13 @@ void plotset(int set, const MatView<const float>& a, int exist, const std::vecto
       const int k = 4 * p + j;
       if (k > exist) continue;
       ++npc;
-      ppct[j - 1] = pct[static_cast<std::size_t>(k - 1)];
+      ppct[j - 1] = pct(k);
       for (int i = 1; i <= rows; ++i) pg(i, j) = fin(a(i, k));
     }
     if (loads)
-      plots::loads1(page.data(), rows, npc, x.datafile, title, plotsw, rows, tkind, ppct, tkind, comp);
+      plots::loads1(page.data(), rows, npc, x.datafile, title, plotsw, rows, tkind, ppct, tkind, comp, x.batch);
     else
-      plots::scores1(page.data(), x.period, npc, x.datafile, title, plotsw, rows, 4, ppct, x.level, tkind, comp);
+      plots::scores1(page.data(), x.period, npc, x.datafile, title, plotsw, rows, 4, ppct, x.level, tkind, comp, x.batch);
   }
 }
 
@@ -75,21 +76,23 @@ bool scoreplots(int plotsw) { return plotsw == 3; }
 
 }  // namespace
 
-void pca_plots(const Pcaresult& res, const std::string& datafile, int first, int last, int& plotsw, int level) {
+void pca_plots(const Pcaresult& res, const std::string& datafile, int first, int last, int& plotsw, int level,
+               bool batch) {
   const Pcainfo& info = res.info;
   if (!info.ok) return;
   const int c = info.c, m = info.m;
-  const Setctx x{datafile, {first, last}, m, level};
-  std::vector<float> pct(static_cast<std::size_t>(c));
-  for (int j = 1; j <= c; ++j)
-    pct[static_cast<std::size_t>(j - 1)] = 100.0f * fin(res.eig[static_cast<std::size_t>(j - 1)]) / static_cast<float>(c);
+  const Setctx x{datafile, {first, last}, m, level, batch};
+  std::vector<float> pcts(static_cast<std::size_t>(c));
+  const auto pct = kernel::vec(pcts);
+  const auto eig = kernel::vec(res.eig);
+  for (int j = 1; j <= c; ++j) pct(j) = 100.0f * fin(eig(j)) / static_cast<float>(c);
   if (loadplots(plotsw)) plotset(0, res.loads.view(), c, pct, x, plotsw);
   // the plotted scores are scaled by their eigenvalue's square root (none: 0)
   if (scoreplots(plotsw)) {
     Colmat s = res.pcscores;
     const MatView<float> sv = s.view();
     for (int j = 1; j <= c; ++j) {
-      const float e = res.eig[static_cast<std::size_t>(j - 1)];
+      const float e = eig(j);
       for (int i = 1; i <= s.rows; ++i) sv(i, j) = e > 0 ? sv(i, j) / std::sqrt(e) : 0.0f;
     }
     plotset(1, s.view(), c, pct, x, plotsw);
@@ -97,8 +100,8 @@ void pca_plots(const Pcaresult& res, const std::string& datafile, int first, int
   if (m < 2) return;
   std::vector<float> vpct(res.vfrac);
   for (float& v : vpct) v *= 100.0f;
-  if (loadplots(plotsw)) plotset(2, res.vloads.view(), m, vpct, x, plotsw);
-  if (info.scores && scoreplots(plotsw)) plotset(3, res.vscores.view(), m, vpct, x, plotsw);
+  if (loadplots(plotsw)) plotset(2, res.vloads.view(), m, kernel::vec(vpct), x, plotsw);
+  if (info.scores && scoreplots(plotsw)) plotset(3, res.vscores.view(), m, kernel::vec(vpct), x, plotsw);
 }
 
 }  // namespace signals

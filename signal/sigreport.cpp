@@ -36,18 +36,19 @@ std::vector<float> finite(std::span<const float> v) {
 
 std::vector<int> numbers(int count) {
   std::vector<int> k(static_cast<std::size_t>(std::max(count, 0)));
-  for (int j = 1; j <= count; ++j) k[static_cast<std::size_t>(j - 1)] = j;
+  for (int j = 1; j <= count; ++j) kernel::vec(k)(j) = j;
   return k;
 }
 
 // Row i of columns 1..cols of a.
 std::vector<float> rowof(const MatView<const float>& a, int i, int cols) {
   std::vector<float> v(static_cast<std::size_t>(cols));
-  for (int j = 1; j <= cols; ++j) v[static_cast<std::size_t>(j - 1)] = fin(a(i, j));
+  const auto vv = kernel::vec(v);
+  for (int j = 1; j <= cols; ++j) vv(j) = fin(a(i, j));
   return v;
 }
 
-const std::string& id_of(const std::vector<std::string>& ids, int i) { return ids[static_cast<std::size_t>(i - 1)]; }
+const std::string& id_of(const std::vector<std::string>& ids, int i) { return kernel::vec(ids)(i); }
 
 // One class: its title, then its table or its "no ... found" line.
 void classtab(int unit, const Corsum& c, const Layout& title, const Layout& none) {

@@ -17,20 +17,22 @@ void stc(const std::vector<std::string>& ids, int* iyr, int nser, const std::str
     if (ch == 't' || ch == 'T') ++nt;
   }
   const std::size_t key = ns + nt;  // site and tree part together
-  std::vector<std::string> part(static_cast<std::size_t>(std::max(nser, 0)));
+  std::vector<std::string> parts(static_cast<std::size_t>(std::max(nser, 0)));
+  const auto part = kernel::vec(parts);
+  const auto id = kernel::vec(ids);
   for (int i = 1; i <= nser; ++i) {
-    std::string id = ids[static_cast<std::size_t>(i - 1)];
-    id.resize(std::max(id.size(), key), ' ');
-    part[static_cast<std::size_t>(i - 1)] = id.substr(0, key);
+    std::string s = id(i);
+    s.resize(std::max(s.size(), key), ' ');
+    part(i) = s.substr(0, key);
     d(i, cpacol) = 0;
   }
   int t = 0;
   for (int first = 1; first <= nser; ++first) {
     if (d(first, cpacol) != 0) continue;
     ++t;
-    const std::string& k = part[static_cast<std::size_t>(first - 1)];
+    const std::string& k = part(first);
     for (int i = first; i <= nser; ++i)
-      if (d(i, cpacol) == 0 && part[static_cast<std::size_t>(i - 1)] == k) d(i, cpacol) = t;
+      if (d(i, cpacol) == 0 && part(i) == k) d(i, cpacol) = t;
   }
 }
 

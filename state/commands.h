@@ -22,6 +22,7 @@ struct Commands {
   std::string pooldiag = " ";
   std::string datafile = std::string(40, ' ');  // data file in work, blank padded
   std::array<std::string, 3> hdrlines{std::string(85, ' '), std::string(85, ' '), std::string(85, ' ')};
+  bool batch() const { return batchmode == "y" || batchmode == "Y"; }  // batch mode
 };
 
 inline Commands& commands() {

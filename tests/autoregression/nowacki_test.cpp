@@ -39,7 +39,7 @@ TEST_F(Nowacki, HundredYearsSmoothed) {
   const std::vector<float> orig = wavy(100);
   Vectors v(orig);
   int first = 1701, n = 100, plotsw = 0;
-  autoregression::nowacki(2, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw, false);
   EXPECT_EQ(n, 98);
   EXPECT_EQ(first, 1702);
   EXPECT_EQ(plotsw, 0);
@@ -77,7 +77,7 @@ TEST_F(Nowacki, UnsmoothedKeepsTheSeries) {
   for (const char pref : {'N', 'n', ' ', 'x'}) {
     Vectors v(orig);
     int first = 1850, n = 20, plotsw = 0;
-    autoregression::nowacki(2, v.x, "ABC01   ", first, n, 5, 25, 2, pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+    autoregression::nowacki(2, v.x, "ABC01   ", first, n, 5, 25, 2, pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw, false);
     EXPECT_EQ(n, 20);
     EXPECT_EQ(first, 1850);
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(v.x[i], orig[i]);
@@ -108,7 +108,7 @@ TEST_F(Nowacki, ShortSeries) {
     SCOPED_TRACE(c.n);
     Vectors v(wavy(c.n));
     int first = 1900, n = c.n, plotsw = 0;
-    autoregression::nowacki(2, v.x, "S", first, n, 10, 25, 2, c.pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+    autoregression::nowacki(2, v.x, "S", first, n, 10, 25, 2, c.pref, v.rm, v.se, v.pgc, kernel::maxlen, plotsw, false);
     EXPECT_EQ(n, c.n_after);
     EXPECT_EQ(first, c.first_after);
     EXPECT_EQ(v.rm[static_cast<std::size_t>(c.nrm)], sentinel);
@@ -129,7 +129,7 @@ TEST_F(Nowacki, ZeroRunningMean) {
   for (int i = 0; i < 5; ++i) x[static_cast<std::size_t>(i)] = 0.0f;
   Vectors v(x);
   int first = 1900, n = 30, plotsw = 0;
-  autoregression::nowacki(2, v.x, "S", first, n, 5, 25, 2, 'N', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, v.x, "S", first, n, 5, 25, 2, 'N', v.rm, v.se, v.pgc, kernel::maxlen, plotsw, false);
   EXPECT_EQ(v.rm[0], 0.0f);
   EXPECT_EQ(v.pgc[0], kernel::undefined);
   for (std::size_t j = 1; j < 21; ++j) EXPECT_TRUE(std::isfinite(v.pgc[j])) << j;
@@ -139,7 +139,7 @@ TEST_F(Nowacki, ZeroRunningMean) {
 TEST_F(Nowacki, CountCutToTheRoom) {
   std::vector<float> x(40, 1.0f), rm(40, sentinel), se(40, sentinel), pgc(40, sentinel);
   int first = 1900, n = 5000, plotsw = 0;
-  autoregression::nowacki(2, x, "S", first, n, 5, 25, 2, 'N', rm, se, pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(2, x, "S", first, n, 5, 25, 2, 'N', rm, se, pgc, kernel::maxlen, plotsw, false);
   EXPECT_EQ(n, 40);
   EXPECT_EQ(rm[35], 1.0f);
 }
@@ -154,7 +154,7 @@ TEST_F(NowackiPlot, PageOfTheSeries) {
   Vectors v(wavy(100));
   int first = 1701, n = 100, plotsw = 1;
   answers("n\n");
-  autoregression::nowacki(3, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw);
+  autoregression::nowacki(3, v.x, "ABC01   ", first, n, 10, 25, 2, 'y', v.rm, v.se, v.pgc, kernel::maxlen, plotsw, false);
   EXPECT_EQ(plotsw, 0);
   const auto ls = lines();
   ASSERT_GE(ls.size(), 1u);

@@ -29,7 +29,7 @@ class Arhist1Test : public PlotTest {
     }
     c[22 + 3] = -0.9f;  // below the window
   }
-  void plot(const std::string& name = "site1", int n = 100) { plots::arhist1(c.data(), 11, name, n); }
+  void plot(const std::string& name = "site1", int n = 100) { plots::arhist1(c.data(), 11, name, n, false); }
 };
 
 // Bars of lag 0 from 0 to 0.4, of lag L from L - 0.35 to L + 0.4, from 0 to

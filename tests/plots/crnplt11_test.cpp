@@ -46,7 +46,7 @@ class Crnplt11Test : public PlotTest {
             const std::string& id = "AB01    ") {
     plots::crnplt11(s.x.data(), s.rm.data(), s.se.data(), s.rmw.data(), s.sew.data(), s.pgc.data(), s.first, s.n,
                     s.npgc, s.w, pct, k, id, " running mean growth series", " % growth change (blue) and raw data (red)",
-                    "years", "running growth", "years", "relative growth", plotsw, 5000, method, pref);
+                    "years", "running growth", "years", "relative growth", plotsw, 5000, method, pref, false);
   }
   // The texts drawn with plmtex, in order.
   static std::vector<std::string> mtexts() {
@@ -353,7 +353,7 @@ TEST_F(PlotTest, Crnplt11YearBeyondFourCharacters) {
   answers("c\n");
   plots::crnplt11(s.x.data(), s.rm.data(), s.se.data(), s.rmw.data(), s.sew.data(), s.pgc.data(), s.first, s.n,
                   s.npgc, s.w, 25, 2, "AB01", " running mean growth series", " % growth change (blue) and raw data (red)",
-                  "years", "running growth", "years", "relative growth", sw, 5000, 2, 'N');
+                  "years", "running growth", "years", "relative growth", sw, 5000, 2, 'N', false);
   ASSERT_EQ(s.year(20), 10004);
   EXPECT_EQ(of("mtex").back().text[1], "Release dates: ****");
   std::size_t at_year = 0;

@@ -36,7 +36,7 @@ struct Plot {
   void draw() {
     plots::crnplt1(a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(), n,
                    first, which, name, cap1, cap2, "years", yl1, "years", zl2, kind, "2", plotsw, 5000, fit.data(),
-                   method, datafile);
+                   method, datafile, false);
   }
 };
 

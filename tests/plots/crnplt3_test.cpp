@@ -57,7 +57,7 @@ class Crnplt3Test : public PlotTest {
   }
   void plot(int kind, const std::string& caption = "  tree ring measurements") {
     std::string cap = caption;
-    plots::crnplt3(cap, "years", "measurements (y)", kind, store, det1, datafile);
+    plots::crnplt3(cap, "years", "measurements (y)", kind, store, det1, datafile, false);
     last_caption = cap;
   }
   std::string last_caption;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "state/commands.h"
 #include "kernel/units.h"
+#include "plots/frame.h"
 #include "state/icommands.h"
 #include "plots/style.h"
 #include "plots/ticit.h"
@@ -63,7 +63,7 @@ class Crnplt5Test : public ::testing::Test {
   void plot(int& plotsw) {
     series();
     plots::crnplt5(x.data(), trend.data(), 60, 1800, "ABC01   ", " in-filled growth trend", "years",
-                   "measurements (y)", "2", 4, gaps.data(), plotsw);
+                   "measurements (y)", "2", 4, gaps.data(), plotsw, false);
   }
 };
 
@@ -92,17 +92,19 @@ TEST_F(Crnplt5Test, SaveNameStaysInTheWorkingFolder) {
   int plotsw = 1;
   series();
   plots::crnplt5(x.data(), trend.data(), 60, 1800, "../AB c1", " in-filled growth trend", "years",
-                 "measurements (y)", "2", 4, gaps.data(), plotsw);
+                 "measurements (y)", "2", 4, gaps.data(), plotsw, false);
   EXPECT_TRUE(postscript(dir.file("sub/_._AB_c1_FILL.PLTS")));
   EXPECT_FALSE(fs::exists(dir.file("AB c1_FILL.PLTS")));
 
   const std::string data = "AB01_FILL.PLTS";
   testing_support::write_file(dir.file("sub/" + data), "data\n");
-  driver::commands().datafile = data + std::string(40 - data.size(), ' ');
+  // the run's input test names that file an input
+  const plots::InputTest before = plots::input_name;
+  plots::input_name = [](const std::string& name) { return plots::trimmed(name) == "AB01_FILL.PLTS"; };
   answers("s\nc\n");
   plots::crnplt5(x.data(), trend.data(), 60, 1800, "AB01    ", " in-filled growth trend", "years",
-                 "measurements (y)", "2", 4, gaps.data(), plotsw);
-  driver::commands().datafile = std::string(40, ' ');
+                 "measurements (y)", "2", 4, gaps.data(), plotsw, false);
+  plots::input_name = before;
   EXPECT_EQ(testing_support::read_file(dir.file("sub/" + data)), "data\n");
   EXPECT_NE(console().find("*** plot not saved: AB01_FILL.PLTS is an input file"), std::string::npos);
 }
@@ -150,7 +152,7 @@ TEST_F(Crnplt5Test, GapFillingDrawsWithCrnplt5) {
   st.detail(4, series::ify) = 1800;
   st.detail(4, series::ily) = 1859;
   answers("n\n");  // no more plots at the first: the second series is not drawn
-  driver::fill_gaps(st, {0, 0, 1, " "});
+  driver::fill_gaps(st, {0, 0, 1, " ", false});
   EXPECT_EQ(count(console(), box_head), 1u);
   EXPECT_TRUE(postscript(dir.file("screen.ps")));
   EXPECT_GT(st.xser(20, 1), 0.0f);

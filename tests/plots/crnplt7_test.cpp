@@ -26,7 +26,7 @@ class Crnplt7Test : public PlotTest {
   void plot(int first, int which = 1, const std::string& name = "co021.rwl",
             const std::string& cap = " raw data biweights (median & hinges)") {
     plots::crnplt7(m1.data(), m2.data(), m3.data(), static_cast<int>(m1.size()), first, name, cap, "years",
-                   "weights", " ", which, datafile);
+                   "weights", " ", which, datafile, false);
   }
 };
 

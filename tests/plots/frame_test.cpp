@@ -102,13 +102,13 @@ class MenuTest : public PlotTest, public ::testing::WithParamInterface<Routine> 
       int method = 0;
       plots::crnplt1(a.data(), a.data(), a.data(), a.data(), a.data(), a.data(), depth.data(), 60, 1800, 1, "abc",
                      " raw", " std", "years", "y", "years", "z", 3, "2", plotsw, 5000, fit, method,
-                     datafile);
+                     datafile, false);
     } else if (r == "crnplt3") {
       std::string cap = "tree ring measurements";
-      plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile);
+      plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile, false);
     } else {
       plots::crnplt5(a.data(), a.data(), 60, 1800, "ABC01   ", " in-filled growth trend", "years",
-                     "measurements (y)", "2", 4, gaps.data(), plotsw);
+                     "measurements (y)", "2", 4, gaps.data(), plotsw, false);
     }
   }
   // The line colour of the first line of the pass `k` (0-based).
@@ -341,10 +341,10 @@ TEST_F(PlotTest, NoDisplaySkipsTheScreenButStillSaves) {
   int sw = 1;
   answers("0\ns\nc\n");
   plots::crnplt5(x.data(), t.data(), 60, 1800, "ABC01   ", " in-filled growth trend", "years", "measurements (y)",
-                 "2", 1, gaps.data(), sw);
+                 "2", 1, gaps.data(), sw, false);
   answers("s\nc\n");
   plots::crnplt5(x.data(), t.data(), 60, 1800, "ABC01   ", " in-filled growth trend", "years", "measurements (y)",
-                 "2", 1, gaps.data(), sw);
+                 "2", 1, gaps.data(), sw, false);
   if (!keep.empty()) ::setenv("DISPLAY", keep.c_str(), 1);
   EXPECT_EQ(passes(), 1u);  // only the save
   EXPECT_EQ(of("sdev")[0].text[0], "psc");

@@ -92,7 +92,7 @@ class Gallery : public PlotTest {
     const auto& a2 = x ? *x : a[1];
     plots::crnplt1(a[0].data(), a2.data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
                    years, start, which, "gallery", cap1, cap2, "years", "values (y)", "years", "values (z)", k, "2",
-                   sw, kernel::maxlen, nofit, method, datafile);
+                   sw, kernel::maxlen, nofit, method, datafile, false);
   }
 };
 
@@ -106,7 +106,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          plots::crnplt1(a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(), a[5].data(), depth.data(),
                         years, start, 1, "gallery", " detrending", " tree-ring indices", "years",
                         "measurements (y)", "years", "indices (z)", 1, "2", sw, kernel::maxlen, fit, method,
-                        datafile);
+                        datafile, false);
        }},
       {"gallery_raw-trn.plts", " original series", [&] { kind(2, 1, " original series", " power transform"); }},
       {"gallery_raw-std.plts", " raw ring width chronology",
@@ -130,7 +130,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
        [&] { kind(9, 1, " raw ring width bootstrap", " splined raw bootstrap"); }},
       {"gallery_RAW DATA.PLTS", "tree ring measurements with mean", [&] {
          std::string cap = "tree ring measurements with mean";
-         plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile);
+         plots::crnplt3(cap, "years", "measurements (y)", 1, store, 0, datafile, false);
        }},
       {"gallery_AR_OUTS.PLTS", "autoregressive outliers", [&] {
          auto& st = store;
@@ -139,7 +139,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
              st.xser(y - start + 1, j) = 1.0f + (y % 37 == j ? 0.5f : 0.0f) - (y % 41 == j ? 0.4f : 0.0f);
          st.xwork()[0] = kernel::missing;
          std::string cap = "autoregressive outliers";
-         plots::crnplt3(cap, "years", "outliers (y)", 12, store, 0, datafile);
+         plots::crnplt3(cap, "years", "outliers (y)", 12, store, 0, datafile, false);
        }},
       {"gallery_RAW_WGTS.PLTS", "gallery raw biweight weights", [&] {
          std::vector<float> med(years), lo(years), hi(years);
@@ -150,7 +150,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
            hi[k] = std::min(1.0f, med[k] + 0.06f);
          }
          plots::crnplt7(med.data(), lo.data(), hi.data(), years, start, "gallery", " raw biweight weights", "years",
-                        "weights (y)", "2", 1, datafile);
+                        "weights (y)", "2", 1, datafile, false);
        }},
       {"gallery_TRN_DATA.PLTS", "DATA TRANSFORM STATISTICS", [&] {
          // skewness and spread-versus-level correlation before and after
@@ -161,7 +161,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
            table.crntab(i, 4) = 0.1f * std::sin(f);
            table.crntab(i, 5) = 0.05f * std::cos(f);
          }
-         plots::power1(table, 12, "gallery");
+         plots::power1(table, 12, "gallery", false);
        }},
       {"gallery_ACF_DATA.PLTS", "POOLED AUTOREGRESSION RESULTS", [&] {
          // an AR(1) model with phi 0.6: autocorrelations and impulse response 0.6^k
@@ -169,7 +169,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          for (int k = 0; k <= 10; ++k) c[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(33 + k)] = std::pow(0.6f, static_cast<float>(k));
          c[11] = c[12] = c[22] = 1.0f;
          c[12] = c[23] = 0.6f;
-         plots::arhist1(c.data(), 11, "gallery", years);
+         plots::arhist1(c.data(), 11, "gallery", years, false);
        }},
       {"gallery_raw pcs.plts", "gallery raw measurements common period principal components", [&] {
          std::vector<float> l(12 * 4);
@@ -180,7 +180,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          const int comp[4] = {1, 2, 3, 4};
          int npc = 4, plotsw = 3;
          plots::loads1(l.data(), 12, npc, "gallery", " raw measurements common period principal components", plotsw, 12,
-                       1, pct, 1, comp);
+                       1, pct, 1, comp, false);
        }},
       {"gallery_raw data.plts", "gallery raw measurements common period pc scores", [&] {
          std::vector<float> sc(static_cast<std::size_t>(years) * 4);
@@ -191,12 +191,12 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          const int comp[4] = {1, 2, 3, 4}, period[2] = {start, start + years - 1};
          int plotsw = 3;
          plots::scores1(sc.data(), period, 4, "gallery", "raw measurements common period pc scores", plotsw, years, 4,
-                        pct, 1, 1, comp);
+                        pct, 1, 1, comp, false);
        }},
       {"GAL01_FILL.PLTS", "GAL01 in-filled growth trend", [&] {
          std::vector<int> gaps{1850, 1851, 1852, 1900};
          plots::crnplt5(a[0].data(), a[1].data(), years, start, "GAL01   ", " in-filled growth trend", "years",
-                        "measurements (y)", "2", 4, gaps.data(), sw);
+                        "measurements (y)", "2", 4, gaps.data(), sw, false);
        }},
       {"GAL01_nowacki.plts", "GAL01 running mean growth series", [&] {
          // the widths with growth 60 % higher from the 90th year on, through release detection
@@ -205,7 +205,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
            x[static_cast<std::size_t>(i)] = a[0][static_cast<std::size_t>(i)] * (i >= 90 ? 1.6f : 1.0f);
          int first = start, n = years;
          options::table()[options::standdyn] = 3;
-         autoregression::nowacki(options::table()[options::standdyn], x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw);
+         autoregression::nowacki(options::table()[options::standdyn], x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw, false);
          options::table().reset();
        }},
   };

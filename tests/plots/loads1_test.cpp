@@ -26,7 +26,7 @@ class Loads1Test : public PlotTest {
         l[static_cast<std::size_t>(k * ld + j)] = 0.1f * static_cast<float>((j + 2 * k) % 7) - 0.2f;
   }
   int loads(int n, int& npc, const std::string& title, int skind = 1, int plotsw = 2, const std::string& name = "abc.rwl") {
-    plots::loads1(l.data(), n, npc, name, title, plotsw, ld, skind, pct, 1, comp);
+    plots::loads1(l.data(), n, npc, name, title, plotsw, ld, skind, pct, 1, comp, false);
     return plotsw;
   }
 };
@@ -106,7 +106,7 @@ TEST_F(Loads1Test, NoMorePlotsStepsTheSwitchDown) {
     EXPECT_EQ(loads(10, npc, " raw", 1, in), out);
     int sw = in;
     answers("n\n");
-    plots::scores1(s.data(), years, 4, "abc.rwl", "raw data", sw, 5000, 4, pct, 1, 1, comp);
+    plots::scores1(s.data(), years, 4, "abc.rwl", "raw data", sw, 5000, 4, pct, 1, 1, comp, false);
     EXPECT_EQ(sw, out);
   }
 }
@@ -117,7 +117,7 @@ TEST_F(Loads1Test, Scores) {
   for (int i = 0; i < 50; ++i) s[static_cast<std::size_t>(5000 + i)] = static_cast<float>(i % 5);  // column 2: mean 2
   int sw = 2;
   answers("14\n1990\n99\ns\nc\n");
-  plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw, 5000, 4, pct, 2, 2, comp);
+  plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw, 5000, 4, pct, 2, 2, comp, false);
   EXPECT_TRUE(postscript(dir.file("abc_trn data vfs.plts")));  // varimax scores
   const auto labs = of("lab");
   ASSERT_EQ(labs.size(), 12u);
@@ -134,11 +134,11 @@ TEST_F(Loads1Test, Scores) {
   EXPECT_EQ(ls[2].width, 1);
   int sw2 = 2;
   answers("12\n4\n18\nc\n");
-  plots::scores1(s.data(), years, 4, "abc.rwl", "raw", sw2, 5000, 4, pct, 1, 1, comp);
+  plots::scores1(s.data(), years, 4, "abc.rwl", "raw", sw2, 5000, 4, pct, 1, 1, comp, false);
   EXPECT_NE(console().find("\n             unknown option. please enter a valid request\n"), std::string::npos);
   // the principal-component scores of the level keep the name without " vfs"
   answers("s\nc\n");
-  plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw2, 5000, 4, pct, 2, 1, comp);
+  plots::scores1(s.data(), years, 4, "abc.rwl", "tra data scores", sw2, 5000, 4, pct, 2, 1, comp, false);
   EXPECT_TRUE(postscript(dir.file("abc_trn data.plts")));
 }
 

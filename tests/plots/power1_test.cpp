@@ -65,7 +65,7 @@ TEST_F(Power1Test, BarsSummaryAndRanges) {
   const int nser = 9;
   fill_table(nser);
   answers("c\n");
-  plots::power1(table, nser, "site.rwl");
+  plots::power1(table, nser, "site.rwl", false);
   ASSERT_EQ(passes(), 1u);
   const std::vector<int> colmap{0, 1, 3, 4};
   const auto fills = of("fill");
@@ -108,7 +108,7 @@ TEST_F(Power1Test, BarsSummaryAndRanges) {
 TEST_F(Power1Test, MenuSaveAndOneSeries) {
   fill_table(6);
   answers("14\n40\n0\ns\nc\n");
-  plots::power1(table, 6, "site.rwl");
+  plots::power1(table, 6, "site.rwl", false);
   ASSERT_EQ(passes(), 3u);
   const auto winds = of("wind");
   ASSERT_EQ(winds.size(), 12u);
@@ -123,7 +123,7 @@ TEST_F(Power1Test, MenuSaveAndOneSeries) {
   fill_table(1);
   for (const char* a : {"n\n", "N\n"}) {
     answers(a);
-    plots::power1(table, 1, "site.rwl");
+    plots::power1(table, 1, "site.rwl", false);
     EXPECT_EQ(passes(), 1u);
     for (const auto& w : of("wind")) {
       EXPECT_EQ(w.num[0], 0);
@@ -131,7 +131,7 @@ TEST_F(Power1Test, MenuSaveAndOneSeries) {
     }
   }
   answers("22\nc\n");
-  plots::power1(table, 1, "site.rwl");
+  plots::power1(table, 1, "site.rwl", false);
   EXPECT_NE(console().find("\n             Unknown option re-enter a valid number or letter\n"), std::string::npos);
 }
 

@@ -68,7 +68,7 @@ int plot_answer_no = 0;  // when 1, the recording hook answers "no more plots"
 
 void record(const float* x, const float* trend, int n, int first, const std::string& id, const std::string& cap,
             const std::string& xlab, const std::string& ylab, const std::string&, int ngap, const int* gaps,
-            int& plotsw) {
+            int& plotsw, bool) {
   plots.push_back({std::vector<float>(x, x + n), std::vector<float>(trend, trend + n), first, id, cap, xlab, ylab,
                    std::vector<int>(gaps, gaps + ngap)});
   if (plot_answer_no) plotsw = 0;

@@ -26,7 +26,7 @@ class PcaPlots : public plots_test::PlotTest {
     const signals::Pcaresult res = signals::pca({z.data(), nyr, n}, {r.data(), n, n}, eig.data(), wv.data(),
                                                 signals::pca_maxpc);
     const signals::Pcainfo& info = res.info;
-    signals::pca_plots(res, dir.file("site.rwl"), 1901, 1900 + nyr, plotsw, 1);
+    signals::pca_plots(res, dir.file("site.rwl"), 1901, 1900 + nyr, plotsw, 1, false);
     EXPECT_EQ(info.m, 9);
     EXPECT_TRUE(info.scores);
     return plotsw;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,8 +269,8 @@ TEST(Rbar, ConstantSeriesPairsAreLeftOut) {
 
 TEST(Rbar, PercentagesHoldAtFullCapacity) {
   // 1500 series over 5000 years: the pair-years exceed a 32-bit integer
-  auto& st = series::store();
-  st.reset();
+  const auto table = std::make_unique<series::Tsi1>();  // a store of the test's own
+  series::Tsi1& st = *table;
   const int y0 = 1;
   st.nseries = series::maxser;
   for (int i = 1; i <= st.nseries; ++i) {
@@ -288,7 +289,6 @@ TEST(Rbar, PercentagesHoldAtFullCapacity) {
   EXPECT_EQ(s.pairyrs, 5'621'250'000LL);  // 1500 * 1499 / 2 pairs x 5000 years
   EXPECT_NEAR(s.pc, 100.0 / 1'124'250.0, 1e-10);
   EXPECT_NEAR(s.py, 5000.0 / 5'621'250'000.0 * 100.0, 1e-10);
-  st.reset();
 }
 
 namespace {
