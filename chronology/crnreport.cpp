@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/console.h"
 #include "kernel/layout.h"
+#include "kernel/spline.h"
 #include "kernel/matview.h"
 #include "kernel/units.h"
 #include "chronology/steps.h"
@@ -58,6 +60,8 @@ void robsum_start(int meanchron, char kind) {
   if (const char* word = method_word(meanchron))
     kernel::uwrite(kernel::console_out, calc, {word, console_name(kind)});
 }
+
+void spline_singular() { kernel::say(kernel::spline_singular_line); }
 
 void robsum_progress(int year) {
   static const Layout progress("(4x,'year: ',i6)");

@@ -92,6 +92,8 @@ CrnTables crnstats(const CrnStats& c, series::Tsi1& st);
 // The console line of robsum's method and kind, and its progress line.
 void robsum_start(int meanchron, char kind);
 void robsum_progress(int year);
+// The console line of a spline whose system could not be solved.
+void spline_singular();
 
 // The console line of a weights step that cannot keep the weights.
 void weights_refused();

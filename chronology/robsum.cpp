@@ -170,8 +170,10 @@ void stabilize_step(int code, int printout, const ChronYears& out, const SumScra
   std::copy_n(out.chron.begin(), n, w.w8.begin());
   std::fill_n(w.w9.begin(), n, 1.0f);
   stabilization_before(code, rbar, printout, span_of(w.w8), span_of(w.w9), span_of(out.chron), span.first, n);
+  bool singular = false;
   const int stiff = stabilize_chron(code, span_of(out.chron), span_of(out.depth), span_of(w.w8), span_of(w.w9),
-                                    span.first, n, rbar);
+                                    span.first, n, rbar, singular);
+  if (singular) spline_singular();
   stabilization_after(code, stiff, printout, span_of(w.w8), span_of(w.w9), span_of(out.chron), span.first, n);
 }
 

@@ -84,17 +84,17 @@ bool stabbm(std::span<const float> xs, std::span<const int> cnts, int first, int
 }
 
 int stabilize_chron(int code, std::span<float> chron, std::span<const int> depth, std::span<float> w8,
-                    std::span<float> w9, int first, int nyrs, float rbar) {
+                    std::span<float> w9, int first, int nyrs, float rbar, bool& singular) {
   int stiff = code;
+  singular = false;
   if (rbar_weighted(code)) {
     if (rbar >= 0) {
       int ref1 = first, ref2 = first + nyrs - 1;
       stabbm(w8, depth, first, first + nyrs - 1, nyrs, ref1, ref2, rbar, chron, w9);
     }
   } else {
-    if (kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size())) ==
-        kernel::SplineStatus::singular)
-      kernel::say(kernel::spline_singular_line);
+    singular = kernel::stabit1(w8, w9, chron, depth, nyrs, stiff, static_cast<int>(chron.size())) ==
+               kernel::SplineStatus::singular;
   }
   return stiff;
 }

@@ -47,8 +47,9 @@ void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, i
 //   unstabilized chronology in w8 (w9 ones on entry); w9 receives the curve
 //   or the effective numbers.  Returns the spline's cutoff in years (the
 //   code for the rbar weighting).  A negative rbar leaves chron as it is.
+//   singular: set when the spline's system could not be solved.
 int stabilize_chron(int code, std::span<float> chron, std::span<const int> depth, std::span<float> w8,
-                    std::span<float> w9, int first, int nyrs, float rbar);
+                    std::span<float> w9, int first, int nyrs, float rbar, bool& singular);
 
 // stabilizes: the code of `stabilize` asks for a stabilization; rbar_weighted:
 // by the effective number of series (codes 1 and 2).

@@ -68,14 +68,14 @@ FitNote simplex(std::span<const float> y, std::span<float> fit, std::span<float>
   return limit ? FitNote{FitNote::simplex_limit, 0} : FitNote{};
 }
 
-void first_differences(std::span<float> y, std::span<float> fit, std::span<float> w1, int& n) {
+void first_differences(std::span<float> y, std::span<float> fit, std::span<float> w1, int& n, int& singular) {
   const int m = n - 1;
   for (int i = 1; i <= m; ++i) w1[i - 1] = y[i];
   for (int i = m; i >= 1; --i) y[i] = y[i] - y[i - 1];
   y[0] = kernel::missing;
   n = m;
   float p;
-  if (kernel::spline(n, w1, fit, p, n / 3) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+  if (kernel::spline(n, w1, fit, p, n / 3) == kernel::SplineStatus::singular) ++singular;
   // ratios of the undifferenced values to their spline, in place in w1
   for (int i = 0; i < n; ++i) w1[i] = w1[i] / fit[i];
   float md, sd, mr, sr, adev, var, skew, kurt, sens, ac1;
@@ -88,9 +88,9 @@ void first_differences(std::span<float> y, std::span<float> fit, std::span<float
 
 // The spline of first differences needs a positive reference curve of the
 // undifferenced values from the second year on.
-bool spline_reference_positive(std::span<const float> y, std::span<float> fit, int n) {
+bool spline_reference_positive(std::span<const float> y, std::span<float> fit, int n, int& singular) {
   float p;
-  if (kernel::spline(n - 1, y.subspan(1), fit, p, (n - 1) / 3) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+  if (kernel::spline(n - 1, y.subspan(1), fit, p, (n - 1) / 3) == kernel::SplineStatus::singular) ++singular;
   for (int i = 0; i < n - 1; ++i)
     if (!(fit[i] > 0)) return false;
   return true;
@@ -131,13 +131,14 @@ FitNote negexp_curve(std::span<float> y, std::span<float> fit, int n, std::span<
 FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int& n,
                  std::span<float, ncoef> coef, int& opt, int maxlen, int /*maxser*/, int& width) {
   FitNote note;
+  int singular = 0;  // splines whose system could not be solved
   std::fill(coef.begin(), coef.end(), 0.0f);
   if (curve_option(opt) == nullptr || opt == nodetrend || opt == regional)
     kernel::stop(" *** detrend1: no growth curve for option " + std::to_string(opt));
 
   if (is_spline(opt)) {
     float p;
-    if (kernel::spline(n, y, fit, p, spline_cutoff(opt, n)) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+    if (kernel::spline(n, y, fit, p, spline_cutoff(opt, n)) == kernel::SplineStatus::singular) ++singular;
   } else {
     switch (opt) {
       case supersmooth: {
@@ -158,10 +159,10 @@ FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, 
         note = median_curve(y, fit, w1, w2, n, coef, opt, maxlen, width);
         break;
       case firstdiff:
-        if (n < firstdiff_min || !spline_reference_positive(y, fit, n)) {
+        if (n < firstdiff_min || !spline_reference_positive(y, fit, n, singular)) {
           mean_line(y, fit, n, coef, opt);
         } else {
-          first_differences(y, fit, w1, n);
+          first_differences(y, fit, w1, n, singular);
         }
         break;
       case negexp4:
@@ -231,6 +232,7 @@ FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, 
   if (opt == hugershoff || opt == genexp)
     for (int i = 0; i < n; ++i)
       if (!std::isfinite(w2[i])) w2[i] = bad_curve;
+  if (singular > 0) note = {FitNote::spline_singular, singular};
   return note;
 }
 

@@ -8,6 +8,7 @@
 #include "detrend/curveopts.h"
 #include "kernel/console.h"
 #include "kernel/layout.h"
+#include "kernel/spline.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
 
@@ -176,6 +177,9 @@ void fit_note(const FitNote& note) {
       return;
     case FitNote::simplex_limit:
       kernel::pause("itmax exceeded in amoeba");
+      return;
+    case FitNote::spline_singular:
+      for (int k = 0; k < note.value; ++k) kernel::say(kernel::spline_singular_line);
       return;
   }
 }

@@ -12,6 +12,7 @@ struct FitNote {
     median_input,    // the running median: an input error (value: its code 1-3)
     median_passes,   // the running median: the pass limit reached
     simplex_limit,   // the simplex search of options 3, 7, 8: its evaluation limit reached
+    spline_singular, // a spline's system could not be solved (value: how many times)
   };
   Kind kind = none;
   int value = 0;

@@ -188,8 +188,8 @@ int itn_code(const TrnSeries& t, int transform) {
 void plot_series(TrnWork& w, int n, int first, std::string id, const TrnOptions& o, float p, int& plotsw) {
   const int cutoff = std::max(n / 10, 1);
   float sp = 0;
-  if (kernel::spline(n, w.w4, w.w5, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
-  if (kernel::spline(n, w.w1, w.w6, sp, cutoff) == kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
+  if (kernel::spline(n, w.w4, w.w5, sp, cutoff) == kernel::SplineStatus::singular) trnreport::spline_singular();
+  if (kernel::spline(n, w.w1, w.w6, sp, cutoff) == kernel::SplineStatus::singular) trnreport::spline_singular();
   std::erase(id, ' ');
   const std::vector<float> none(static_cast<std::size_t>(n), 0.0f);
   const float fit[7] = {};

@@ -2,7 +2,9 @@
 // console.
 #include "detrend/trnreport.h"
 
+#include "kernel/console.h"
 #include "kernel/layout.h"
+#include "kernel/spline.h"
 #include "kernel/units.h"
 #include "state/logunits.h"
 
@@ -47,5 +49,7 @@ void summary(kernel::MatView<const float> ss) {
                    {labels[k - 1], ss(k, 1), ss(k, 2), ss(k, 3), ss(k, 4), ss(k, 5), ss(k, 6), ss(k, 8), ss(k, 9),
                     ss(k, 10)});
 }
+
+void spline_singular() { kernel::say(kernel::spline_singular_line); }
 
 }  // namespace detrend::trnreport

@@ -21,4 +21,7 @@ void row(int i, const std::string& id, kernel::MatView<const float> ss);
 // summary: the summary table of rows 1-8 of serstats columns 1-10.
 void summary(kernel::MatView<const float> ss);
 
+// The console line of a plotted series' spline whose system could not be solved.
+void spline_singular();
+
 }  // namespace detrend::trnreport

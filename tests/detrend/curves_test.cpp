@@ -21,6 +21,7 @@
 #include "detrend/curveoracle.h"
 #include "detrend/curveopts.h"
 #include "detrend/detreport.h"
+#include "kernel/spline.h"
 #include "kernel/consts.h"
 #include "support/spline_oracle.h"
 #include "support/console_script.h"
@@ -533,3 +534,10 @@ TEST(Detrend1, ACodeOutsideTheTableStops) {
 }
 
 }  // namespace
+
+// A spline whose cutoff rounds to no whole year cannot be formed: the fit
+// writes nothing itself, and its note gives the stage the console line once.
+TEST(Detrend1, SplineOfNoWholeYearIsANoteOfTheFit) {
+  const Result r = run({1.0f, 2.0f, 1.5f, 2.5f, 2.0f}, -10);  // 10 % of 5 years: 0 years
+  EXPECT_EQ(r.console, std::string(kernel::spline_singular_line) + "\n");
+}
