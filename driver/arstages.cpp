@@ -100,19 +100,18 @@ bool autoregressive_stages(ArRoad& ar) {
   return true;
 }
 
-void residual_chronology_stage(float rbar, ArRoad& ar) {
+void residual_chronology_stage(ChronWork& w, float rbar, ArRoad& ar) {
   StageSteps steps;
   steps.frameboot = false;  // the limits belong to the chronology as built: the block runs before the re-whitening
-  steps.own = [&ar] {
+  steps.own = [&w, &ar] {
     Run& r = run();
-    ChronWork& w = chronwork();
     Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* res = column(rescol);
     float* xwork = series::store().xwork();
-    symmetry_step(rescol, true);  // the adaptive power transformation only
+    symmetry_step(w, rescol, true);  // the adaptive power transformation only
     std::copy_n(xwork, n, m.built.begin());
-    if (r.snap[options::bootstrap] == 1) bootstrap_block(chronkind(Chron::res));
+    if (r.snap[options::bootstrap] == 1) bootstrap_block(w, chronkind(Chron::res));
     // Re-whitening by a model of the pooled order, fitted to a copy (the fit
     // restores its input only up to rounding).
     std::array<float, nlagfit> phi{}, kept{};
@@ -138,28 +137,26 @@ void residual_chronology_stage(float rbar, ArRoad& ar) {
     chronology::acf_table("|---------- rewhitened chronology auto and partial autocorrelations -----------|", acf);
     chronology::armodel_table("|----------------- rewhitened chronology autoregressive model -----------------|", model);
   };
-  chronology_stage(Chron::res, rbar, steps);
+  chronology_stage(w, Chron::res, rbar, steps);
 }
 
-void kvl_chronology_stage(ArRoad& ar) {
+void kvl_chronology_stage(ChronWork& w, ArRoad& ar) {
   StageSteps steps;
-  steps.build = [&ar] {
+  steps.build = [&w, &ar] {
     Run& r = run();
-    ChronWork& w = chronwork();
     Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* kvl = column(kvlcol);
     std::copy_n(column(rescol), n, kvl);
     autoregression::commie1(span_of(kvl, n), w.depth, ar.work.w[5], n, m.phi, m.p, autoregression::filter_room);
   };
-  steps.own = [&ar] {
+  steps.own = [&w, &ar] {
     Run& r = run();
-    ChronWork& w = chronwork();
     const Pooled& m = ar.pooled;
     const int n = r.nyrs;
     float* kvl = column(kvlcol);
     const float* xwork = series::store().xwork();
-    symmetry_step(kvlcol, false);  // the adaptive power transformation only
+    symmetry_step(w, kvlcol, false);  // the adaptive power transformation only
     // The residual limits widened by 1 + sqrt(v - 1) about the kvl values; the
     // distances are taken from the chronology the limits were formed about.
     const float v = std::max(m.vinfl, 1.0f);
@@ -179,7 +176,7 @@ void kvl_chronology_stage(ArRoad& ar) {
     chronology::kvl_moments_table(r.snap[options::meanchron], mom, r.first, n);
     chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|", acf);
     chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|", model);
-    chronwork().residuals = true;
+    w.residuals = true;
     // (the bootstrap block that follows reads neither the depth nor the errors)
     // counts of the records: the sample depth of the year table; errors: a
     // chronology whose variance grew by v has errors sqrt(v) times as large
@@ -191,7 +188,7 @@ void kvl_chronology_stage(ArRoad& ar) {
       se(i) *= s;
     }
   };
-  chronology_stage(Chron::kvl, 0.0f, steps);
+  chronology_stage(w, Chron::kvl, 0.0f, steps);
 }
 
 }  // namespace driver

@@ -11,6 +11,8 @@
 
 namespace driver {
 
+struct ChronWork;  // the chronologies' yearly work of a data file (chronstage.h)
+
 // The pooled model of the data file in work, set by autoregressive_stages.
 struct Pooled {
   int p = 0;                     // order 0-10
@@ -68,7 +70,7 @@ bool autoregressive_stages(ArRoad& ar);
 // residual_chronology_stage: the residual chronology (frame with Chron::res)
 //   with its bootstrap block before the re-whitening by a model of the
 //   pooled order, and the tables of the re-whitened chronology.
-void residual_chronology_stage(float rbar, ArRoad& ar);
+void residual_chronology_stage(ChronWork& w, float rbar, ArRoad& ar);
 
 // endogenous_outlier_stage: when `armethod` > 0, `meanchron` not 0 and
 //   `standdyn` > 0: every residual series replaced by its outlier series,
@@ -86,6 +88,6 @@ void endogenous_outlier_stage(ArRoad& ar);
 //   pooled model, its statistics, its limits from the residual ones (factor
 //   1 + sqrt(v - 1)), counts from the year table's `num`, errors the
 //   residual ones times sqrt(v).
-void kvl_chronology_stage(ArRoad& ar);
+void kvl_chronology_stage(ChronWork& w, ArRoad& ar);
 
 }  // namespace driver

@@ -47,7 +47,7 @@ void smooth(std::span<const float> y, std::span<float> f, int n, int period) {
 
 }  // namespace
 
-void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+void bootstrap_plot(const ChronWork& w, int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
                     const std::vector<float>& shi) {
   // captions and labels of the raw, std, res and kvl limits (which 1-4)
   struct Texts {
@@ -59,7 +59,6 @@ void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch
       {" res ring width bootstrap", " splined res bootstrap", "indices (y)", "indices (z)"},
       {" kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)"}};
   Run& r = run();
-  ChronWork& w = chronwork();
   const Texts& t = texts[which - 1];
   // the span within this data set's years
   const int lead = std::max(w.spanfirst - r.first, 0);
@@ -106,11 +105,10 @@ bool new_smoothing() {
 
 }  // namespace
 
-void bootstrap_block(const ChronKind& k) {
+void bootstrap_block(ChronWork& w, const ChronKind& k) {
   static const Layout header("(a36,i5,a)");
   static const Layout line("(2i6,6f8.3)");
   Run& r = run();
-  ChronWork& w = chronwork();
   // the age-aligned mean of regional curve standardization goes by age rows
   const bool ages = k.kind == Chron::rcs;
   const int n = ages ? w.agerows : r.nyrs;
@@ -183,7 +181,7 @@ void bootstrap_block(const ChronKind& k) {
                      k.boot_ylab2, 9, commands().pltflag, sw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
       break;
     }
-    bootstrap_plot(static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
+    bootstrap_plot(w, static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
     if (k.kind != Chron::raw || !new_smoothing()) break;
   }
   const int spl = r.snap[options::bootspl];

@@ -69,11 +69,6 @@ const std::array<ChronKind, 5> kinds{{
 
 const ChronKind& chronkind(Chron k) { return kinds[static_cast<std::size_t>(k)]; }
 
-ChronWork& chronwork() {
-  static ChronWork w;
-  return w;
-}
-
 void mean_chronology(ChronWork& w, int col, float maxmean, float rbar, char kind, char stage) {
   using kernel::vec;
   const chronology::ChronYears out{vec(w.depth), column(segcol), column(agecol), column(col),
@@ -82,11 +77,10 @@ void mean_chronology(ChronWork& w, int col, float maxmean, float rbar, char kind
                      {maxmean, rbar, kind, stage});
 }
 
-void write_chronology(const ChronKind& k, const std::string& tag) {
+void write_chronology(ChronWork& w, const ChronKind& k, const std::string& tag) {
   static const Layout line("(a)");
   Run& r = run();
   Commands& c = commands();
-  ChronWork& w = chronwork();
   if (c.wrcode != "cr") {
     for (auto& h : c.hdrlines) {
       h.resize(85, ' ');
@@ -107,14 +101,13 @@ void write_chronology(const ChronKind& k, const std::string& tag) {
   for (int u : {series::luerrs, k.runerr}) records(w.se.data(), "err", u);
 }
 
-void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
+void chronology_stage(ChronWork& w, Chron kind, float rbar, const StageSteps& steps) {
   static const Layout heading_line("(/1x,a)");
   const ChronKind& k = chronkind(kind);
   Run& r = run();
   // 1. gate
   if (!k.gate(r.snap)) return;
   Commands& c = commands();
-  ChronWork& w = chronwork();
   // 2.-4. stage code, header lines of the data file, heading
   if (k.rdcode) c.rdcode = k.rdcode;
   const char stage = c.rdcode[0];  // the stage letter (the kvl stage keeps the residual one)
@@ -136,7 +129,7 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   // 7. the stage's own steps
   if (steps.own) steps.own();
   // 8. bootstrap limits
-  if (r.snap[options::bootstrap] == 1 && steps.frameboot) bootstrap_block(k);
+  if (r.snap[options::bootstrap] == 1 && steps.frameboot) bootstrap_block(w, k);
   // 9. the series with their mean
   if (k.frameplot && (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3)) {
     const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
@@ -146,9 +139,9 @@ void chronology_stage(Chron kind, float rbar, const StageSteps& steps) {
   // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();
   const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
-  write_chronology(k, trn ? "trn" : k.tag);
+  write_chronology(w, k, trn ? "trn" : k.tag);
 }
 
-void raw_chronology_stage(float rbar) { chronology_stage(Chron::raw, rbar); }
+void raw_chronology_stage(ChronWork& w, float rbar) { chronology_stage(w, Chron::raw, rbar); }
 
 }  // namespace driver

@@ -33,7 +33,6 @@ struct ChronWork {
   // standardization writes its limits and chronology files (row k = age row k)
   int agerows = 0;
 };
-ChronWork& chronwork();
 
 // mean_chronology: robsum into year-table column `col` (segment lengths and
 //   ages into their columns, the other yearly arrays into w) with the kind
@@ -91,15 +90,15 @@ struct StageSteps {
 //   steps.own, the bootstrap block (`bootstrap` 1), the plot of the series
 //   with their mean, and the chronology and error records to "_crns",
 //   "_errs" and the kind's run files.
-void chronology_stage(Chron k, float rbar, const StageSteps& steps = {});
+void chronology_stage(ChronWork& w, Chron k, float rbar, const StageSteps& steps = {});
 
 // raw_chronology_stage: the raw chronology stage (frame with Chron::raw).
-void raw_chronology_stage(float rbar = 0.0f);
+void raw_chronology_stage(ChronWork& w, float rbar = 0.0f);
 
 // std_chronology_stage: the standard chronology stage: the frame with
 //   Chron::std and its own step, the symmetry adjustment of an adaptively
 //   transformed data set (`transform` 4) with its statistics table.
-void std_chronology_stage(float rbar);
+void std_chronology_stage(ChronWork& w, float rbar);
 
 // adjusted_table: the final adjusted chronology statistics table of
 //   chron(1..nyrs) (years first.., moments over the years with depth above
@@ -111,7 +110,7 @@ void adjusted_table(const float* chron, const int* depth, int first, int nyrs);
 //   raw stage finds the limit span; the later stages use it.  A smoothing
 //   that cannot be formed (fewer than 4 years, a failed spline) leaves the
 //   values unsmoothed.
-void bootstrap_block(const ChronKind& k);
+void bootstrap_block(ChronWork& w, const ChronKind& k);
 
 // bootstrap_plot: the plot of a chronology's limits over the limit span:
 //   chron (all years) with lo and hi above, its smoothed form sch with the
@@ -119,7 +118,7 @@ void bootstrap_block(const ChronKind& k);
 //   mean, saved as "_raw_boot"), 2 std, 3 res, 4 kvl (reference at 1.0,
 //   saved as "_std_boot", "_res_boot", "_kvl_boot").  The summary plot switch
 //   is handed on for "no more plots".
-void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
+void bootstrap_plot(const ChronWork& w, int which, const float* chron, const std::vector<float>& sch, const std::vector<float>& slo,
                     const std::vector<float>& shi);
 
 // write_chronology: the three header lines with the kind label in columns
@@ -128,7 +127,7 @@ void bootstrap_plot(int which, const float* chron, const std::vector<float>& sch
 //   depths and the kind tag `tag` to "_crns" and the run file, and the
 //   standard errors tagged "err" to "_errs" and the run error file, all
 //   through trrw in the mode of `wrcode`.
-void write_chronology(const ChronKind& k, const std::string& tag);
+void write_chronology(ChronWork& w, const ChronKind& k, const std::string& tag);
 
 // write_year_table: the closing heading of the data file in the report and,
 //   when `meanchron` is not 0, the year table as "_tabs" (TAB separated).
@@ -138,6 +137,6 @@ void write_year_table();
 //   the raw and standard chronologies with sample depth, the residual and
 //   kvl chronologies, mean segment length and age, and the running rbar and
 //   eps of every level with its own segments.
-void summary_plots();
+void summary_plots(const ChronWork& w);
 
 }  // namespace driver

@@ -50,10 +50,9 @@ std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<s
 // series by cambial age, their age-aligned mean with its limits and files,
 // the regional curve, the indices by cambial age and back on their calendar
 // years, and their statistics.
-void rcs(DetWork& dw) {
+void rcs(DetWork& dw, ChronWork& w) {
   const auto& t = options::table();
   Run& r = run();
-  ChronWork& w = chronwork();
   auto& s = series::store();
   std::vector<int> po(kernel::maxser, 0);
   std::vector<float> means(kernel::maxser), sds(kernel::maxser);
@@ -96,9 +95,9 @@ void rcs(DetWork& dw) {
     tsi2().crntab(k, sigcol) = w.sd[static_cast<std::size_t>(k - 1)];
   }
   // 12. bootstrap limits, 13. the chronology files (identifier: the data file's name)
-  if (t[options::bootstrap] == 1) bootstrap_block(chronkind(Chron::rcs));
+  if (t[options::bootstrap] == 1) bootstrap_block(w, chronkind(Chron::rcs));
   r.chronid = (commands().datafile + "      ").substr(0, 6) + "  ";
-  write_chronology(chronkind(Chron::rcs), "rcs");
+  write_chronology(w, chronkind(Chron::rcs), "rcs");
   // 14.-15. the regional curve
   std::fill(dw.coef.begin(), dw.coef.end(), 0.0f);
   detrend::rcs_curve(s, o, column(rcscol), a.l0, detrend::rcs_shortest(s, a), dw.curve, w.w5, w.w6, w.sd, w.w8,
@@ -121,7 +120,7 @@ void rcs(DetWork& dw) {
 
 }  // namespace
 
-bool detrending_stage() {
+bool detrending_stage(ChronWork& cw) {
   static const Layout stage("(/1x,'|================== detrended data curve fits and statistics ==================|')");
   static const Layout first("(/1x,'|------------------------ results of first detrending -------------------------|')");
   static const Layout second("(/1x,'|------------------------ results of second detrending ------------------------|')");
@@ -133,9 +132,8 @@ bool detrending_stage() {
   DetWork w;
   if (r.snap[options::det1] == regional) {
     c.hdrlines = r.hdrcopy;
-    rcs(w);
+    rcs(w, cw);
     // the calendar sample depth again
-    ChronWork& cw = chronwork();
     for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, numcol));
     if (r.snap[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;

@@ -12,25 +12,25 @@
 namespace driver {
 
 void process_stages() {
-  chronwork().residuals = false;
+  ChronWork chron;  // the chronologies' yearly work of this data file
   raw_data_stage();   // read, align, save, fill the gaps
   release_stage();    // growth releases, shown in their plots only
   signal_block(1);    // rbar and running rbar of the raw series
   transformation_stage();  // transformed series and their signal statistics (level 2)
-  raw_chronology_stage(sigstats().allrbar);
-  if (detrending_stage()) {
+  raw_chronology_stage(chron, sigstats().allrbar);
+  if (detrending_stage(chron)) {
     signal_block(3);  // rbar and running rbar of the indices
-    std_chronology_stage(sigstats().allrbar);
+    std_chronology_stage(chron, sigstats().allrbar);
   }
   // The autoregressive road takes indices, or with det1 0 the series as read.
   ArRoad ar;  // the work of the autoregressive road of this data file
   if (autoregressive_stages(ar)) {
-    residual_chronology_stage(sigstats().allrbar, ar);
+    residual_chronology_stage(chron, sigstats().allrbar, ar);
     endogenous_outlier_stage(ar);
-    kvl_chronology_stage(ar);
+    kvl_chronology_stage(chron, ar);
   }
   write_year_table();  // closing heading and "_tabs"
-  summary_plots();
+  summary_plots(chron);
 }
 
 }  // namespace driver

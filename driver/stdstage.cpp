@@ -26,10 +26,10 @@ void adjusted_table(const float* chron, const int* depth, int first, int nyrs) {
                             first, nyrs);
 }
 
-void std_chronology_stage(float rbar) {
+void std_chronology_stage(ChronWork& w, float rbar) {
   StageSteps steps;
-  steps.own = [] { symmetry_step(stdcol, true); };
-  chronology_stage(Chron::std, rbar, steps);
+  steps.own = [&w] { symmetry_step(w, stdcol, true); };
+  chronology_stage(w, Chron::std, rbar, steps);
 }
 
 }  // namespace driver

@@ -47,7 +47,7 @@ void smooth(int col, int n, int period, std::vector<float>& out) {
       kernel::SplineStatus::singular) kernel::say(kernel::spline_singular_line);
 }
 
-void chronology_pair(Work& w, int col1, int col2, int which, const char* cap1, const char* cap2, const char* yl,
+void chronology_pair(const ChronWork& cw, Work& w, int col1, int col2, int which, const char* cap1, const char* cap2, const char* yl,
                      const char* zl, int kind, int period) {
   Run& r = run();
   const int n = r.nyrs;
@@ -58,13 +58,13 @@ void chronology_pair(Work& w, int col1, int col2, int which, const char* cap1, c
   const float fit[7] = {};
   int method = 0;
   plots::crnplt1(column(col1), w.s1.data(), w.a3.data(), column(col2), w.s2.data(), w.a6.data(),
-                 chronwork().depth.data(), n, r.first, which, commands().datafile, cap1, cap2, "years", yl, "years",
+                 cw.depth.data(), n, r.first, which, commands().datafile, cap1, cap2, "years", yl, "years",
                  zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 }  // namespace
 
-void summary_plots() {
+void summary_plots(const ChronWork& cw) {
   static const Layout none("(/' *** no running rbar plotted ***')");
   static const Layout one("(' *** only 1 series processed ***')");
   static const Layout segs("(' *** number of segments is 1 ***')");
@@ -78,14 +78,14 @@ void summary_plots() {
   auto admits = [&] { return sw == 2 || sw == 3; };
   sw = o[options::sumplots];
   if (admits() && o[options::meanchron] != 0)
-    chronology_pair(w, rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
+    chronology_pair(cw, w, rawcol, stdcol, 1, " raw ring width chronology", " standard chronology", "measurements (y)",
                     "indices (z)", 3, r.nyrs / 10);
   // the residual and kvl chronologies, once their stages have built them
-  if (o[options::det1] != curves::nodetrend && o[options::meanchron] != 0 && o[options::armethod] != 0 && admits() && chronwork().residuals)
-    chronology_pair(w, rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
+  if (o[options::det1] != curves::nodetrend && o[options::meanchron] != 0 && o[options::armethod] != 0 && admits() && cw.residuals)
+    chronology_pair(cw, w, rescol, kvlcol, 2, " residual chronology", " korvel chronology", "indices (y)", "indices (z)",
                     3, r.nyrs / 10);
   if (admits() && o[options::meanchron] != 0 && ns > 1 && g.nseg > 0)
-    chronology_pair(w, segcol, agecol, 1, " mean segment length", " mean tree age", "segment length (y)",
+    chronology_pair(cw, w, segcol, agecol, 1, " mean segment length", " mean tree age", "segment length (y)",
                     "tree age (z)", 4, r.nyrs / 3);
 
   if (sw < 2 && o[options::rbarplot] > 0) sw = 2;
@@ -124,7 +124,7 @@ void summary_plots() {
     const float fit[7] = {};
     int method = 0;
     plots::crnplt1(w.rb.data(), w.x.data(), w.a3.data(), w.eps.data(), w.se.data(), w.a6.data(),
-                   chronwork().depth.data(), nseg, static_cast<int>(w.x[0]), l + 2, commands().datafile, cap1,
+                   cw.depth.data(), nseg, static_cast<int>(w.x[0]), l + 2, commands().datafile, cap1,
                    lv.cap2, "years", "rbar (y)", "years", "eps (z)", 5, commands().pltflag, sw, kernel::maxlen, fit,
                    method, commands().datafile, commands().batch());
   }

@@ -43,7 +43,7 @@ std::vector<Limline> read_limits(const std::string& path) {
 
 // A data set of `n` years from `first` with the chronology in xwork and the
 // depth in the year table; the limits lo/hi set where given, 0 elsewhere.
-void setup(const TempDir& d, int first, int n, const std::vector<float>& chron, const std::vector<float>& lo,
+void setup(driver::ChronWork& w, const TempDir& d, int first, int n, const std::vector<float>& chron, const std::vector<float>& lo,
            const std::vector<float>& hi) {
   driver::Run& r = driver::run();
   r.base = d.file("site");
@@ -51,7 +51,6 @@ void setup(const TempDir& d, int first, int n, const std::vector<float>& chron, 
   r.first = first;
   r.nyrs = n;
   r.snap[options::bootspl] = 20;
-  driver::ChronWork& w = driver::chronwork();
   float* xwork = series::store().xwork();
   for (int i = 0; i < n; ++i) {
     xwork[i] = chron[static_cast<std::size_t>(i)];
@@ -62,16 +61,17 @@ void setup(const TempDir& d, int first, int n, const std::vector<float>& chron, 
 }
 
 TEST(BootstrapBlock, ShortSpanIsWrittenUnsmoothedAndKeptByCalendarYears) {
+  driver::ChronWork w;  // the chronologies' work of the data set
   TempDir d;
   // raw stage: ten years 1900-1909 with limits in 1903-1905 only (3 years: no spline)
   const std::vector<float> chron{1.10f, 1.25f, 0.95f, 1.30f, 1.05f, 0.85f, 1.20f, 0.90f, 1.15f, 1.00f};
   std::vector<float> lo(10, 0.0f), hi(10, 0.0f);
   lo[3] = 1.21f, lo[4] = 0.98f, lo[5] = 0.77f;
   hi[3] = 1.41f, hi[4] = 1.12f, hi[5] = 0.93f;
-  setup(d, 1900, 10, chron, lo, hi);
-  driver::bootstrap_block(driver::chronkind(driver::Chron::raw));
-  EXPECT_EQ(driver::chronwork().spanfirst, 1903);
-  EXPECT_EQ(driver::chronwork().spanlen, 3);
+  setup(w, d, 1900, 10, chron, lo, hi);
+  driver::bootstrap_block(w, driver::chronkind(driver::Chron::raw));
+  EXPECT_EQ(w.spanfirst, 1903);
+  EXPECT_EQ(w.spanlen, 3);
   auto raw = read_limits(d.file("site_raw_95%cl"));
   ASSERT_EQ(raw.size(), 10u);
   for (int i = 0; i < 10; ++i) {
@@ -101,8 +101,8 @@ TEST(BootstrapBlock, ShortSpanIsWrittenUnsmoothedAndKeptByCalendarYears) {
     lo2[static_cast<std::size_t>(i)] = ind[static_cast<std::size_t>(i)] - 0.05f;
     hi2[static_cast<std::size_t>(i)] = ind[static_cast<std::size_t>(i)] + 0.05f;
   }
-  setup(d, 1901, 9, ind, lo2, hi2);
-  driver::bootstrap_block(driver::chronkind(driver::Chron::std));
+  setup(w, d, 1901, 9, ind, lo2, hi2);
+  driver::bootstrap_block(w, driver::chronkind(driver::Chron::std));
   auto std = read_limits(d.file("site_std_95%cl"));
   ASSERT_EQ(std.size(), 9u);
   for (const Limline& x : std) {
@@ -120,6 +120,7 @@ TEST(BootstrapBlock, ShortSpanIsWrittenUnsmoothedAndKeptByCalendarYears) {
 }
 
 TEST(BootstrapBlock, KvlFillsTheYearsWithoutSmoothedLimit) {
+  driver::ChronWork w;  // the chronologies' work of the data set
   TempDir d;
   std::vector<float> chron(12), lo(12), hi(12);
   for (int i = 0; i < 12; ++i) {
@@ -128,10 +129,10 @@ TEST(BootstrapBlock, KvlFillsTheYearsWithoutSmoothedLimit) {
     hi[static_cast<std::size_t>(i)] = chron[static_cast<std::size_t>(i)] + 0.1f;
   }
   // the raw stage found the span 1952-1959
-  driver::chronwork().spanfirst = 1952;
-  driver::chronwork().spanlen = 8;
-  setup(d, 1950, 12, chron, lo, hi);
-  driver::bootstrap_block(driver::chronkind(driver::Chron::kvl));
+  w.spanfirst = 1952;
+  w.spanlen = 8;
+  setup(w, d, 1950, 12, chron, lo, hi);
+  driver::bootstrap_block(w, driver::chronkind(driver::Chron::kvl));
   auto kvl = read_limits(d.file("site_kvl_95%cl"));
   ASSERT_EQ(kvl.size(), 12u);
   for (const Limline& x : kvl) {
@@ -147,6 +148,7 @@ TEST(BootstrapBlock, KvlFillsTheYearsWithoutSmoothedLimit) {
 }
 
 TEST(StandardStage, AdjustedTableNumberOfYearsColumn) {
+  driver::ChronWork w;  // the chronologies' work of the data set
   TempDir d;
   for (int n : {999, 1000}) {
     ASSERT_TRUE(kernel::uopen(series::luout, d.file("out"), kernel::Open::fresh));

@@ -23,6 +23,7 @@ constexpr int first = 1801, nyrs = 120;
 
 class SummaryPlots : public PlotTest {
  protected:
+  driver::ChronWork cw;  // the chronologies' work of the data set
   void SetUp() override {
     PlotTest::SetUp();
     driver::commands().datafile = "abc" + std::string(37, ' ');
@@ -41,9 +42,9 @@ class SummaryPlots : public PlotTest {
       t.crntab(i, 5) = 0.9f + 0.02f * static_cast<float>(i % 7);
       t.crntab(i, 6) = 1.0f;
       t.crntab(i, 7) = 1.0f;
-      driver::chronwork().depth[static_cast<std::size_t>(i - 1)] = 3 + i / 10;
+      cw.depth[static_cast<std::size_t>(i - 1)] = 3 + i / 10;
     }
-    driver::chronwork().residuals = false;
+    cw.residuals = false;
     auto& g = driver::sigstats();
     for (int l = 1; l <= 4; ++l)
       for (int s = 1; s <= 4; ++s) {
@@ -116,10 +117,10 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
     auto& g = driver::sigstats();
     g.levelseg = c.levelseg;
     g.nseg = c.levelseg[0];
-    driver::chronwork().residuals = c.residuals;
+    cw.residuals = c.residuals;
     const std::size_t mark = console().size();
     answers(c.script);
-    driver::summary_plots();
+    driver::summary_plots(cw);
     EXPECT_EQ(titles(), c.plots);
     if (c.plots.empty()) {
       EXPECT_TRUE(calls().empty());  // plots off: no library call
@@ -139,7 +140,7 @@ TEST_F(SummaryPlots, WhatThePagesShow) {
   g.levelseg = {4, 0, 0, 0};
   g.nseg = 4;
   answers("s\nc\ns\nc\ns\nc\n");
-  driver::summary_plots();
+  driver::summary_plots(cw);
   // the chronology page: raw and std with their splines over the years, depth below
   const auto l = lines();
   ASSERT_GE(l.size(), 6u);
@@ -167,7 +168,7 @@ TEST_F(SummaryPlots, ShortChronologyHasNoSmoothedLine) {
   r.snap[options::meanchron] = 1;
   series::store().nseries = 1;
   answers("c\n");
-  driver::summary_plots();
+  driver::summary_plots(cw);
   EXPECT_EQ(lines().size(), 5u);
 }
 

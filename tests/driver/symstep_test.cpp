@@ -24,13 +24,13 @@ struct Year {
   sigtest::Capture cap;
   std::vector<double> x;
   std::vector<int> depth;
+  driver::ChronWork w;  // the chronologies' work of the data set
   explicit Year(int transform, int nyrs = 120) {
     driver::Run& r = driver::run();
     r.snap[options::transform] = transform;
     r.first = 1601;
     r.nyrs = nyrs;
     r.last = 1601 + nyrs - 1;
-    auto& w = driver::chronwork();
     for (int i = 1; i <= nyrs; ++i) {
       const double z = std::sin(1.3 * i) + 0.7 * std::cos(0.31 * i * i);
       const bool empty = i == 1 || i == nyrs;
@@ -44,7 +44,6 @@ struct Year {
   ~Year() {
     driver::run().snap = driver::Snapshot{};
     for (float& c : driver::tsi2().cells) c = kernel::missing;
-    std::fill(driver::chronwork().depth.begin(), driver::chronwork().depth.end(), 0);
   }
   std::vector<double> column() const {
     std::vector<double> v;
@@ -58,7 +57,7 @@ struct Year {
 TEST(SymmetryStep, OnlyTheAdaptivePowerAdjusts) {
   for (int transform : {0, 1, 3, 5}) {
     Year y(transform);
-    driver::symmetry_step(stdcol, true);
+    driver::symmetry_step(y.w, stdcol, true);
     y.cap.finish();
     EXPECT_EQ(y.column(), y.x) << transform;
     EXPECT_EQ(y.cap.report, "") << transform;
@@ -71,7 +70,7 @@ TEST(SymmetryStep, AdjustsTheColumnAndWritesTheTableOnRequest) {
     int cycle = 0;
     const auto want = trnoracle::symmetry(y.x, y.depth, cycle);
     ASSERT_GT(cycle, 0);
-    driver::symmetry_step(stdcol, table);
+    driver::symmetry_step(y.w, stdcol, table);
     y.cap.finish();
     const auto got = y.column();
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-4) << i;
