@@ -76,7 +76,7 @@ bool autoregressive_stages(ArRoad& ar) {
   static const Layout poolhead("(/1x,'|======================= pooled autoregression analysis =======================|')");
   static const Layout serhead("(/1x,'|================== individual series autoregression analyses =================|')");
   Run& r = run();
-  if (r.snap[options::armethod] <= 0) return false;
+  if (options::table()[options::armethod] <= 0) return false;
   auto& st = series::store();
   ArWork& a = ar.work;
   Pooled& m = ar.pooled;
@@ -90,8 +90,8 @@ bool autoregressive_stages(ArRoad& ar) {
                         {a.w[0], a.w[1], a.w[2], a.w[3], a.w[4], a.w[5]},
                         kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser}, m.p,
                         kernel::MatView<float>{r.serstats.data(), kernel::maxser, series::serstat_cols});
-  if (r.snap[options::savefmt] > 0) save_series("_res", "  res", "res");
-  if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
+  if (options::table()[options::savefmt] > 0) save_series("_res", "  res", "res");
+  if ((options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3) && options::table()[options::meanchron] == 0) {
     st.xwork()[0] = kernel::missing;  // no mean line
     std::string title = "tree ring residuals";
     plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
@@ -111,7 +111,7 @@ void residual_chronology_stage(ChronWork& w, float rbar, ArRoad& ar) {
     float* xwork = series::store().xwork();
     symmetry_step(w, rescol, true);  // the adaptive power transformation only
     std::copy_n(xwork, n, m.built.begin());
-    if (r.snap[options::bootstrap] == 1) bootstrap_block(w, chronkind(Chron::res));
+    if (options::table()[options::bootstrap] == 1) bootstrap_block(w, chronkind(Chron::res));
     // Re-whitening by a model of the pooled order, fitted to a copy (the fit
     // restores its input only up to rounding).
     std::array<float, nlagfit> phi{}, kept{};
@@ -128,7 +128,7 @@ void residual_chronology_stage(ChronWork& w, float rbar, ArRoad& ar) {
       if (depth(i) == 0) chron(i) = 1.0f;
       mean(i) = chron(i);
     }
-    if (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) {
+    if (options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3) {
       std::string title = "tree ring residuals with mean";
       plots::crnplt3(title, "years", "indices (y)", 4, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
     }
@@ -160,7 +160,7 @@ void kvl_chronology_stage(ChronWork& w, ArRoad& ar) {
     // The residual limits widened by 1 + sqrt(v - 1) about the kvl values; the
     // distances are taken from the chronology the limits were formed about.
     const float v = std::max(m.vinfl, 1.0f);
-    if (r.snap[options::bootstrap] == 1) {
+    if (options::table()[options::bootstrap] == 1) {
       const float f = 1.0f + std::sqrt(v - 1.0f);
       const int from = std::max(w.spanfirst - r.first + 1, 1);
       const kernel::VecView<const float> mean{xwork, n}, built{m.built.data(), n};
@@ -173,7 +173,7 @@ void kvl_chronology_stage(ChronWork& w, ArRoad& ar) {
     const chronology::Moments mom = chronology::chron_moments(span_of(kvl, n), w.depth, n);
     const chronology::Acf acf = chronology::chron_acf(span_of(kvl, n), w.depth, n, w.w8);
     const chronology::ArModel model = chronology::chron_armodel(span_of(kvl, n), w.depth, n, nlagfit, 0, w.w8, w.w9, w.sd);
-    chronology::kvl_moments_table(r.snap[options::meanchron], mom, r.first, n);
+    chronology::kvl_moments_table(options::table()[options::meanchron], mom, r.first, n);
     chronology::acf_table("|------------ korvel chronology auto and partial autocorrelations -------------|", acf);
     chronology::armodel_table("|------------------- korvel chronology autoregressive model -------------------|", model);
     w.residuals = true;

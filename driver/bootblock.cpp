@@ -71,7 +71,7 @@ void bootstrap_plot(const ChronWork& w, int which, const float* chron, const std
   const int variant = which == 1 ? 1 : which == 2 ? 2 : which == 3 ? 5 : 4;
   plots::crnplt1(chron + off, &w.lo[off], &w.hi[off], &sch[off], &slo[off], &shi[off], &w.depth[off], len,
                  r.first + lead, variant, commands().datafile, t.cap1, t.cap2, "years", t.yl, "years", t.zl, 9,
-                 commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
+                 commands().pltflag, r.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 namespace {
@@ -97,7 +97,6 @@ bool new_smoothing() {
       kernel::uwrite(kernel::console_out, tooshort);
       continue;
     }
-    run().snap[options::bootspl] = v[0];
     options::table()[options::bootspl] = v[0];
     return true;
   }
@@ -147,7 +146,7 @@ void bootstrap_block(ChronWork& w, const ChronKind& k) {
 
   // A smoothing below 5 years (only from a hand-made log file) would give the
   // spline no sensible cutoff: the dialogue's default is taken instead.
-  if (r.snap[options::bootspl] < min_spline) r.snap[options::bootspl] = default_spline;
+  if (options::table()[options::bootspl] < min_spline) options::table()[options::bootspl] = default_spline;
   // 2.-6. smoothing, fill, plot and (raw stage) the spline dialogue.  The
   // years without limits are taken before the first fill, so that a new
   // smoothing fills the same years again with its own curve.
@@ -155,7 +154,7 @@ void bootstrap_block(ChronWork& w, const ChronKind& k) {
   std::vector<bool> nolimit(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) nolimit[static_cast<std::size_t>(i - 1)] = at(w.lo, i) == 0;
   for (;;) {
-    const int spl = r.snap[options::bootspl];
+    const int spl = options::table()[options::bootspl];
     std::fill_n(slo.begin(), n, 0.0f);
     std::fill_n(shi.begin(), n, 0.0f);
     smooth(std::span<const float>(chron, static_cast<std::size_t>(n)), sch, n, spl);
@@ -171,10 +170,10 @@ void bootstrap_block(ChronWork& w, const ChronKind& k) {
         at(w.lo, i) = at(w.hi, i) = chron[i - 1];
         at(slo, i) = at(shi, i) = at(sch, i);
       }
-    if (r.snap[options::bootplot] <= 0 || len <= 0) break;
+    if (options::table()[options::bootplot] <= 0 || len <= 0) break;
     if (ages) {
       // every age row, from age row 1; the switch is a copy that nothing reads
-      int sw = r.snap[options::sumplots], method = r.snap[options::det2];
+      int sw = options::table()[options::sumplots], method = options::table()[options::det2];
       const float fit[7] = {};
       plots::crnplt1(chron, w.lo.data(), w.hi.data(), sch.data(), slo.data(), shi.data(), w.depth.data(), n, 1,
                      k.boot_variant, commands().datafile, k.boot_cap1, k.boot_cap2, "years", k.boot_ylab1, "years",
@@ -184,7 +183,7 @@ void bootstrap_block(ChronWork& w, const ChronKind& k) {
     bootstrap_plot(w, static_cast<int>(k.kind) + 1, chron, sch, slo, shi);
     if (k.kind != Chron::raw || !new_smoothing()) break;
   }
-  const int spl = r.snap[options::bootspl];
+  const int spl = options::table()[options::bootspl];
 
   // 7. the file
   make_output(series::luaux, r.out(k.boot_suffix));

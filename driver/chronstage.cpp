@@ -29,10 +29,10 @@ namespace {
 
 kernel::VecView<float> column(int col) { return {&tsi2().crntab(1, col), Tsi2::rows}; }
 
-bool raw_gate(const Snapshot& s) { return s[options::meanchron] != 0; }
-bool std_gate(const Snapshot& s) { return s[options::det1] != curves::nodetrend && s[options::meanchron] != 0; }
-bool ar_gate(const Snapshot& s) { return s[options::armethod] > 0 && s[options::meanchron] != 0; }
-bool rcs_gate(const Snapshot& s) { return s[options::det1] == curves::regional; }
+bool raw_gate(const options::Icommands& s) { return s[options::meanchron] != 0; }
+bool std_gate(const options::Icommands& s) { return s[options::det1] != curves::nodetrend && s[options::meanchron] != 0; }
+bool ar_gate(const options::Icommands& s) { return s[options::armethod] > 0 && s[options::meanchron] != 0; }
+bool rcs_gate(const options::Icommands& s) { return s[options::det1] == curves::regional; }
 
 // The run chronology files of the five kinds (raw std res kvl rcs), then
 // their error twins.
@@ -106,7 +106,7 @@ void chronology_stage(ChronWork& w, Chron kind, float rbar, const StageSteps& st
   const ChronKind& k = chronkind(kind);
   Run& r = run();
   // 1. gate
-  if (!k.gate(r.snap)) return;
+  if (!k.gate(options::table())) return;
   Commands& c = commands();
   // 2.-4. stage code, header lines of the data file, heading
   if (k.rdcode) c.rdcode = k.rdcode;
@@ -129,16 +129,16 @@ void chronology_stage(ChronWork& w, Chron kind, float rbar, const StageSteps& st
   // 7. the stage's own steps
   if (steps.own) steps.own();
   // 8. bootstrap limits
-  if (r.snap[options::bootstrap] == 1 && steps.frameboot) bootstrap_block(w, k);
+  if (options::table()[options::bootstrap] == 1 && steps.frameboot) bootstrap_block(w, k);
   // 9. the series with their mean
-  if (k.frameplot && (r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3)) {
-    const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
+  if (k.frameplot && (options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3)) {
+    const bool trn = k.kind == Chron::raw && options::table()[options::transform] != 0;
     std::string title = trn ? "transformed measurements with mean" : k.plot_title;
     plots::crnplt3(title, "years", k.plot_ylabel, trn ? 2 : k.plot_variant, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
   }
   // 10.-12. the chronology files; the identifier is the base name as it last stood
   r.chronid = r.chronology_id();
-  const bool trn = k.kind == Chron::raw && r.snap[options::transform] != 0;
+  const bool trn = k.kind == Chron::raw && options::table()[options::transform] != 0;
   write_chronology(w, k, trn ? "trn" : k.tag);
 }
 

@@ -13,7 +13,6 @@
 
 namespace driver {
 
-struct Snapshot;
 
 // The per-year arrays of the driver that the chronology stages hand to
 // robsum and to each other (row i = year first + i - 1 of the data set).
@@ -47,7 +46,7 @@ enum class Chron { raw, std, res, kvl, rcs };
 struct ChronKind {
   Chron kind;
   const char* heading;  // the stage's report heading (80 characters, from column 2)
-  bool (*gate)(const Snapshot&);  // the stage runs when this holds
+  bool (*gate)(const options::Icommands&);  // the stage runs when this holds
   const char* rdcode;   // the stage code set before robsum; nullptr: left as it is
   bool restore;         // the header lines are restored from the header copy
   char letter;          // robsum's kind; 0: the chronology is built by the stage's own build step

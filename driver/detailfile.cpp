@@ -57,7 +57,7 @@ void write_detail_file() {
       ++off;
       continue;
     }
-    const std::array<int, 10> v = record_of(s, i, r.snap[options::det1]);
+    const std::array<int, 10> v = record_of(s, i, options::table()[options::det1]);
     kernel::uwrite(series::ludet, record_layout(), {place, kernel::vec(s.idents)(i), std::span<const int>(v)});
     ++i;
   }
@@ -76,7 +76,7 @@ void keep_left_out(int i) {
     if (off != r.off.end() && off->place == place) ++off;
     else ++k;
   }
-  r.off.insert(off, {place, kernel::vec(s.idents)(i), record_of(s, i, r.snap[options::det1])});
+  r.off.insert(off, {place, kernel::vec(s.idents)(i), record_of(s, i, options::table()[options::det1])});
 }
 
 bool read_detail_file() {

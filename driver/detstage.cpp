@@ -127,15 +127,15 @@ bool detrending_stage(ChronWork& cw) {
   Run& r = run();
   Commands& c = commands();
   auto& s = series::store();
-  if (r.snap[options::det1] == curves::nodetrend) return false;
+  if (options::table()[options::det1] == curves::nodetrend) return false;
   kernel::uwrite(series::luout, stage);
   DetWork w;
-  if (r.snap[options::det1] == regional) {
+  if (options::table()[options::det1] == regional) {
     c.hdrlines = r.hdrcopy;
     rcs(w, cw);
     // the calendar sample depth again
     for (int i = 1; i <= r.nyrs; ++i) cw.depth[static_cast<std::size_t>(i - 1)] = static_cast<int>(tsi2().crntab(i, numcol));
-    if (r.snap[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
+    if (options::table()[options::savefmt] > 0) save_series("_rcs_ind2", " rcs ", "ind");
     return true;
   }
   detrend::PassRun pr;
@@ -158,13 +158,13 @@ bool detrending_stage(ChronWork& cw) {
     }
     r.last = s.detail(s.nseries + 1, series::ily);
     r.nyrs = r.last - r.first + 1;
-    if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
+    if ((options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3) && options::table()[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;  // no mean line
       std::string caption = "tree ring indices";
-      plots::crnplt3(caption, "years", "indices (y)", 3, s, r.snap[options::det1], c.datafile, c.batch());
+      plots::crnplt3(caption, "years", "indices (y)", 3, s, options::table()[options::det1], c.datafile, c.batch());
     }
-    if (r.snap[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
-    if (pass != 1 || r.snap[options::det2] == curves::nodetrend) break;
+    if (options::table()[options::savefmt] > 0) save_series(pass == 1 ? "_ind1" : "_ind2", pass == 1 ? " ind1 " : " ind2 ", "ind");
+    if (pass != 1 || options::table()[options::det2] == curves::nodetrend) break;
   }
   return true;
 }

@@ -33,7 +33,7 @@ constexpr int panels = 2;         // the plots' panel variant
 
 void endogenous_outlier_stage(ArRoad& ar) {
   Run& r = run();
-  if (r.snap[options::armethod] <= 0 || r.snap[options::meanchron] == 0 || r.snap[options::standdyn] <= 0) return;
+  if (options::table()[options::armethod] <= 0 || options::table()[options::meanchron] == 0 || options::table()[options::standdyn] <= 0) return;
   auto& st = series::store();
   EndoWork& w = ar.endo;
   Commands& c = commands();
@@ -43,7 +43,7 @@ void endogenous_outlier_stage(ArRoad& ar) {
   const auto res = kernel::vec(w.res), dev = kernel::vec(w.dev);
   const auto ids = kernel::vec(st.idents);
   const int method = options::table()[options::meanchron];
-  int plotsw = r.snap[options::standplot];
+  int plotsw = options::table()[options::standplot];
   for (int i = 1; i <= st.nseries; ++i) {
     const int f = st.detail(i, series::ify), n = st.detail(i, series::ily) - f + 1;
     const int o = f - r.first;
@@ -78,7 +78,7 @@ void endogenous_outlier_stage(ArRoad& ar) {
                      "measurements (y)", "years", "indices (z)", 8, c.pltflag, plotsw, plotroom, fit.data(), curve, commands().datafile, commands().batch());
     }
   }
-  if (r.snap[options::standplot] > 0) {
+  if (options::table()[options::standplot] > 0) {
     const auto neg = kernel::vec(w.neg), pos = kernel::vec(w.pos), negfrac = kernel::vec(w.negfrac),
                posfrac = kernel::vec(w.posfrac);
     for (int j = 1; j <= r.nyrs; ++j) {
@@ -103,9 +103,9 @@ void endogenous_outlier_stage(ArRoad& ar) {
     plots::crnplt1(w.neg.data(), w.pos.data(), w.spare.data(), w.negfrac.data(), w.posfrac.data(), w.spare.data(),
                    w.depth.data(), r.nyrs, r.first, panels, c.datafile, " number of endogenous outliers (>3.5 sd)",
                    " fraction of endogenous outliers (>3.5 sd)", "years", "number (y)", "years", "fraction (z)", 7,
-                   c.pltflag, r.snap.plotsw, plotroom, fit.data(), curve, commands().datafile, commands().batch());
+                   c.pltflag, r.plotsw, plotroom, fit.data(), curve, commands().datafile, commands().batch());
   }
-  if (r.snap[options::savefmt] > 0) save_series("_endo_outs", " eout", "out");
+  if (options::table()[options::savefmt] > 0) save_series("_endo_outs", " eout", "out");
 }
 
 }  // namespace driver

@@ -59,8 +59,8 @@ void raw_data_stage() {
     // work space of the reader
     std::vector<float> work(kernel::maxlen);
     std::vector<int> mask(kernel::maxlen);
-    const series::ReadMode mode{c.rdcode, c.batchmode[0] == 'y' || c.batchmode[0] == 'Y', r.snap[options::transform]};
-    const int nread = read_data(s, kernel::vec(work), kernel::vec(mask), mode, r.snap[options::printout], c.hdrlines,
+    const series::ReadMode mode{c.rdcode, c.batchmode[0] == 'y' || c.batchmode[0] == 'Y', options::table()[options::transform]};
+    const int nread = read_data(s, kernel::vec(work), kernel::vec(mask), mode, options::table()[options::printout], c.hdrlines,
                                 r.datatitle, r.maxmean, {r.serstats.data(), series::maxser, series::serstat_cols},
                                 r.ngaps, &unusable);
     // records beyond the series of the data file have no series to keep
@@ -77,12 +77,12 @@ void raw_data_stage() {
   complete_title(r.datatitle, c.datafile);
   complete_headers(c.hdrlines, r.datatitle);
   r.hdrcopy = c.hdrlines;
-  if (r.snap[options::savefmt] > 0) save_series("_raw", "  raw", "raw");
+  if (options::table()[options::savefmt] > 0) save_series("_raw", "  raw", "raw");
   if (r.ngaps > 0) {
     kernel::say("");
     kernel::say(" fill in missing data gaps now");
-    fill_gaps(s, {r.snap[options::transform], r.snap[options::interact], r.snap[options::gapplot], c.pltflag, c.batch()});
-    if (r.snap[options::savefmt] > 0) save_series("_gap", "  gap", "gap");
+    fill_gaps(s, {options::table()[options::transform], options::table()[options::interact], options::table()[options::gapplot], c.pltflag, c.batch()});
+    if (options::table()[options::savefmt] > 0) save_series("_gap", "  gap", "gap");
   }
 }
 

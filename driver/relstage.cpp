@@ -63,22 +63,22 @@ bool release_dialogue(int& w, int& pct, int& k, char& pref) {
 }
 
 void release_stage() {
-  const Run& r = run();
-  if (r.snap[options::standdyn] != 2 && r.snap[options::standdyn] != 3) return;
+  const auto& t = options::table();
+  if (t[options::standdyn] != 2 && t[options::standdyn] != 3) return;
   auto& s = series::store();
   // the work copy and nowacki's three vectors, one series at a time
   std::vector<float> x(kernel::maxlen), rm(kernel::maxlen), se(kernel::maxlen), pgc(kernel::maxlen);
-  int plotsw = r.snap[options::standplot];
+  int plotsw = t[options::standplot];
   const auto ids = kernel::vec(s.idents);
   for (int j = 1; j <= s.nseries; ++j) {
-    int w = r.snap[options::rmwindow], pct = r.snap[options::pgcthresh], k = r.snap[options::sethresh];
+    int w = t[options::rmwindow], pct = t[options::pgcthresh], k = t[options::sethresh];
     char pref = 'N';
     for (;;) {
       int first = s.detail(j, series::ify);
       int n = std::min(s.detail(j, series::ily) - first + 1, kernel::maxlen);
       const int row = s.row_of_year(first);
       for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = s.xser(row + i, j);
-      autoregression::nowacki(options::table()[options::standdyn], x, ids(j), first, n, w, pct, k, pref, rm, se, pgc,
+      autoregression::nowacki(t[options::standdyn], x, ids(j), first, n, w, pct, k, pref, rm, se, pgc,
                               kernel::maxlen, plotsw, commands().batch());
       if (plotsw <= 0 || !release_dialogue(w, pct, k, pref)) break;
     }

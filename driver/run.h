@@ -15,14 +15,6 @@
 
 namespace driver {
 
-// The options table as a data file's command log left it, copied right after
-// the log has been read: the driver's own stages read their options here.
-struct Snapshot {
-  options::Icommands cells;
-  int plotsw = 0;  // the summary plot switch, a second copy of sumplots
-  int& operator[](options::Cell c) { return cells[c]; }
-  int operator[](options::Cell c) const { return cells[c]; }
-};
 
 struct Run {
   std::string title = std::string(80, ' ');     // overall run title
@@ -32,7 +24,7 @@ struct Run {
   std::string base;                             // trimmed data file name: base of every output name
   std::string suffix;                           // the suffix last put behind the base name (log, detail)
   std::string chronid = std::string(8, ' ');    // identifier of the chronology records
-  Snapshot snap;
+  int plotsw = 0;  // the summary plot switch: sumplots when the data file starts, 0 after "no more plots"
 
   // Settled by the raw data stage for the later stages of the data file.
   int first = 0, last = 0, nyrs = 0;            // span of all series

@@ -59,7 +59,7 @@ void fill_series(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plo
 
 void save_series(const std::string& suffix, const std::string& label, const std::string& tag) {
   Run& r = run();
-  series::save_store(series::store(), r.out(suffix), r.snap[options::savefmt], r.hdrcopy, label, tag);
+  series::save_store(series::store(), r.out(suffix), options::table()[options::savefmt], r.hdrcopy, label, tag);
 }
 
 void fill_gaps(series::Tsi1& s, const GapOptions& o, GapDraw draw) {

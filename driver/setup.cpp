@@ -1,5 +1,5 @@
 // setup_data_file: the head of one data file's pass: its name, report,
-// tables, data file, command log, per-series defaults, codes and snapshot.
+// tables, data file, command log, per-series defaults, codes and the summary plot switch.
 #include <algorithm>
 
 #include "options/batch.h"
@@ -31,11 +31,8 @@ const char* const report_banner[] = {
     "**********************************", "**********************************",
 };
 
-void take_snapshot() {
-  Snapshot& s = run().snap;
-  s.cells = options::table();
-  s.plotsw = s[options::sumplots];
-}
+// The summary plot switch starts from the option of the data file.
+void start_plot_switch() { run().plotsw = options::table()[options::sumplots]; }
 
 void set_codes() {
   Commands& c = commands();
@@ -116,9 +113,9 @@ bool setup_data_file() {
   prepare_store(series::store(), options::table()[options::transform]);
   r.off.clear();
   if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
-  // 11. codes; 12. snapshot
+  // 11. codes; 12. the summary plot switch
   set_codes();
-  take_snapshot();
+  start_plot_switch();
   return true;
 }
 

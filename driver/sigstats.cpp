@@ -62,7 +62,7 @@ void tree_numbers(series::Tsi1& s, signals::Period per) {
 void common_period(int level) {
   Run& r = run();
   auto& s = series::store();
-  const signals::Period per{r.snap[options::cpfirst], r.snap[options::cplast]};
+  const signals::Period per{options::table()[options::cpfirst], options::table()[options::cplast]};
   if (level <= 3) tree_numbers(s, per);
   heading(series::luout, levels[level - 1].heading, '=');
   // the files of pca carry the whole trimmed data file name
@@ -74,9 +74,9 @@ void common_period(int level) {
                                s.nseries};
   const signals::Comperinfo info =
       signals::comper(set, per, {r.serstats.data(), kernel::maxser, series::serstat_cols});
-  signals::comper_report(series::luout, info, s.idents, per, r.snap[options::printout], name, level);
+  signals::comper_report(series::luout, info, s.idents, per, options::table()[options::printout], name, level);
   if (info.status != signals::Cpstatus::done) return;
-  int plotsw = r.snap[options::sumplots];  // pca's own copy: its "n" ends only its own pages
+  int plotsw = options::table()[options::sumplots];  // pca's own copy: its "n" ends only its own pages
   signals::pca_plots(info.pcares, name, per.first, per.last, plotsw, level, commands().batch());
 }
 
@@ -109,7 +109,7 @@ void signal_block(int level) {
     g.nseg = 0;
     g.levelseg = {};
     // the raw series without a mean line, when no mean chronology follows
-    if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
+    if ((options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3) && options::table()[options::meanchron] == 0) {
       s.xwork()[0] = kernel::missing;
       std::string title = "tree ring measurements";
       plots::crnplt3(title, "years", "measurements (y)", 1, series::store(), options::table()[options::det1], commands().datafile, commands().batch());
@@ -119,13 +119,13 @@ void signal_block(int level) {
   const kernel::MatView<const float> xser{s.xser_data(), kernel::maxlen, kernel::maxser};
   const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, 10};
   signals::rbar(xser, detail, s.idents, s.nseries, series::luout, g.allrbar);
-  if (r.snap[options::cpfirst] != 0 && r.snap[options::cplast] != 0) common_period(level);
-  const int w = r.snap[options::rbarwin];
+  if (options::table()[options::cpfirst] != 0 && options::table()[options::cplast] != 0) common_period(level);
+  const int w = options::table()[options::rbarwin];
   if (w <= 0) return;
   const Levelinfo& li = levels[level - 1];
   if (r.nyrs > 2 * w) {
     kernel::uwrite(kernel::console_out, conline, {li.console});
-    const signals::Window win{w, r.snap[options::rbarlap]};
+    const signals::Window win{w, options::table()[options::rbarlap]};
     const kernel::MatView<float> seg = g.seg(level);
     const bool stepok = signals::runrtab(xser, detail, r.nyrs, s.nseries, win, seg, g.nseg);
     signals::runr_report(kernel::console_out, series::luout, win, stepok, seg, g.nseg);

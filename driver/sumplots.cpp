@@ -59,7 +59,7 @@ void chronology_pair(const ChronWork& cw, Work& w, int col1, int col2, int which
   int method = 0;
   plots::crnplt1(column(col1), w.s1.data(), w.a3.data(), column(col2), w.s2.data(), w.a6.data(),
                  cw.depth.data(), n, r.first, which, commands().datafile, cap1, cap2, "years", yl, "years",
-                 zl, kind, commands().pltflag, r.snap.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
+                 zl, kind, commands().pltflag, r.plotsw, kernel::maxlen, fit, method, commands().datafile, commands().batch());
 }
 
 }  // namespace
@@ -70,11 +70,11 @@ void summary_plots(const ChronWork& cw) {
   static const Layout segs("(' *** number of segments is 1 ***')");
   static const Layout capl("(a,1x,2i4)");
   Run& r = run();
-  const Snapshot& o = r.snap;
+  const options::Icommands& o = options::table();
   Sigstats& g = sigstats();
   Work w;
   const int ns = series::store().nseries;
-  int& sw = r.snap.plotsw;
+  int& sw = r.plotsw;
   auto admits = [&] { return sw == 2 || sw == 3; };
   sw = o[options::sumplots];
   if (admits() && o[options::meanchron] != 0)

@@ -14,7 +14,7 @@ namespace driver {
 
 void symmetry_step(ChronWork& w, int column, bool table) {
   Run& r = run();
-  if (r.snap[options::transform] != 4) return;
+  if (options::table()[options::transform] != 4) return;
   const std::span<float> chron(&tsi2().crntab(1, column), static_cast<std::size_t>(Tsi2::rows));
   detrend::symmetry(chron, w.w5, w.w6, w.sd, w.w8, r.nyrs, w.depth);
   if (!table) return;

@@ -6,7 +6,7 @@ namespace driver {
 
 struct ChronWork;  // the chronologies' yearly work of a data file (chronstage.h)
 
-// symmetry_step: when the option snapshot's `transform` is 4, adjusts the
+// symmetry_step: when the option `transform` is 4, adjusts the
 //   chronology in year-table column `column` over the years whose sample depth
 //   (w.depth) is above 0 (detrend::symmetry, with the stage's
 //   robsum work vectors w5, w6, sd, w8); with `table` the report gets the

@@ -22,7 +22,7 @@ namespace driver {
 
 void transformation_stage() {
   Run& r = run();
-  if (r.snap[options::transform] <= 0) return;
+  if (options::table()[options::transform] <= 0) return;
   auto& s = series::store();
   heading(series::luout, "transformed data statistical analyses");
   const auto& t = options::table();
@@ -42,8 +42,8 @@ void transformation_stage() {
   // the rows held the statistics for the plots; the year table starts empty
   for (int i = 1; i <= s.nseries; ++i)
     for (int c = 1; c <= 6; ++c) tsi2().crntab(i, c) = kernel::missing;
-  if (r.snap[options::savefmt] > 0) save_series("_trn", "  trn", "trn");
-  if ((r.snap[options::sumplots] == 1 || r.snap[options::sumplots] == 3) && r.snap[options::meanchron] == 0) {
+  if (options::table()[options::savefmt] > 0) save_series("_trn", "  trn", "trn");
+  if ((options::table()[options::sumplots] == 1 || options::table()[options::sumplots] == 3) && options::table()[options::meanchron] == 0) {
     s.xwork()[0] = kernel::missing;  // no mean line
     std::string caption = "transformed measurements";
     plots::crnplt3(caption, "years", "measurements (y)", 2, s, t[options::det1], cmd.datafile, cmd.batch());

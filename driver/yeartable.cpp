@@ -41,15 +41,15 @@ void write_year_table() {
   static const Layout header("(a)");
   const Run& r = run();
   kernel::uwrite(series::luout, closing);
-  if (r.snap[options::meanchron] == 0) return;
+  if (options::table()[options::meanchron] == 0) return;
 
   // Fields 1-8 always; the regional curve columns with det1 -2; the outlier
   // columns with a robust autoregression (armethod 2 or 3).  armethod 0 or 1
   // gives the eight calendar fields.
   std::vector<int> used = {0, 1, 2, 3, 4, 5, 6, 7};
-  if (r.snap[options::det1] == curves::regional)
+  if (options::table()[options::det1] == curves::regional)
     for (int f = 8; f <= 12; ++f) used.push_back(f);
-  if (r.snap[options::armethod] == 2 || r.snap[options::armethod] == 3)
+  if (options::table()[options::armethod] == 2 || options::table()[options::armethod] == 3)
     for (int f = 13; f <= 16; ++f) used.push_back(f);
 
   std::string names;

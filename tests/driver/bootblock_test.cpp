@@ -50,7 +50,7 @@ void setup(driver::ChronWork& w, const TempDir& d, int first, int n, const std::
   series::input_names().data.clear();
   r.first = first;
   r.nyrs = n;
-  r.snap[options::bootspl] = 20;
+  options::table()[options::bootspl] = 20;
   float* xwork = series::store().xwork();
   for (int i = 0; i < n; ++i) {
     xwork[i] = chron[static_cast<std::size_t>(i)];

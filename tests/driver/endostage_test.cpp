@@ -21,11 +21,11 @@ TEST(EndogenousStage, OutliersKeepTheirDeviationAndSeriesWithoutSpreadNone) {
   driver::Run& r = driver::run();
   r.first = 1901;
   r.nyrs = 40;
-  r.snap = {};
-  r.snap[options::armethod] = 1;
-  r.snap[options::meanchron] = 1;
-  r.snap[options::standdyn] = 1;
+  options::table().reset();
+  r.plotsw = 0;
+  options::table()[options::armethod] = 1;
   options::table()[options::meanchron] = 1;
+  options::table()[options::standdyn] = 1;
   driver::ArRoad ar;
   ar.pooled.p = 0;
   st.nseries = 3;

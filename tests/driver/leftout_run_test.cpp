@@ -164,7 +164,7 @@ TEST(NoUsableSeries, ARecordLeftOutInAPassKeepsItsPlace) {
     for (int c = 1; c <= 10; ++c) s.detail(i, c) = 100 * i + c;
   }
   driver::Run& r = driver::run();
-  r.snap[options::det1] = curves::hmean;
+  options::table()[options::det1] = curves::hmean;
   r.off = {{2, "S2      ", {}}, {4, "S4      ", {}}};
   driver::keep_left_out(2);  // S3: the third series of the file
   s.remove(2);               // as the pass does
@@ -180,14 +180,14 @@ TEST(NoUsableSeries, ARecordLeftOutInAPassKeepsItsPlace) {
   EXPECT_EQ(r.off[1].cells[0], 201);
   EXPECT_EQ(r.off[3].cells[9], 310);
   // after first differences the first year is written one less, as for the store's series
-  r.snap[options::det1] = curves::firstdiff;
+  options::table()[options::det1] = curves::firstdiff;
   r.off.clear();
   driver::keep_left_out(1);
   ASSERT_EQ(r.off.size(), 1u);
   EXPECT_EQ(r.off[0].place, 1);
   EXPECT_EQ(r.off[0].cells[0], 100);
   r.off.clear();
-  r.snap = {};
+  options::table().reset();
   s.reset();
 }
 

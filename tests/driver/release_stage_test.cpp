@@ -63,9 +63,7 @@ class ReleaseStage : public PlotTest {
     t[options::pgcthresh] = 25;
     t[options::sethresh] = 2;
     t[options::standplot] = standplot;
-    driver::Snapshot& sn = driver::run().snap;
-    sn = driver::Snapshot{};
-    sn[options::standdyn] = standdyn, sn[options::rmwindow] = 10, sn[options::pgcthresh] = 25, sn[options::sethresh] = 2, sn[options::standplot] = standplot;
+    driver::run().plotsw = 0;
     driver::run().first = first;
   }
   void unchanged() {

@@ -23,7 +23,7 @@ using sigtest::tree;
 namespace {
 
 // The store with series k = 1.. over first..last each; rbarwin / rbarlap set
-// both in the snapshot and in the options table.
+// in the options table.
 struct Site {
   sigtest::Capture cap;
   Site(const std::vector<std::pair<int, int>>& spans, int w, int o) {
@@ -49,19 +49,15 @@ struct Site {
     r.first = lo;
     r.last = hi;
     r.nyrs = hi - lo + 1;
-    r.snap[options::rbarwin] = w;
-    r.snap[options::rbarlap] = o;
     options::table()[options::rbarwin] = w;
     options::table()[options::rbarlap] = o;
   }
   ~Site() {
     state::reset_all();
-    driver::run().snap = driver::Snapshot{};
+    driver::run().plotsw = 0;
   }
-  // The common period in the snapshot (the driver) and the table (comper).
+  // The common period in the options table.
   void period(int first, int last) {
-    driver::run().snap[options::cpfirst] = first;
-    driver::run().snap[options::cplast] = last;
     options::table()[options::cpfirst] = first;
     options::table()[options::cplast] = last;
   }

@@ -30,9 +30,10 @@ class SummaryPlots : public PlotTest {
     driver::Run& r = driver::run();
     r.first = first;
     r.nyrs = nyrs;
-    r.snap = driver::Snapshot{};
-    r.snap[options::rbarwin] = 50;
-    r.snap[options::rbarlap] = 25;
+    options::table().reset();
+    r.plotsw = 0;
+    options::table()[options::rbarwin] = 50;
+    options::table()[options::rbarlap] = 25;
     for (int i = 1; i <= nyrs; ++i) {
       auto& t = driver::tsi2();
       t.crntab(i, 1) = 10;
@@ -106,13 +107,12 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    driver::Run& r = driver::run();
-    r.snap[options::sumplots] = c.sumplots;
-    r.snap[options::rbarplot] = c.rbarplot;
-    r.snap[options::meanchron] = c.meanchron;
-    r.snap[options::det1] = c.det1;
-    r.snap[options::armethod] = c.armethod;
-    r.snap[options::transform] = c.transform;
+    options::table()[options::sumplots] = c.sumplots;
+    options::table()[options::rbarplot] = c.rbarplot;
+    options::table()[options::meanchron] = c.meanchron;
+    options::table()[options::det1] = c.det1;
+    options::table()[options::armethod] = c.armethod;
+    options::table()[options::transform] = c.transform;
     series::store().nseries = c.nseries;
     auto& g = driver::sigstats();
     g.levelseg = c.levelseg;
@@ -132,9 +132,8 @@ TEST_F(SummaryPlots, PlotsByOptionsAndAnswers) {
 }
 
 TEST_F(SummaryPlots, WhatThePagesShow) {
-  driver::Run& r = driver::run();
-  r.snap[options::sumplots] = 2;
-  r.snap[options::meanchron] = 1;
+  options::table()[options::sumplots] = 2;
+  options::table()[options::meanchron] = 1;
   series::store().nseries = 5;
   auto& g = driver::sigstats();
   g.levelseg = {4, 0, 0, 0};
@@ -164,8 +163,8 @@ TEST_F(SummaryPlots, WhatThePagesShow) {
 TEST_F(SummaryPlots, ShortChronologyHasNoSmoothedLine) {
   driver::Run& r = driver::run();
   r.nyrs = 8;
-  r.snap[options::sumplots] = 2;
-  r.snap[options::meanchron] = 1;
+  options::table()[options::sumplots] = 2;
+  options::table()[options::meanchron] = 1;
   series::store().nseries = 1;
   answers("c\n");
   driver::summary_plots(cw);

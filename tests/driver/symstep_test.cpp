@@ -27,7 +27,7 @@ struct Year {
   driver::ChronWork w;  // the chronologies' work of the data set
   explicit Year(int transform, int nyrs = 120) {
     driver::Run& r = driver::run();
-    r.snap[options::transform] = transform;
+    options::table()[options::transform] = transform;
     r.first = 1601;
     r.nyrs = nyrs;
     r.last = 1601 + nyrs - 1;
@@ -42,7 +42,7 @@ struct Year {
     }
   }
   ~Year() {
-    driver::run().snap = driver::Snapshot{};
+    options::table().reset();
     for (float& c : driver::tsi2().cells) c = kernel::missing;
   }
   std::vector<double> column() const {
