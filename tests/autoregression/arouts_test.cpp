@@ -65,11 +65,7 @@ struct Books {
   }
   void record(int i, const std::vector<float>& o) { outrecord(st, i, o); }
   void close() {
-    // the save routine of the series folder (series::sis) still reads the
-    // format from the program's option table
-    options::table()[options::savefmt] = opt[options::savefmt];
     outclose(books, st, opt, cmd, tab(), w5, w6);
-    options::table().reset();
   }
 };
 

@@ -479,12 +479,7 @@ WgtRun run_weights(int savefmt, int sumplots = 0, char kind = 'n', const std::st
     t[options::sumplots] = sumplots;
     EXPECT_TRUE(kernel::uopen(series::luout, "out", kernel::Open::fresh));
     testing_support::ConsoleScript con(typed);
-    // the save routine of the series folder (series::sis) and the plot's file
-    // name still read the program's option table and run strings
-    options::table()[options::savefmt] = savefmt;
-    driver::commands() = cmd;
     call(t, cmd, o, 1.5f, 0.3f, kind, 'n');
-    options::table().reset();
     w.console = con.text();
     kernel::uclose(series::luout);
     return o;

@@ -204,9 +204,7 @@ TEST_F(Gallery, EveryKindSavesOnePageWithItsTitle) {
          for (int i = 0; i < years; ++i)
            x[static_cast<std::size_t>(i)] = a[0][static_cast<std::size_t>(i)] * (i >= 90 ? 1.6f : 1.0f);
          int first = start, n = years;
-         options::table()[options::standdyn] = 3;
-         autoregression::nowacki(options::table()[options::standdyn], x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw, false);
-         options::table().reset();
+         autoregression::nowacki(3, x, "GAL01   ", first, n, 10, 25, 1, 'N', rm, se, pgc, kernel::maxlen, sw, false);
        }},
   };
   const char* keep = std::getenv("KORVEL_GALLERY");
