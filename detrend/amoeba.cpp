@@ -40,16 +40,18 @@ constexpr std::array<std::array<float, simplex_np>, 3> steps{{
 }};
 
 void swap_best(kernel::MatView<float> p, std::span<float> y, int ndim, int ilo) {
+  const auto yv = kernel::vec(y);
   if (ilo == 1) return;
-  std::swap(y[0], y[ilo - 1]);
+  std::swap(yv(1), yv(ilo));
   for (int j = 1; j <= ndim; ++j) std::swap(p(1, j), p(ilo, j));
 }
 
 void column_sums(kernel::MatView<float> p, std::span<float> psum, int ndim) {
+  const auto psumv = kernel::vec(psum);
   for (int j = 1; j <= ndim; ++j) {
     float s = 0;
     for (int i = 1; i <= ndim + 1; ++i) s += p(i, j);
-    psum[j - 1] = s;
+    psumv(j) = s;
   }
 }
 
@@ -92,18 +94,20 @@ float gamoff(std::span<const float> x, int nmax, int n, std::span<const float> t
 
 float ametry(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int ihi, float fac,
              int type, int nmax, int n, std::span<const float> t, std::span<const float> yobs) {
+  const auto yv = kernel::vec(y), psumv = kernel::vec(psum);
   std::array<float, simplex_np> ptry{};
+  const auto ptryv = kernel::vec(ptry);
   const float fac1 = (1.0f - fac) / static_cast<float>(ndim);
   const float fac2 = fac1 - fac;
-  for (int j = 1; j <= ndim; ++j) ptry[j - 1] = psum[j - 1] * fac1 - p(ihi, j) * fac2;
+  for (int j = 1; j <= ndim; ++j) ptryv(j) = psumv(j) * fac1 - p(ihi, j) * fac2;
   // the offset P never goes below 0
-  if (type >= 2 && ptry[ndim - 2] <= 0) ptry[ndim - 2] = 0;
+  if (type >= 2 && ptryv(ndim - 1) <= 0) ptryv(ndim - 1) = 0;
   const float ytry = gamoff(std::span<const float>(ptry.data(), ndim), nmax, n, t, yobs, type);
-  if (ytry < y[ihi - 1]) {
-    y[ihi - 1] = ytry;
+  if (ytry < yv(ihi)) {
+    yv(ihi) = ytry;
     for (int j = 1; j <= ndim; ++j) {
-      psum[j - 1] += ptry[j - 1] - p(ihi, j);
-      p(ihi, j) = ptry[j - 1];
+      psumv(j) += ptryv(j) - p(ihi, j);
+      p(ihi, j) = ptryv(j);
     }
   }
   return ytry;
@@ -111,12 +115,13 @@ float ametry(kernel::MatView<float> p, std::span<float> y, std::span<float> psum
 
 bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, float ftol,
             int type, int nmax, int n, std::span<const float> t, std::span<const float> yobs) {
+  const auto yv = kernel::vec(y);
   const int mpts = ndim + 1;
   iter = 0;
   column_sums(p, psum, ndim);
   for (;;) {
     int ilo = 1, ihi, inhi;
-    if (y[0] > y[1]) {
+    if (yv(1) > yv(2)) {
       ihi = 1;
       inhi = 2;
     } else {
@@ -124,15 +129,15 @@ bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum,
       inhi = 1;
     }
     for (int i = 1; i <= mpts; ++i) {
-      if (y[i - 1] <= y[ilo - 1]) ilo = i;
-      if (y[i - 1] > y[ihi - 1]) {
+      if (yv(i) <= yv(ilo)) ilo = i;
+      if (yv(i) > yv(ihi)) {
         inhi = ihi;
         ihi = i;
-      } else if (y[i - 1] > y[inhi - 1] && i != ihi) {
+      } else if (yv(i) > yv(inhi) && i != ihi) {
         inhi = i;
       }
     }
-    const float hi = y[ihi - 1], lo = y[ilo - 1];
+    const float hi = yv(ihi), lo = yv(ilo);
     const float den = std::fabs(lo) + std::fabs(hi);
     // both values 0 is a perfect fit: converged
     const float rtol = den > 0 ? 2.0f * std::fabs(hi - lo) / den : 0.0f;
@@ -146,20 +151,21 @@ bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum,
     }
     iter += 2;
     float ytry = ametry(p, y, psum, ndim, ihi, -1.0f, type, nmax, n, t, yobs);
-    if (ytry <= y[ilo - 1]) {
+    if (ytry <= yv(ilo)) {
       ytry = ametry(p, y, psum, ndim, ihi, 2.0f, type, nmax, n, t, yobs);
-    } else if (ytry >= y[inhi - 1]) {
-      const float ysave = y[ihi - 1];
+    } else if (ytry >= yv(inhi)) {
+      const float ysave = yv(ihi);
       ytry = ametry(p, y, psum, ndim, ihi, 0.5f, type, nmax, n, t, yobs);
       if (ytry >= ysave) {
         for (int i = 1; i <= mpts; ++i) {
           if (i == ilo) continue;
           std::array<float, simplex_np> mid{};
+          const auto midv = kernel::vec(mid);
           for (int j = 1; j <= ndim; ++j) {
-            mid[j - 1] = 0.5f * (p(i, j) + p(ilo, j));
-            p(i, j) = mid[j - 1];
+            midv(j) = 0.5f * (p(i, j) + p(ilo, j));
+            p(i, j) = midv(j);
           }
-          y[i - 1] = gamoff(std::span<const float>(mid.data(), ndim), nmax, n, t, yobs, type);
+          yv(i) = gamoff(std::span<const float>(mid.data(), ndim), nmax, n, t, yobs, type);
         }
         iter += ndim;
         column_sums(p, psum, ndim);
@@ -173,27 +179,30 @@ bool amoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum,
 bool gamoeba(kernel::MatView<float> p, std::span<float> y, std::span<float> psum, int ndim, int& iter, int type,
              int nmax, int n, std::span<const float> t, std::span<const float> yobs, std::span<float> fit,
              float& sse) {
+  const auto yv = kernel::vec(y), fitv = kernel::vec(fit);
+  const auto step = kernel::vec(kernel::vec(steps)(type));
   std::array<float, simplex_np> v{};
-  for (int j = 1; j <= ndim; ++j) v[j - 1] = p(1, j);
-  y[0] = gamoff(std::span<const float>(v.data(), ndim), nmax, n, t, yobs, type);
+  const auto vv = kernel::vec(v);
+  for (int j = 1; j <= ndim; ++j) vv(j) = p(1, j);
+  yv(1) = gamoff(std::span<const float>(v.data(), ndim), nmax, n, t, yobs, type);
   for (int k = 1; k <= ndim; ++k) {
     for (int j = 1; j <= ndim; ++j) {
-      p(k + 1, j) = j == k ? steps[type - 1][j - 1] : 0.0f;
-      v[j - 1] = p(k + 1, j);
+      p(k + 1, j) = j == k ? step(j) : 0.0f;
+      vv(j) = p(k + 1, j);
     }
-    y[k] = gamoff(std::span<const float>(v.data(), ndim), nmax, n, t, yobs, type);
+    yv(k + 1) = gamoff(std::span<const float>(v.data(), ndim), nmax, n, t, yobs, type);
   }
   const bool limit = amoeba(p, y, psum, ndim, iter, simplex_ftol, type, nmax, n, t, yobs);
 
-  for (int j = 1; j <= ndim; ++j) v[j - 1] = p(1, j);
+  for (int j = 1; j <= ndim; ++j) vv(j) = p(1, j);
   const Model m = model(std::span<const float>(v.data(), ndim), type);
   const float a = static_cast<float>(m.a), b = static_cast<float>(m.b), c = static_cast<float>(m.c);
   const float pp = static_cast<float>(m.p), d = static_cast<float>(m.d);
   for (int i = 1; i <= n; ++i) {
     const float s = pp + static_cast<float>(i);
-    fit[i - 1] = a * std::exp(c * s + (b != 0 ? b * std::log(s) : 0.0f)) + d;
+    fitv(i) = a * std::exp(c * s + (b != 0 ? b * std::log(s) : 0.0f)) + d;
   }
-  sse = y[0];
+  sse = yv(1);
   return limit;
 }
 
@@ -275,6 +284,8 @@ void hughdi(std::span<const float> t, std::span<const float> y, int n, std::span
 
 void gexp(std::span<const float> y, int n, std::span<float> fit, std::span<float> w1, std::span<float> w2,
           std::span<float, 7> coef, float marker) {
+  const auto yv = kernel::vec(y);
+  const auto fitv = kernel::vec(fit);
   auto fatal = [](std::string_view text) {
     kernel::say("");
     kernel::say(text);
@@ -285,9 +296,9 @@ void gexp(std::span<const float> y, int n, std::span<float> fit, std::span<float
   if (n < 1) fatal(" *** n .le. 0 in sbr gexp ***");
   int m = 0;
   for (int i = 1; i <= n; ++i) {
-    if (!(y[i - 1] > 0 && y[i - 1] != marker)) continue;
+    if (!(yv(i) > 0 && yv(i) != marker)) continue;
     w1[m] = static_cast<float>(i);
-    w2[m] = std::log(y[i - 1] / static_cast<float>(i));
+    w2[m] = std::log(yv(i) / static_cast<float>(i));
     ++m;
   }
   if (m < 1) fatal(" *** n1 .le. 0 in sbr gexp ***");
@@ -295,7 +306,7 @@ void gexp(std::span<const float> y, int n, std::span<float> fit, std::span<float
   float r, intercept, k;
   kernel::pearsn(std::span<const float>(w1.data(), m), std::span<const float>(w2.data(), m), m, r, intercept, k);
   const double a = std::exp(static_cast<double>(intercept));
-  for (int i = 1; i <= n; ++i) fit[i - 1] = static_cast<float>(a * i * std::exp(static_cast<double>(k) * i));
+  for (int i = 1; i <= n; ++i) fitv(i) = static_cast<float>(a * i * std::exp(static_cast<double>(k) * i));
   coef[0] = static_cast<float>(a);
   coef[1] = k;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kernel/matview.h"
 
 namespace detrend {
 
@@ -26,11 +27,13 @@ struct Trial {
 };
 
 Trial evaluate(double beta, int n, std::span<const float> y, std::span<float> e) {
+  const auto yv = kernel::vec(y);
+  const auto ev = kernel::vec(e);
   if (std::fabs(beta) * n > overflow_rate) return {false, 0, 0, 0};
   double se = 0, sy = 0, see = 0, sey = 0;
   for (int t = 1; t <= n; ++t) {
-    e[t - 1] = static_cast<float>(std::exp(-beta * t));
-    const double et = e[t - 1], yt = y[t - 1];
+    ev(t) = static_cast<float>(std::exp(-beta * t));
+    const double et = ev(t), yt = yv(t);
     se += et;
     sy += yt;
     see += et * et;
@@ -45,7 +48,7 @@ Trial evaluate(double beta, int n, std::span<const float> y, std::span<float> e)
   const double a = (sy - n * d) / se;
   double ss = 0;
   for (int t = 1; t <= n; ++t) {
-    const double r = y[t - 1] - d - a * e[t - 1];
+    const double r = yv(t) - d - a * ev(t);
     ss += r * r;
   }
   if (!std::isfinite(ss)) return {false, 0, 0, 0};
@@ -55,8 +58,10 @@ Trial evaluate(double beta, int n, std::span<const float> y, std::span<float> e)
 }  // namespace
 
 FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<float, 7> coef) {
+  const auto yv = kernel::vec(y);
+  const auto fitv = kernel::vec(fit);
   auto fail = [&] {
-    fit[0] = failed;
+    fitv(1) = failed;
     coef[1] = failed;
   };
   if (n < min_values) {
@@ -65,8 +70,8 @@ FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<f
   }
 
   double s1 = 0, s2 = 0;
-  for (int t = 1; t <= 10; ++t) s1 += y[t - 1];
-  for (int t = n - 9; t <= n; ++t) s2 += y[t - 1];
+  for (int t = 1; t <= 10; ++t) s1 += yv(t);
+  for (int t = n - 9; t <= n; ++t) s2 += yv(t);
   s1 /= 10;
   s2 /= 10;
   // a decade mean that is not positive has no logarithm: start as for a rising series
@@ -115,7 +120,7 @@ FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<f
   }
 
   double sy = 0;
-  for (int t = 1; t <= n; ++t) sy += y[t - 1];
+  for (int t = 1; t <= n; ++t) sy += yv(t);
   const double a = best.a, d = best.d;
   if (!(d <= max_asymptote && a > 0 && b >= 0)) b = 0;
   coef[0] = static_cast<float>(a);
@@ -123,14 +128,16 @@ FitNote curve(int n, std::span<const float> y, std::span<float> fit, std::span<f
   coef[4] = static_cast<float>(d);
   coef[5] = static_cast<float>(cycle);
   coef[6] = static_cast<float>(sy);
-  for (int t = 1; t <= n; ++t) fit[t - 1] = static_cast<float>(a * std::exp(-b * t) + d);
+  for (int t = 1; t <= n; ++t) fitv(t) = static_cast<float>(a * std::exp(-b * t) + d);
   return {};
 }
 
 void trend(int n, std::span<const float> y, std::span<float> fit, float& slope, float& intercept) {
+  const auto yv = kernel::vec(y);
+  const auto fitv = kernel::vec(fit);
   double st = 0, stt = 0, sty = 0, sy = 0;
   for (int t = 1; t <= n; ++t) {
-    const double yt = y[t - 1];
+    const double yt = yv(t);
     st += t;
     stt += static_cast<double>(t) * t;
     sty += t * yt;
@@ -141,7 +148,7 @@ void trend(int n, std::span<const float> y, std::span<float> fit, float& slope, 
   const double b = den > 0 ? (sty - st * sy / n) / den : 0.0;
   slope = static_cast<float>(b);
   intercept = static_cast<float>(sy / n - st * b / n);
-  for (int t = 1; t <= n; ++t) fit[t - 1] = static_cast<float>(static_cast<double>(slope) * t + intercept);
+  for (int t = 1; t <= n; ++t) fitv(t) = static_cast<float>(static_cast<double>(slope) * t + intercept);
 }
 
 }  // namespace detrend

@@ -13,6 +13,7 @@
 #include "detrend/smoothers.h"
 #include "kernel/console.h"
 #include "kernel/consts.h"
+#include "kernel/matview.h"
 #include "kernel/moment.h"
 #include "kernel/spline.h"
 #include "kernel/xmean.h"
@@ -53,26 +54,30 @@ void line(std::span<const float> y, std::span<float> fit, int n, std::span<float
 // note of a search stopped at its evaluation limit.
 FitNote simplex(std::span<const float> y, std::span<float> fit, std::span<float> t, int n, int type,
              std::span<const float> v, std::array<float, 5>& best) {
+  const auto vv = kernel::vec(v);
+  const auto tv = kernel::vec(t), bestv = kernel::vec(best);
   std::array<float, simplex_mp * simplex_np> cells{};
   const kernel::MatView<float> p{cells.data(), simplex_mp, simplex_np};
   std::array<float, simplex_mp> vals{};
   std::array<float, simplex_np> psum{};
   const int ndim = type + 2;
-  for (int j = 1; j <= ndim; ++j) p(1, j) = v[j - 1];
-  for (int i = 1; i <= n; ++i) t[i - 1] = static_cast<float>(i);
+  for (int j = 1; j <= ndim; ++j) p(1, j) = vv(j);
+  for (int i = 1; i <= n; ++i) tv(i) = static_cast<float>(i);
   int iter = 0;
   float sse = 0;
   const bool limit = gamoeba(p, vals, psum, ndim, iter, type, simplex_nmax, n, t, y, fit, sse);
   best.fill(0);
-  for (int j = 1; j <= ndim; ++j) best[j - 1] = p(1, j);
+  for (int j = 1; j <= ndim; ++j) bestv(j) = p(1, j);
   return limit ? FitNote{FitNote::simplex_limit, 0} : FitNote{};
 }
 
 void first_differences(std::span<float> y, std::span<float> fit, std::span<float> w1, int& n, int& singular) {
+  // dy(i) is the value after yv(i): it becomes their difference
+  const auto yv = kernel::vec(y), w1v = kernel::vec(w1), dy = yv.from(2);
   const int m = n - 1;
-  for (int i = 1; i <= m; ++i) w1[i - 1] = y[i];
-  for (int i = m; i >= 1; --i) y[i] = y[i] - y[i - 1];
-  y[0] = kernel::missing;
+  for (int i = 1; i <= m; ++i) w1v(i) = dy(i);
+  for (int i = m; i >= 1; --i) dy(i) = dy(i) - yv(i);
+  yv(1) = kernel::missing;
   n = m;
   float p;
   if (kernel::spline(n, w1, fit, p, n / 3) == kernel::SplineStatus::singular) ++singular;
@@ -83,7 +88,7 @@ void first_differences(std::span<float> y, std::span<float> fit, std::span<float
   kernel::moment(w1, n, mr, adev, sr, var, skew, kurt, sens, ac1);
   // No spread in the differences or the ratios: every value is the mean ratio.
   const bool flat = sd == kernel::undefined || sr == kernel::undefined;
-  for (int i = 1; i <= n; ++i) y[i] = flat ? mr : (y[i] - md) / sd * sr + mr;
+  for (int i = 1; i <= n; ++i) dy(i) = flat ? mr : (dy(i) - md) / sd * sr + mr;
 }
 
 // The spline of first differences needs a positive reference curve of the
@@ -130,6 +135,7 @@ FitNote negexp_curve(std::span<float> y, std::span<float> fit, int n, std::span<
 
 FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, std::span<float> w2, int& n,
                  std::span<float, ncoef> coef, int& opt, int maxlen, int /*maxser*/, int& width) {
+  const auto w1v = kernel::vec(w1);
   FitNote note;
   int singular = 0;  // splines whose system could not be solved
   std::fill(coef.begin(), coef.end(), 0.0f);
@@ -142,7 +148,7 @@ FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, 
   } else {
     switch (opt) {
       case supersmooth: {
-        for (int i = 1; i <= n; ++i) w1[i - 1] = static_cast<float>(i);
+        for (int i = 1; i <= n; ++i) w1v(i) = static_cast<float>(i);
         const kernel::MatView<float> sc{supscratch.data(), std::max(n, 1), 7};
         const float span = n < supsmu_short ? supsmu_fixed_span : 0.0f;
         supsmu(n, w1, y, ones, 1, span, static_cast<float>(width), fit, sc);
@@ -192,7 +198,7 @@ FitNote detrend1(std::span<float> y, std::span<float> fit, std::span<float> w1, 
         mean_line(y, fit, n, coef, opt);
         break;
       case hugershoff: {
-        for (int i = 1; i <= n; ++i) w1[i - 1] = static_cast<float>(i);
+        for (int i = 1; i <= n; ++i) w1v(i) = static_cast<float>(i);
         hughdi(w1, y, n, fit, coef, 0.0f);
         std::copy(fit.begin(), fit.begin() + n, w2.begin());
         const std::array<float, 5> start{coef[0], coef[1], coef[2], 0, 0};

@@ -46,25 +46,27 @@ int median_checks(int n, int& w, int maxlen) {
 
 void lowest(std::span<const float> x, std::span<const float> y, int n, float xs, float& ys, int nleft, int nright,
             std::span<float> w, bool userw, std::span<const float> rw, bool& ok) {
-  const float range = x[n - 1] - x[0];
-  const float h = std::max(xs - x[nleft - 1], x[nright - 1] - xs);
+  const auto xv = kernel::vec(x), yv = kernel::vec(y), rwv = kernel::vec(rw);
+  const auto wv = kernel::vec(w);
+  const float range = xv(n) - xv(1);
+  const float h = std::max(xs - xv(nleft), xv(nright) - xs);
   const float h9 = 0.999f * h, h1 = 0.001f * h;
   float a = 0;
   int j = nleft;
   for (; j <= n; ++j) {
-    w[j - 1] = 0;
-    const float r = std::fabs(x[j - 1] - xs);
+    wv(j) = 0;
+    const float r = std::fabs(xv(j) - xs);
     if (r <= h9) {
       if (r <= h1) {
-        w[j - 1] = 1;
+        wv(j) = 1;
       } else {
         const float q = r / h;
         const float u = 1.0f - q * q * q;
-        w[j - 1] = u * u * u;
+        wv(j) = u * u * u;
       }
-      if (userw) w[j - 1] *= rw[j - 1];
-      a += w[j - 1];
-    } else if (x[j - 1] > xs) {
+      if (userw) wv(j) *= rwv(j);
+      a += wv(j);
+    } else if (xv(j) > xs) {
       break;
     }
   }
@@ -74,41 +76,45 @@ void lowest(std::span<const float> x, std::span<const float> y, int n, float xs,
     return;
   }
   ok = true;
-  for (j = nleft; j <= nrt; ++j) w[j - 1] /= a;
+  for (j = nleft; j <= nrt; ++j) wv(j) /= a;
   if (h > 0) {
     a = 0;
-    for (j = nleft; j <= nrt; ++j) a += w[j - 1] * x[j - 1];
+    for (j = nleft; j <= nrt; ++j) a += wv(j) * xv(j);
     float b = xs - a;
     float c = 0;
-    for (j = nleft; j <= nrt; ++j) c += w[j - 1] * (x[j - 1] - a) * (x[j - 1] - a);
+    for (j = nleft; j <= nrt; ++j) c += wv(j) * (xv(j) - a) * (xv(j) - a);
     if (std::sqrt(c) > 0.001f * range) {
       b /= c;
-      for (j = nleft; j <= nrt; ++j) w[j - 1] *= b * (x[j - 1] - a) + 1.0f;
+      for (j = nleft; j <= nrt; ++j) wv(j) *= b * (xv(j) - a) + 1.0f;
     }
   }
   float s = 0;
-  for (j = nleft; j <= nrt; ++j) s += w[j - 1] * y[j - 1];
+  for (j = nleft; j <= nrt; ++j) s += wv(j) * yv(j);
   ys = s;
 }
 
 void lowess(std::span<const float> y, std::span<float> ys, int n, float f) {
+  const auto yv = kernel::vec(y);
+  const auto ysv = kernel::vec(ys);
+  const auto lxv = kernel::vec(lx), lwv = kernel::vec(lw);
   if (n < 2) {
     if (n == 1) ys[0] = y[0];
     return;
   }
   const int ns = std::max(2, std::min(n, static_cast<int>(f * static_cast<float>(n))));
-  for (int i = 1; i <= n; ++i) lx[i - 1] = static_cast<float>(i);
+  for (int i = 1; i <= n; ++i) lxv(i) = static_cast<float>(i);
   const std::span<const float> x(lx.data(), n);
+  const auto xv = kernel::vec(x);
   for (int pass = 0; pass <= robustness_passes; ++pass) {
     int nleft = 1, nright = ns;
     for (int i = 1; i <= n; ++i) {
-      while (nright < n && x[i - 1] - x[nleft - 1] > x[nright] - x[i - 1]) {
+      while (nright < n && xv(i) - xv(nleft) > xv(nright + 1) - xv(i)) {
         ++nleft;
         ++nright;
       }
       bool ok = false;
-      lowest(x, y, n, x[i - 1], ys[i - 1], nleft, nright, lw, pass > 0, lrw, ok);
-      if (!ok) ys[i - 1] = y[i - 1];
+      lowest(x, y, n, xv(i), ysv(i), nleft, nright, lw, pass > 0, lrw, ok);
+      if (!ok) ysv(i) = yv(i);
     }
     if (pass == robustness_passes) break;
     for (int i = 0; i < n; ++i) lres[i] = std::fabs(y[i] - ys[i]);
@@ -116,7 +122,7 @@ void lowess(std::span<const float> y, std::span<float> ys, int n, float f) {
     std::copy(lres.begin(), lres.begin() + n, lw.begin());
     kernel::sort(n, std::span<float>(lw.data(), n));
     const int m1 = n / 2 + 1;
-    const float cmad = 3.0f * (lw[m1 - 1] + lw[n - m1]);
+    const float cmad = 3.0f * (lwv(m1) + lwv(n - m1 + 1));
     const float c9 = 0.999f * cmad, c1 = 0.001f * cmad;
     for (int i = 0; i < n; ++i) {
       const float r = lres[i];
@@ -133,6 +139,7 @@ void lowess(std::span<const float> y, std::span<float> ys, int n, float f) {
 }
 
 void msmoo(std::span<const float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int maxlen) {
+  const auto yv = kernel::vec(y);
   ier = median_checks(n, w, maxlen);
   if (ier != 0) return;
   if (w == 1) {
@@ -144,10 +151,10 @@ void msmoo(std::span<const float> x, std::span<float> y, std::span<float> work, 
     // the median is an order statistic: any exact selection gives it
     std::copy(x.begin() + (i - h - 1), x.begin() + (i + h), work.begin());
     std::nth_element(work.begin(), work.begin() + h, work.begin() + w);
-    y[i - 1] = work[h];
+    yv(i) = work[h];
   }
-  for (int i = 1; i <= h; ++i) y[i - 1] = y[h];
-  for (int i = n - h + 1; i <= n; ++i) y[i - 1] = y[n - h - 1];
+  for (int i = 1; i <= h; ++i) yv(i) = yv(h + 1);
+  for (int i = n - h + 1; i <= n; ++i) yv(i) = yv(n - h);
 }
 
 void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n, int& w, int& ier, int& iter,
@@ -169,6 +176,8 @@ void msmoor(std::span<float> x, std::span<float> y, std::span<float> work, int n
 
 void smooth(int n, std::span<const float> x, std::span<const float> y, std::span<const float> w, float span,
             int iper, float vsmlsq, std::span<float> smo, std::span<float> acvr) {
+  const auto xv = kernel::vec(x), yv = kernel::vec(y), wv = kernel::vec(w);
+  const auto smov = kernel::vec(smo), acvrv = kernel::vec(acvr);
   double xm = 0, ym = 0, var = 0, cvar = 0, fbw = 0;
   const int jper = std::abs(iper);
   const int ibw = std::max(2, static_cast<int>(0.5f * span * static_cast<float>(n) + 0.5f));
@@ -196,12 +205,12 @@ void smooth(int n, std::span<const float> x, std::span<const float> y, std::span
     int j = jper == 2 ? i - ibw - 1 : i;
     double xt;
     if (j >= 1) {
-      xt = x[j - 1];
+      xt = xv(j);
     } else {
       j += n;
-      xt = x[j - 1] - 1.0;
+      xt = xv(j) - 1.0;
     }
-    enter(xt, w[j - 1], y[j - 1]);
+    enter(xt, wv(j), yv(j));
   }
   for (int j = 1; j <= n; ++j) {
     int out = j - ibw - 1, in = j + ibw;
@@ -210,44 +219,44 @@ void smooth(int n, std::span<const float> x, std::span<const float> y, std::span
       double xto, xti;
       if (out < 1) {
         out += n;
-        xto = x[out - 1] - 1.0;
-        xti = x[in - 1];
+        xto = xv(out) - 1.0;
+        xti = xv(in);
       } else if (in > n) {
         in -= n;
-        xti = x[in - 1] + 1.0;
-        xto = x[out - 1];
+        xti = xv(in) + 1.0;
+        xto = xv(out);
       } else {
-        xto = x[out - 1];
-        xti = x[in - 1];
+        xto = xv(out);
+        xti = xv(in);
       }
-      leave(xto, w[out - 1], y[out - 1]);
-      enter(xti, w[in - 1], y[in - 1]);
+      leave(xto, wv(out), yv(out));
+      enter(xti, wv(in), yv(in));
     }
     const double a = var > vsmlsq ? cvar / var : 0.0;
-    smo[j - 1] = static_cast<float>(a * (x[j - 1] - xm) + ym);
+    smov(j) = static_cast<float>(a * (xv(j) - xm) + ym);
     if (iper <= 0) continue;
     double h = 1.0 / fbw;
-    if (var > vsmlsq) h += (x[j - 1] - xm) * (x[j - 1] - xm) / var;
-    acvr[j - 1] = 0;
-    const double d = 1.0 - w[j - 1] * h;
+    if (var > vsmlsq) h += (xv(j) - xm) * (xv(j) - xm) / var;
+    acvrv(j) = 0;
+    const double d = 1.0 - wv(j) * h;
     if (d > 0) {
-      acvr[j - 1] = static_cast<float>(std::fabs(y[j - 1] - smo[j - 1]) / d);
+      acvrv(j) = static_cast<float>(std::fabs(yv(j) - smov(j)) / d);
     } else if (j > 1) {
-      acvr[j - 1] = acvr[j - 2];
+      acvrv(j) = acvrv(j - 1);
     }
   }
   // Points with equal x share the mean of their smooth values.
   for (int j = 1; j <= n;) {
     const int j0 = j;
-    double sy = static_cast<double>(smo[j - 1]) * w[j - 1], sw = w[j - 1];
-    while (j < n && x[j] <= x[j - 1]) {
+    double sy = static_cast<double>(smov(j)) * wv(j), sw = wv(j);
+    while (j < n && xv(j + 1) <= xv(j)) {
       ++j;
-      sy += static_cast<double>(w[j - 1]) * smo[j - 1];
-      sw += w[j - 1];
+      sy += static_cast<double>(wv(j)) * smov(j);
+      sw += wv(j);
     }
     if (j > j0) {
       const float a = sw > 0 ? static_cast<float>(sy / sw) : 0.0f;
-      for (int i = j0; i <= j; ++i) smo[i - 1] = a;
+      for (int i = j0; i <= j; ++i) smov(i) = a;
     }
     ++j;
   }
@@ -255,8 +264,10 @@ void smooth(int n, std::span<const float> x, std::span<const float> y, std::span
 
 void supsmu(int n, std::span<const float> x, std::span<const float> y, std::span<const float> w, int iper,
             float span, float alpha, std::span<float> smo, kernel::MatView<float> sc) {
+  const auto xv = kernel::vec(x);
+  const auto spanv = kernel::vec(spans);
   if (n < 1) return;
-  if (x[n - 1] <= x[0]) {
+  if (xv(n) <= xv(1)) {
     double sy = 0, sw = 0;
     for (int j = 0; j < n; ++j) {
       sy += static_cast<double>(w[j]) * y[j];
@@ -268,15 +279,15 @@ void supsmu(int n, std::span<const float> x, std::span<const float> y, std::span
   }
   // scale positions n/4 and 3(n/4), kept within the series when n < 4
   int i = std::max(1, n / 4), j = std::clamp(3 * (n / 4), 1, n);
-  float scale = x[j - 1] - x[i - 1];
+  float scale = xv(j) - xv(i);
   while (scale <= 0) {
     if (j < n) ++j;
     if (i > 1) --i;
-    scale = x[j - 1] - x[i - 1];
+    scale = xv(j) - xv(i);
   }
   const float vsmlsq = (vareps * scale) * (vareps * scale);
   int jper = iper;
-  if (iper == 2 && (x[0] < 0 || x[n - 1] > 1)) jper = 1;
+  if (iper == 2 && (xv(1) < 0 || xv(n) > 1)) jper = 1;
   if (jper < 1 || jper > 2) jper = 1;
   if (span > 0) {
     smooth(n, x, y, w, span, jper, vsmlsq, smo, std::span<float>(&sc(1, 7), n));
@@ -285,7 +296,7 @@ void supsmu(int n, std::span<const float> x, std::span<const float> y, std::span
   auto col = [&](int c) { return std::span<float>(&sc(1, c), static_cast<std::size_t>(n)); };
   const std::span<float> none;
   for (int k = 1; k <= 3; ++k) {
-    smooth(n, x, y, w, spans[k - 1], jper, vsmlsq, col(2 * k - 1), col(7));
+    smooth(n, x, y, w, spanv(k), jper, vsmlsq, col(2 * k - 1), col(7));
     smooth(n, x, col(7), w, spans[1], -jper, vsmlsq, col(2 * k), none);
   }
   for (int jj = 1; jj <= n; ++jj) {
@@ -293,7 +304,7 @@ void supsmu(int n, std::span<const float> x, std::span<const float> y, std::span
     for (int k = 1; k <= 3; ++k) {
       if (sc(jj, 2 * k) < resmin) {
         resmin = sc(jj, 2 * k);
-        sc(jj, 7) = spans[k - 1];
+        sc(jj, 7) = spanv(k);
       }
     }
     if (alpha > 0 && alpha <= 10 && resmin < sc(jj, 6) && resmin > 0)
