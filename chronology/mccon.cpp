@@ -227,6 +227,7 @@ class Resampler {
   void count_lanes(std::size_t n, int k = w) {
     int* cnt = count_.data();
     for (std::size_t m = 0; m < n; ++m)
+#pragma GCC unroll 8
       for (int l = 0; l < k; ++l)
         ++cnt[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m]) * lanes + static_cast<std::size_t>(l)];
   }

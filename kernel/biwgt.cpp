@@ -162,7 +162,6 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
   std::memcpy(&t, t0, sizeof t);
   std::memcpy(&cmad, cm, sizeof cmad);
   const Lanes zero = {}, one1 = zero + 1;
-  const Flags nosign = Flags{} + 0x7fffffffffffffffLL;  // |u|: u without its sign bit
   for (int pass = 1; pass <= passes; ++pass) {
     bool any = false;
     for (bool b : busy) any = any || b;
@@ -173,8 +172,10 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
       std::memcpy(&v, wide + static_cast<std::ptrdiff_t>(i) * lanes, sizeof v);
       const Lanes dev = v - t;
       const Lanes u = dev / cmad;
-      const Flags in = reinterpret_cast<Lanes>(reinterpret_cast<Flags>(u) & nosign) < one1;
       const Lanes u2 = u * u;
+      // |u| < 1 exactly when u^2 rounds below 1: the largest double below
+      // 1, squared, rounds to the one below it
+      const Flags in = u2 < one1;
       const Lanes one = 1 - u2;
       sb += in ? one * (1 - 5 * u2) : zero;
       sc += in ? dev * one * one : zero;

@@ -31,7 +31,8 @@ float plain_location(int method, std::vector<float> x) {
 
 // Lists of n values: ring widths in hundredths (many ties), indices with
 // hardly any tie, a list with one far value, a list mostly of one value
-// (no spread), a list of two values.
+// (no spread), a list of two values, a list with values on and just inside
+// the edge of the biweight's weights.
 std::vector<float> make_list(std::mt19937& gen, int kind, int n) {
   std::vector<float> x(static_cast<std::size_t>(n));
   std::uniform_int_distribution<int> widths(35, 260);
@@ -43,7 +44,12 @@ std::vector<float> make_list(std::mt19937& gen, int kind, int n) {
       case 1: v = index(gen); break;
       case 2: v = i == n / 3 ? 38.5f : index(gen); break;
       case 3: v = i % 7 == 3 ? index(gen) : 1.385f; break;
-      default: v = i % 2 ? 0.75f : 1.25f; break;
+      case 4: v = i % 2 ? 0.75f : 1.25f; break;
+      default:
+        // median 1 and MAD 0.25 for most n: the first pass's weights end
+        // at 1 + 7.5 x 0.25 = 2.875, one value there, one just inside
+        v = i == 0 ? 2.875f : i == 4 ? std::nextafter(2.875f, 0.0f) : i % 2 ? 1.0f : i % 4 ? 1.25f : 0.75f;
+        break;
     }
   }
   return x;
@@ -59,7 +65,7 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
         std::vector<float> x(static_cast<std::size_t>(n * kernel::lanes), 99.5f);
         std::vector<float> want(static_cast<std::size_t>(k));
         for (int l = 0; l < k; ++l) {
-          std::vector<float> list = make_list(gen, (l + n) % 5, n);
+          std::vector<float> list = make_list(gen, (l + n) % 6, n);
           std::sort(list.begin(), list.end());
           for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i * kernel::lanes + l)] = list[static_cast<std::size_t>(i)];
           std::shuffle(list.begin(), list.end(), gen);
