@@ -40,26 +40,26 @@ constexpr int runfile(int k) { return series::lukind[static_cast<std::size_t>(k)
 
 const std::array<ChronKind, 5> kinds{{
     {Chron::raw, "|======================== raw data chronology statistics ======================|", &raw_gate,
-     "n ", true, 'n', 4, true, false, true, "  raw", "raw", runfile(0), runfile(5),
+     'n', true, 'n', 4, true, false, true, "  raw", "raw", runfile(0), runfile(5),
      "tree ring measurements with mean", "measurements (y)", 1,
      " raw ring width bootstrap", " splined raw bootstrap", "measurements (y)", "measurements (z)", 1, "_raw_95%cl",
      "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%"},
     {Chron::std, "|======================== standard chronology statistics ======================|", &std_gate,
-     "s ", true, 's', 5, true, true, true, "  std", "std", runfile(1), runfile(6),
+     's', true, 's', 5, true, true, true, "  std", "std", runfile(1), runfile(6),
      "tree ring indices with mean", "indices (y)", 3,
      " std ring width bootstrap", " splined std bootstrap", "indices (y)", "indices (z)", 2, "_std_95%cl",
      "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%"},
     {Chron::res, "|======================== residual chronology statistics ======================|", &ar_gate,
-     "r ", true, 'r', 6, false, true, false, "  res", "res", runfile(2), runfile(7),
+     'r', true, 'r', 6, false, true, false, "  res", "res", runfile(2), runfile(7),
      "tree ring residuals with mean", "indices (y)", 4,
      " res ring width bootstrap", " splined res bootstrap", "indices (y)", "indices (z)", 2, "_res_95%cl",
      "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%"},
     {Chron::kvl, "|========================= korvel chronology statistics =======================|", &ar_gate,
-     nullptr, false, 0, 7, false, true, false, "  kvl", "kvl", runfile(3), runfile(8),
+     'r', false, 0, 7, false, true, false, "  kvl", "kvl", runfile(3), runfile(8),
      nullptr, nullptr, 0,
      " kvl ring width bootstrap", " splined kvl bootstrap", "indices (y)", "indices (z)", 2, "_kvl_95%cl",
      "  year    nc     kvl    2.5%   97.5%     spl    2.5%   97.5%"},
-    {Chron::rcs, nullptr, &rcs_gate, nullptr, false, 'b', 10, false, false, false, "  rcs", "rcs", runfile(4),
+    {Chron::rcs, nullptr, &rcs_gate, 0, false, 'b', 10, false, false, false, "  rcs", "rcs", runfile(4),
      runfile(9), nullptr, nullptr, 0,
      " rcs ring width bootstrap", " splined rcs bootstrap", "ring widths (z)", "ring widths (y)", 2, "_rcs_95%cl",
      "  year    nc     rcs    2.5%   97.5%     spl    2.5%   97.5%"},
@@ -108,9 +108,8 @@ void chronology_stage(ChronWork& w, Chron kind, float rbar, const StageSteps& st
   // 1. gate
   if (!k.gate(options::table())) return;
   Commands& c = commands();
-  // 2.-4. stage code, header lines of the data file, heading
-  if (k.rdcode) c.rdcode = k.rdcode;
-  const char stage = c.rdcode[0];  // the stage letter (the kvl stage keeps the residual one)
+  // 2.-4. stage letter, header lines of the data file, heading
+  const char stage = k.stage;
   if (k.restore) c.hdrlines = r.hdrcopy;
   kernel::uwrite(series::luout, heading_line, {k.heading});
   // 5. the chronology into its column

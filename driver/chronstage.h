@@ -47,7 +47,7 @@ struct ChronKind {
   Chron kind;
   const char* heading;  // the stage's report heading (80 characters, from column 2)
   bool (*gate)(const options::Icommands&);  // the stage runs when this holds
-  const char* rdcode;   // the stage code set before robsum; nullptr: left as it is
+  char stage;           // robsum's stage letter (the kvl chronology keeps the residual one's)
   bool restore;         // the header lines are restored from the header copy
   char letter;          // robsum's kind; 0: the chronology is built by the stage's own build step
   int column;           // year-table column of the chronology

@@ -80,7 +80,9 @@ void rcs(DetWork& dw, ChronWork& w) {
   // 7. the age-aligned series
   if (t[options::savefmt] > 0) save_series("_rcs_raw", "  rcs", "raw");
   // 8. their mean, never stabilized
-  mean_chronology(w, rcscol, r.maxmean, 0.0f, 'b', commands().rdcode[0]);
+  // the stage letter: the raw chronology's when it was built, else the read code's
+  const char stage = chronkind(Chron::raw).gate(options::table()) ? chronkind(Chron::raw).stage : commands().rdcode[0];
+  mean_chronology(w, rcscol, r.maxmean, 0.0f, 'b', stage);
   // 9.-11. xwork, the series with their mean, the year-table columns
   float* xwork = s.xwork();
   for (int k = 1; k <= a.l0; ++k) xwork[k - 1] = tsi2().crntab(k, rcscol);

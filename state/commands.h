@@ -16,7 +16,7 @@ struct Commands {
   std::string batchmode = " ";             // y/Y in batch mode
   std::string contflag = " ";
   std::string pltflag = " ";
-  std::string rdcode = "  ";               // "mr" "cr" "ir" "cd", later the stage letter
+  std::string rdcode = "  ";               // "mr" "cr" "ir" "cd": the format of the data file
   std::string wrcode = "  ";               // "iw" or "cr"
   std::string rdsave = "  ";
   std::string pooldiag = " ";
