@@ -118,7 +118,9 @@ void signal_block(int level) {
   if (s.nseries <= 1) return;
   const kernel::MatView<const float> xser{s.xser_data(), kernel::maxlen, kernel::maxser};
   const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, 10};
-  signals::rbar(xser, detail, s.idents, s.nseries, series::luout, g.allrbar);
+  const signals::Rbarsum all = signals::rbarsum(xser, detail, s.nseries);
+  g.allrbar = all.stats.mean;
+  signals::rbar_report(series::luout, all, s.idents);
   if (options::table()[options::cpfirst] != 0 && options::table()[options::cplast] != 0) common_period(level);
   const int w = options::table()[options::rbarwin];
   if (w <= 0) return;

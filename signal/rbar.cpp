@@ -155,41 +155,4 @@ Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<co
   return s;
 }
 
-void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, const std::vector<std::string>& ids, int nser,
-          int unit, float& rbar) {
-  static const Layout con("(/1x,'all possible series rbar: ',f7.4,2x,'+/-', f9.4,' 1sd')");
-  static const Layout con0("(/1x,'all possible series rbar: none, no pair of series shares more than 20 years')");
-  static const Layout title(
-      "(/t2, '|-------------------- all possible series rbar statistics ', '---------------------|')");
-  static const Layout conpc("(1x,'percent of all possible cross-correlations:', t49,f6.2)");
-  static const Layout conpy("(1x,'percent of all possible tree-ring years used:', t49,f6.2)");
-  static const Layout lmin("(/t4,'minimum correlation: ',f6.3,'   series  ', a8,'   and  ',a8,i7,' years')");
-  static const Layout lmax("(t4,'maximum correlation: ',f6.3,'   series  ', a8,'   and  ',a8,i7,' years')");
-  static const Layout none("(/t4,'no pair of series shares more than 20 years: no minimum or maximum correlation')");
-  static const Layout flat("(t4,i7,' pairs left out: a series is constant over their common years')");
-  static const Layout rpc("(/t8,'percent of all possible correlations used ', '(n>20 years): ',t68,f6.2)");
-  static const Layout rpy("(t8,'percent of all possible tree-ring years ', 'used in rbar: ',t68,f6.2)");
-  const Rbarsum s = rbarsum(xv, iyrv, nser);
-  const Corsum& c = s.sum;
-  rbar = s.stats.mean;
-  const int con_out = kernel::console_out;
-  if (c.n > 0)
-    kernel::uwrite(con_out, con, {s.stats.mean, s.stats.sd});
-  else
-    kernel::uwrite(con_out, con0);
-  kernel::uwrite(unit, title);
-  cortab(unit, c, s.stats);
-  kernel::uwrite(con_out, conpc, {s.pc});
-  kernel::uwrite(con_out, conpy, {s.py});
-  if (c.n > 0) {
-    kernel::uwrite(unit, lmin, {c.rmin, kernel::vec(ids)(c.mini), kernel::vec(ids)(c.minj), c.minyrs});
-    kernel::uwrite(unit, lmax, {c.rmax, kernel::vec(ids)(c.maxi), kernel::vec(ids)(c.maxj), c.maxyrs});
-  } else {
-    kernel::uwrite(unit, none);
-  }
-  if (s.skipped > 0) kernel::uwrite(unit, flat, {s.skipped});
-  kernel::uwrite(unit, rpc, {s.pc});
-  kernel::uwrite(unit, rpy, {s.py});
-}
-
 }  // namespace signals

@@ -29,9 +29,5 @@ struct Rbarsum {
 //   then j ascending.
 Rbarsum rbarsum(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, int nser);
 
-// rbar: rbarsum, then three console lines and the report section on unit.
-// out: rbar, the mean correlation (-99 when no pair shares 21 years).
-void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv, const std::vector<std::string>& ids, int nser,
-          int unit, float& rbar);
 
 }  // namespace signals

@@ -7,6 +7,7 @@
 #include "kernel/matview.h"
 #include "signal/comper.h"
 #include "signal/corsum.h"
+#include "signal/rbar.h"
 #include "signal/runr.h"
 namespace signals {
 // cortab: the column header lines and the summary row of a correlation
@@ -30,4 +31,9 @@ void comper_report(int unit, const Comperinfo& info, const std::vector<std::stri
 //   datafile at level, the scores over the years from first on).
 void pca_report(int unit, const Pcaresult& res, const std::vector<std::string>& ids, const std::string& datafile,
                 int level, int first);
+// rbar_report: the three console lines of the all-series rbar and its report
+//   section on unit (the mean correlation is s.stats.mean, -99 when no pair
+//   shares 21 years).
+void rbar_report(int unit, const Rbarsum& s, const std::vector<std::string>& ids);
+
 }  // namespace signals

@@ -27,6 +27,14 @@ using sigtest::tree;
 
 namespace {
 
+// The stage's two steps: the statistics, then their console lines and report section.
+void rbar(const kernel::MatView<const float>& xv, const kernel::MatView<const int>& iyrv,
+          const std::vector<std::string>& ids, int nser, int unit, float& rb) {
+  const signals::Rbarsum s = signals::rbarsum(xv, iyrv, nser);
+  rb = s.stats.mean;
+  signals::rbar_report(unit, s, ids);
+}
+
 // float pearsn against the double oracle: sums of up to 100 single-precision
 // products lose a few units in the sixth digit
 constexpr double tol_r = 10 * kernel::tol_sngl;
@@ -89,7 +97,7 @@ TEST(Rbar, ThreeSeriesGiveTheMeanOfTheirPairCorrelations) {
 
   Capture cap;
   float rb = 0;
-  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
+  rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NEAR(rb, mean, tol_r);
 
@@ -154,7 +162,7 @@ TEST(Rbar, NoPairWritesItsNoteAndReturnsTheUndefinedMark) {
   t.add("B", 1930, 1979, tree(2, 0.9));  // exactly 20 common years
   Capture cap;
   float rb = 0.5f;
-  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
+  rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_EQ(rb, kernel::undefined);
   const std::string row = "      0" + fixed(-99, 9, 3) + fixed(-99, 10, 3) + fixed(-99, 11, 3) + fixed(-99, 9, 3) +
@@ -180,7 +188,7 @@ TEST(Rbar, EqualCorrelationsNameTheFirstPair) {
   // (1,2) and (3,4) share the highest correlation; the first is named
   Capture cap;
   float rb = 0;
-  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
+  rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NE(cap.report.find("maximum correlation: " + fixed(corr(t, 1, 2, 1900, 1960), 6, 3) +
                             "   series  " + pair("A", "B", 61) + " years"),
@@ -260,7 +268,7 @@ TEST(Rbar, ConstantSeriesPairsAreLeftOut) {
   t.add("FLAT", 1900, 1960, [](int) { return 0.1; });
   Capture cap;
   float rb = 0;
-  signals::rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
+  rbar({t.x.data(), t.maxlen, t.maxser}, {t.iyr.data(), t.maxser + 2, 10}, t.ids, t.nser, series::luout, rb);
   cap.finish();
   EXPECT_NEAR(rb, corr(t, 1, 2, 1900, 1960), tol_r);
   EXPECT_NE(cap.report.find("      2 pairs left out: a series is constant over their common years"), std::string::npos)
