@@ -85,7 +85,7 @@ bool autoregressive_stages(ArRoad& ar) {
   pooled_model(st, a, m, r.nyrs);
   kernel::uwrite(series::luout, serhead);
   Commands& c = commands();
-  const bool batch = !c.batchmode.empty() && (c.batchmode[0] == 'y' || c.batchmode[0] == 'Y');
+  const bool batch = c.batch();
   autoregression::armod(st, options::table(), c, batch, a.books, tsi2().view(),
                         {a.w[0], a.w[1], a.w[2], a.w[3], a.w[4], a.w[5]},
                         kernel::MatView<float>{a.arcoef.data(), 12, kernel::maxser}, m.p,

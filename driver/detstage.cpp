@@ -36,12 +36,6 @@ constexpr int regional = -2;  // regional curve standardization
 
 using DetWork = detrend::PassWork;
 
-// The run is in batch mode: nothing waits.
-bool batch_mode() {
-  const std::string& b = commands().batchmode;
-  return b[0] == 'y' || b[0] == 'Y';
-}
-
 // The column of the year table, all its rows.
 std::span<float> column(int col) { return {&tsi2().crntab(1, col), static_cast<std::size_t>(Tsi2::rows)}; }
 
@@ -67,7 +61,7 @@ void rcs(DetWork& dw, ChronWork& w) {
   o.sumplots = t[options::sumplots];
   o.indexcalc = t[options::indexcalc];
   o.robdet = t[options::robdet];
-  o.batch = batch_mode();
+  o.batch = commands().batch();
   o.pltflag = commands().pltflag;
   o.datafile = commands().datafile;
   // 2. the offsets, checked before anything moves
@@ -141,7 +135,7 @@ bool detrending_stage(ChronWork& cw) {
     return true;
   }
   detrend::PassRun pr;
-  pr.batch = batch_mode();
+  pr.batch = commands().batch();
   pr.datafile = c.datafile;
   pr.pltflag = c.pltflag;
   pr.left_out = keep_left_out;  // a series left out keeps its detail record

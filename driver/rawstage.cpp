@@ -59,7 +59,7 @@ void raw_data_stage() {
     // work space of the reader
     std::vector<float> work(kernel::maxlen);
     std::vector<int> mask(kernel::maxlen);
-    const series::ReadMode mode{c.rdcode, c.batchmode[0] == 'y' || c.batchmode[0] == 'Y', options::table()[options::transform]};
+    const series::ReadMode mode{c.rdcode, c.batch(), options::table()[options::transform]};
     const int nread = read_data(s, kernel::vec(work), kernel::vec(mask), mode, options::table()[options::printout], c.hdrlines,
                                 r.datatitle, r.maxmean, {r.serstats.data(), series::maxser, series::serstat_cols},
                                 r.ngaps, &unusable);

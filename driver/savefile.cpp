@@ -22,7 +22,6 @@ bool interactive(const GapOptions& o) { return o.interact == 1 || o.interact == 
 // The curves of every series into the scratch file; an interactive run draws
 // each series with gaps and may refit its curve with another cutoff.
 void series_curves(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plotsw) {
-  const auto missyr = kernel::vec(f.w.missyr);
   for (int k = 1; k <= f.nser; ++k) {
     const series::GapSeries g = series::gap_curve(f, k);
     if (g.n <= 0) continue;
@@ -30,8 +29,8 @@ void series_curves(series::GapFill& f, const GapOptions& o, GapDraw draw, int& p
       const std::string pid = series::plot_ident(f.ids(k));
       int cutoff = series::gap_cutoff;
       for (;;) {
-        draw(f.w.w1.data(), f.w.w2.data(), g.n, g.first, pid, plot_cap, plot_xlab, plot_ylab, o.pltflag,
-                       g.nmiss, missyr.data(), plotsw, o.batch);
+        draw(f.w.w1.data(), f.w.w2.data(), g.n, g.first, pid, plot_cap, plot_xlab, plot_ylab, o.pltflag, g.nmiss,
+             f.w.missyr.data(), plotsw, o.batch);
         if (!series::ask_cutoff(cutoff)) break;
         series::gap_refit(f, g, cutoff);
       }
@@ -49,9 +48,8 @@ void fill_series(series::GapFill& f, const GapOptions& o, GapDraw draw, int& plo
     if (g.n <= 0 || g.nmiss == 0) continue;
     if (interactive(o) && plotsw == 0) plotsw = 1;
     if (plotsw == 1)
-      draw(&f.X(g.first - f.fy + 1, k), f.w.w2.data(), g.n, g.first,
-                     series::plot_ident(f.ids(k)), plot_cap, plot_xlab, plot_ylab,
-                     o.pltflag, g.nmiss, f.w.missyr.data(), plotsw, o.batch);
+      draw(&f.X(g.first - f.fy + 1, k), f.w.w2.data(), g.n, g.first, series::plot_ident(f.ids(k)), plot_cap,
+           plot_xlab, plot_ylab, o.pltflag, g.nmiss, f.w.missyr.data(), plotsw, o.batch);
   }
 }
 

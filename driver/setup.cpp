@@ -112,7 +112,7 @@ bool setup_data_file() {
   // 9. per-series defaults; 10. batch detail file
   prepare_store(series::store(), options::table()[options::transform]);
   r.off.clear();
-  if (c.batchmode == "y" || c.batchmode == "Y") read_detail_file();
+  if (c.batch()) read_detail_file();
   // 11. codes; 12. the summary plot switch
   set_codes();
   start_plot_switch();

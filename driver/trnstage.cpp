@@ -32,7 +32,7 @@ void transformation_stage() {
   o.printout = t[options::printout];
   o.transplot = t[options::transplot];
   o.sumplots = t[options::sumplots];
-  o.batch = cmd.batchmode[0] == 'y' || cmd.batchmode[0] == 'Y';
+  o.batch = cmd.batch();
   o.pltflag = cmd.pltflag;
   o.datafile = cmd.datafile;
   detrend::TrnWork w;
