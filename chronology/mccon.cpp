@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "chronology/steps.h"
@@ -44,44 +45,83 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
     if (x[static_cast<std::size_t>(i)] != deleted) y[static_cast<std::size_t>(m++)] = x[static_cast<std::size_t>(i)];
 }
 
-// The replicates rearranged so that each place of `places` (1-based, 1..b)
-// holds the value it would hold were they sorted ascending as kernel::sort
-// leaves them.  Any order gives the same values in the same places unless two
-// of them compare equal with other bits (a negative and a positive zero) or one
-// is NaN: those few years are sorted by kernel::sort, the others only select
-// the places asked for, from the highest down: places close together (the
-// lower limits, the upper ones) as one run, its lowest place selected and the
-// rest of the run sorted above it.
-void order_places(int b, kernel::VecView<float> reps, std::span<int> places) {
-  constexpr int close = 64;  // places at most this far apart make one run
-  const auto end = reps.begin() + b;
-  const bool plain = std::none_of(reps.begin(), end, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
-  if (!plain) {
-    kernel::sort(b, std::span<float>(reps.data(), static_cast<std::size_t>(b)));
+// Whether the replicates sort into one order of their bits: no NaN and no
+// negative zero (which compares equal to a positive one).  Then any way of
+// finding the value at a place of the sorted replicates finds the same bits.
+bool plain(int b, kernel::VecView<const float> reps) {
+  return std::none_of(reps.begin(), reps.begin() + b, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
+}
+
+// The values at places k (1-based) of the b replicates sorted ascending, as
+// kernel::sort leaves them, into out.  The few sets of replicates that hold
+// a NaN or a negative zero (which compares equal to a positive one) are
+// sorted by it; in the others any way of finding the value at a place finds
+// the same bits.  They are spread over buckets of equal width between the
+// smallest and the largest replicate (a bucket's number never falls as the
+// value rises, so each bucket holds one stretch of the sorted replicates),
+// and each place is found among the few replicates of its bucket.
+template <std::size_t m>
+void select_places(int b, kernel::VecView<float> reps, const std::array<int, m>& places, std::array<float, m>& out,
+                   std::vector<float>& stretch, std::vector<unsigned char>& bucket_of) {
+  constexpr int buckets = 64;
+  float* const v = reps.data();
+  bool plain = true;
+  float lo = v[0], hi = v[0];
+  for (int i = 0; i < b; ++i) {
+    const float x = v[i];
+    plain = plain && !(x != x || (x == 0 && std::signbit(x)));
+    lo = x < lo ? x : lo;
+    hi = x > hi ? x : hi;
+  }
+  const float scale = static_cast<float>(buckets) / (hi - lo);
+  if (!plain || !(hi - lo > 0) || !std::isfinite(hi - lo) || !std::isfinite(scale)) {
+    // one value, a spread without a finite width, or a NaN: sorted in full
+    kernel::sort(b, std::span<float>(v, static_cast<std::size_t>(b)));
+    for (std::size_t l = 0; l < m; ++l) out[l] = reps(places[l]);
     return;
   }
-  std::sort(places.begin(), places.end());
-  auto upto = end;
-  for (auto top = places.rbegin(); top != places.rend();) {
-    auto low = top;
-    while (std::next(low) != places.rend() && *top - *std::next(low) <= close) ++low;
-    float* const at = &reps(*low);
-    float* const last = reps.begin() + *top;
-    if (at < upto) {
-      std::nth_element(reps.begin(), at, upto);
-      if (last > at + 1) std::partial_sort(at + 1, last, upto);
-      upto = at;
+  // each replicate's bucket, and the count of each bucket in four
+  // interleaved tallies (a run of replicates in one bucket then does not
+  // wait on its own count)
+  bucket_of.resize(static_cast<std::size_t>(b));
+  std::array<std::array<int, buckets>, 4> tally{};
+  for (int i = 0; i < b; ++i) {
+    const int k = std::min(static_cast<int>((v[i] - lo) * scale), buckets - 1);
+    bucket_of[static_cast<std::size_t>(i)] = static_cast<unsigned char>(k);
+    ++tally[static_cast<std::size_t>(i & 3)][static_cast<std::size_t>(k)];
+  }
+  stretch.resize(static_cast<std::size_t>(b));
+  for (std::size_t l = 0; l < m; ++l) {
+    // the bucket of place k, and the place within it
+    int k = places[l], at = 0;
+    for (;; ++at) {
+      const auto u = static_cast<std::size_t>(at);
+      const int c = tally[0][u] + tally[1][u] + tally[2][u] + tally[3][u];
+      if (k <= c || at == buckets - 1) break;
+      k -= c;
     }
-    top = std::next(low);
+    std::size_t count = 0;
+    for (int i = 0; i < b; ++i) {
+      stretch[count] = v[i];
+      count += bucket_of[static_cast<std::size_t>(i)] == at ? 1 : 0;
+    }
+    const auto kth = stretch.begin() + (k - 1);
+    std::nth_element(stretch.begin(), kth, stretch.begin() + static_cast<std::ptrdiff_t>(count));
+    out[l] = *kth;
   }
 }
 
 // The smallest and largest replicate into first and last.
 void order_extremes(int b, kernel::VecView<float> reps, float& first, float& last) {
-  std::array<int, 2> places{1, b};
-  order_places(b, reps, places);
-  first = reps(1);
-  last = reps(b);
+  if (!plain(b, reps)) {
+    kernel::sort(b, std::span<float>(reps.data(), static_cast<std::size_t>(b)));
+    first = reps(1);
+    last = reps(b);
+    return;
+  }
+  const auto [lo, hi] = std::minmax_element(reps.begin(), reps.begin() + b);
+  first = *lo;
+  last = *hi;
 }
 
 // biasad: bias correction z0 and the indices of the bias-corrected (k1, k2)
@@ -92,8 +132,8 @@ void biasad(float theta, int b, float a, kernel::VecView<const float> reps, floa
   int below = 0, atorbelow = 0;
   for (int k = 1; k <= b; ++k) {
     const float r = reps(k);
-    if (r < theta) ++below;
-    if (r <= theta) ++atorbelow;
+    below += r < theta;
+    atorbelow += r <= theta;
   }
   const int c = (below + atorbelow + 1) / 2;
   if (c == 0) {
@@ -114,21 +154,17 @@ void biasad(float theta, int b, float a, kernel::VecView<const float> reps, floa
   k4 = index(z0 + (z0 + z) / (1 - a * (z0 + z)));
 }
 
-// monte: the limits record from the B replicates: normal, percentile,
-// bias-corrected and BCa lower and upper limits.  Both bounds are free at every caller.
-void monte(float theta, float conf, int b, float a, kernel::VecView<float> reps, std::array<float, 8>& lim, int& fault) {
+// monte: the BCa lower and upper limits, the last two of the limits record
+// and the only ones robsum keeps, into lim[6] and lim[7]; the normal,
+// percentile and bias-corrected limits before them are not formed (their
+// faults, 5 and 7, are still raised from their indices).  Both bounds are
+// free at every caller, so faults 1 and 2 cannot occur.
+void monte(float theta, float conf, int b, float a, kernel::VecView<float> reps, std::array<float, 8>& lim, int& fault,
+           std::vector<float>& stretch, std::vector<unsigned char>& bucket_of) {
   fault = 0;
   if (conf >= 100) fault = 6;
   if (conf <= 0) fault = 7;
   if (fault != 0) return;
-  float mean = 0, sum = 0;
-  for (int k = 1; k <= b; ++k) {
-    const float x = reps(k);
-    const float prev = mean;
-    mean += (x - prev) / static_cast<float>(k);
-    sum += static_cast<float>(k - 1) * (x - prev) * (x - prev) / static_cast<float>(k);
-  }
-  const float sd = sum > 0 ? std::sqrt(sum / static_cast<float>(b - 1)) : 0.0f;
   const float p = (100 - conf) * 0.5f / 100;
   int pf = 0;
   const float z = -kernel::ppnd(p, pf);
@@ -136,8 +172,6 @@ void monte(float theta, float conf, int b, float a, kernel::VecView<float> reps,
     fault = 6;
     return;
   }
-  lim[0] = theta - z * sd;
-  lim[1] = theta + z * sd;
   int k1 = 0, k2 = 0, k3 = 0, k4 = 0;
   biasad(theta, b, a, reps, z, k1, k2, k3, k4, fault);
   const float b1 = static_cast<float>(b + 1);
@@ -145,19 +179,19 @@ void monte(float theta, float conf, int b, float a, kernel::VecView<float> reps,
   if (fault == 0 && kl < 5) fault = 5;
   if (fault == 0 && kl == ku) fault = 7;
   if (fault != 0) return;
-  // the places of the limits; a BCa index outside 1..b takes the smallest or
-  // the largest replicate
-  std::array<int, 6> places{kl, ku, k1, k2, k3 < 1 || k3 > b ? 1 : k3, k4 < 1 || k4 > b ? b : k4};
-  for (int& k : places) k = std::clamp(k, 1, b);
-  const std::array<int, 6> wanted = places;
-  order_places(b, reps, places);
-  for (std::size_t l = 0; l < wanted.size(); ++l) lim[l + 2] = reps(wanted[l]);
+  // a BCa index outside 1..b takes the smallest or the largest replicate
+  const std::array<int, 2> places{k3 < 1 || k3 > b ? 1 : k3, k4 < 1 || k4 > b ? b : k4};
+  std::array<float, 2> bca;
+  select_places(b, reps, places, bca, stretch, bucket_of);
+  lim[6] = bca[0];
+  lim[7] = bca[1];
 }
 
 // The acceleration from the jackknife values u(1..n), then the limits
 // record from the replicates (the steps of mccon after the jackknife).
 void accelerated(std::span<const float> jack, int n, float conf, float theta, std::array<float, 8>& lim, int b,
-                 kernel::VecView<float> reps, int& fault) {
+                 kernel::VecView<float> reps, int& fault, std::vector<float>& stretch,
+                 std::vector<unsigned char>& bucket_of) {
   float s2 = 0, s3 = 0;
   for (int i = 0; i < n; ++i) {
     const float u = jack[static_cast<std::size_t>(i)];
@@ -172,7 +206,7 @@ void accelerated(std::span<const float> jack, int n, float conf, float theta, st
     return;
   }
   const float a = s3 / (6 * std::pow(s2, 1.5f));
-  monte(theta, conf, b, a, reps, lim, fault);
+  monte(theta, conf, b, a, reps, lim, fault, stretch, bucket_of);
   if (fault == 3 || fault == 4) {
     // Every replicate on one side of the estimate leaves no bias correction;
     // the year takes the range of its replicates rather than a stale limit.
@@ -221,6 +255,8 @@ class Resampler {
   std::vector<float> theta_;    // the leave-one-out estimate of each distinct value
   std::vector<int> order_;
   std::vector<int> at_;         // the positions drawn, resample after resample
+  std::vector<float> stretch_;  // the replicates of one bucket (monte)
+  std::vector<unsigned char> bucket_;  // the bucket of each replicate (monte)
   // count_ from the positions drawn for k resamples of n values (k = w when
   // w > 1)
   template <int w>
@@ -241,6 +277,8 @@ void Resampler::reserve(int n) {
   for (auto* v : {&work_, &weights_, &jack_, &value_, &sorted_, &theta_}) v->reserve(un);
   for (auto* v : {&group_, &first_, &order_}) v->reserve(un);
   reps_.reserve(static_cast<std::size_t>(replicates));
+  stretch_.reserve(static_cast<std::size_t>(replicates));
+  bucket_.reserve(static_cast<std::size_t>(replicates));
 }
 
 bool Resampler::sortable(std::span<const float> pool, int n) {
@@ -353,7 +391,7 @@ void Resampler::limits(std::span<const float> pool, int n, float theta, int meth
   }
   std::array<float, 8> lim{};
   int fault = 0;
-  accelerated(jack_, n, level, theta, lim, b, kernel::vec(reps_), fault);
+  accelerated(jack_, n, level, theta, lim, b, kernel::vec(reps_), fault, stretch_, bucket_);
   lo = lim[6];
   hi = lim[7];
 }
@@ -371,43 +409,108 @@ void yearlimits(std::span<const float> pool, int n, float theta, int method, flo
   seeds = kernel::advance(seeds, static_cast<long long>(n) * replicates_of(n));
 }
 
-void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, int method, std::span<float> lo,
-                std::span<float> hi) {
-  auto& seeds = kernel::rand_state().seeds;
-  // where each year's pool starts, and the draws taken before it
-  std::vector<std::size_t> at(years.size());
-  std::vector<long long> before(years.size());
-  std::size_t pos = 0;
+struct BootRun::State {
+  // a year added: its row of lo and hi, its values and the seeds it draws from
+  struct Job {
+    std::size_t row = 0;
+    int n = 0;
+    float theta = 0;
+    const float* values = nullptr;
+    std::array<int, 3> seeds{};
+  };
+  static constexpr std::size_t chunk = std::size_t{1} << 16;  // values kept per block
+
+  int method;
+  std::span<float> lo, hi;
+  std::array<int, 3> start, running;  // the seeds at the start, and after the years added
+  bool in_cycle;
   long long draws = 0;
-  for (std::size_t y = 0; y < years.size(); ++y) {
-    at[y] = pos;
-    before[y] = draws;
-    pos += static_cast<std::size_t>(years[y].n);
-    if (years[y].n >= min_values) draws += static_cast<long long>(years[y].n) * replicates_of(years[y].n);
+  std::size_t held = 0;
+  int added = 0, most_years;
+  std::unique_ptr<Job[]> jobs;
+  std::vector<std::unique_ptr<float[]>> blocks;  // the values, in blocks that never move
+  float* free = nullptr;                         // the first free value of the last block
+  std::size_t room = 0;                          // and the free values from it
+  std::vector<Resampler> work;
+  bool finished = false;
+  kernel::Stream stream;  // last: its workers stop before the rest goes
+
+  State(int meth, std::span<float> l, std::span<float> h, int most_values, int years, int nw)
+      : method(meth), lo(l), hi(h), start(kernel::rand_state().seeds), running(start),
+        // the generator's tables are made here, at their first use, rather than
+        // on a worker (see Resampler::reserve)
+        in_cycle(kernel::in_cycle(start)), most_years(years), jobs(std::make_unique<Job[]>(static_cast<std::size_t>(std::max(years, 1)))),
+        work(static_cast<std::size_t>(nw)), stream(nw, [this](int job, int worker) { limits(job, worker); }) {
+    for (Resampler& r : work) r.reserve(most_values);
   }
-  kernel::need_capacity(pools.size(), static_cast<long>(pos), "robsum", "values of the years");
-  const std::array<int, 3> start = seeds;
-  // the generator's tables are made here, at their first use, rather than
-  // on a worker (see Resampler::reserve)
-  (void)kernel::in_cycle(start);
-  const int nw = kernel::workers();
-  std::vector<Resampler> work(static_cast<std::size_t>(std::max(1, nw)));
-  int most = 0;
-  for (const Bootyear& e : years) most = std::max(most, e.n);
-  for (Resampler& r : work) r.reserve(most);
-  kernel::parallel(static_cast<int>(years.size()), nw, [&](int job, int worker) {
-    const auto y = static_cast<std::size_t>(job);
-    const Bootyear& e = years[y];
+  void limits(int job, int worker) {
+    const Job& e = jobs[static_cast<std::size_t>(job)];
     float& l = lo[e.row];
     float& h = hi[e.row];
     if (e.n < min_values) {
       l = h = e.theta;
       return;
     }
-    work[static_cast<std::size_t>(worker)].limits(pools.subspan(at[y], static_cast<std::size_t>(e.n)), e.n, e.theta,
-                                                  method, kernel::advance(start, before[y]), l, h);
-  });
-  seeds = kernel::advance(start, draws);
+    work[static_cast<std::size_t>(worker)].limits({e.values, static_cast<std::size_t>(e.n)}, e.n, e.theta, method,
+                                                  e.seeds, l, h);
+  }
+};
+
+BootRun::BootRun(int method, std::span<float> lo, std::span<float> hi, int most_values, int most_years)
+    : state_(std::make_unique<State>(method, lo, hi, most_values, most_years, std::max(1, kernel::workers()))) {}
+
+BootRun::~BootRun() { finish(); }
+
+void BootRun::add(const Bootyear& year, const float* values) {
+  State& s = *state_;
+  kernel::need_capacity(static_cast<std::size_t>(s.most_years), s.added + 1, "robsum", "years of the limits");
+  const auto un = static_cast<std::size_t>(std::max(year.n, 0));
+  if (s.room < un) {
+    const std::size_t size = std::max(un, State::chunk);
+    s.blocks.push_back(std::make_unique<float[]>(size));
+    s.free = s.blocks.back().get();
+    s.room = size;
+  }
+  std::copy_n(values, un, s.free);
+  State::Job& e = s.jobs[static_cast<std::size_t>(s.added)];
+  e = {year.row, year.n, year.theta, s.free, s.in_cycle ? s.running : kernel::advance(s.start, s.draws)};
+  s.free += un;
+  s.room -= un;
+  s.held += un;
+  if (year.n >= min_values) {
+    const long long d = static_cast<long long>(year.n) * replicates_of(year.n);
+    s.draws += d;
+    if (s.in_cycle) s.running = kernel::advance(s.running, d);
+  }
+  s.stream.publish(++s.added);
+}
+
+std::size_t BootRun::values() const { return state_->held; }
+
+void BootRun::finish() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
+  s.stream.finish();
+  kernel::rand_state().seeds = kernel::advance(s.start, s.draws);
+}
+
+void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, int method, std::span<float> lo,
+                std::span<float> hi) {
+  std::size_t pos = 0;
+  int most = 0;
+  for (const Bootyear& e : years) {
+    pos += static_cast<std::size_t>(e.n);
+    most = std::max(most, e.n);
+  }
+  kernel::need_capacity(pools.size(), static_cast<long>(pos), "robsum", "values of the years");
+  BootRun run(method, lo, hi, most, static_cast<int>(years.size()));
+  pos = 0;
+  for (const Bootyear& e : years) {
+    run.add(e, pools.data() + pos);
+    pos += static_cast<std::size_t>(e.n);
+  }
+  run.finish();
 }
 
 }  // namespace chronology

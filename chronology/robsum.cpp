@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ namespace {
 
 constexpr float tuning = 7.5f;  // biweight tuning constant of every mean
 
-// Values of the years awaiting their bootstrap limits, worked in batches of
-// about this many values (the years of a batch go to the workers together).
+// The most values of the years one bootstrap run holds: the later years go
+// to a new run once the earlier ones are done.
 constexpr std::size_t bootbatch = std::size_t{1} << 20;
 
 // Progress step of the console: the years that are multiples of it are shown.
@@ -65,22 +66,6 @@ void check_room(const ChronYears& out, const SumScratch& w, int nyrs, int nserie
   }
 }
 
-// The years awaiting their bootstrap limits and their values, one after the other.
-struct BootBatch {
-  std::vector<Bootyear> years;
-  std::vector<float> pools;
-  void add(std::size_t row, int n, float mean, const float* values) {
-    years.push_back({row, n, mean});
-    pools.insert(pools.end(), values, values + n);
-  }
-  void flush(const ChronYears& out, int method) {
-    if (years.empty()) return;
-    bootlimits(pools, years, method, span_of(out.lo), span_of(out.hi));
-    years.clear();
-    pools.clear();
-  }
-};
-
 // One year: the series present, their mean full length and age.
 struct YearValues {
   int n = 0;
@@ -109,8 +94,9 @@ struct Efficiencies {
 
 // The years of the span in turn: their means into out, the weights step,
 // the bootstrap limits (in batches), the listing and the console progress.
-Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing, SumWork& work,
-                       const ChronYears& out, const SumScratch& w, const SumCall& call, Span span) {
+Efficiencies sum_years(series::Tsi1& st, int meanchron, bool listing, SumWork& work, const ChronYears& out,
+                       const SumScratch& w, const SumCall& call, Span span, std::optional<BootRun>& limits) {
+  const bool boot = limits.has_value();
   const BarScale scale = barscale(call.stage, call.maxmean);
   if (listing) crnhead(meanchron, call.kind, scale);
   const int step = progress_step(span.nyrs);
@@ -119,7 +105,6 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
   Efficiencies e;
   float eff = 0;  // kept from year to year where biwgt leaves it unset
   int iter = 0;
-  BootBatch batch;
   for (int i = 1; i <= span.nyrs; ++i) {
     const int year = span.first + i - 1;
     if (i == 1 || i == span.nyrs || year % step == 0) robsum_progress(year);
@@ -142,8 +127,13 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
       // the weights of the year's own mean, taken before the bootstrap reuses w8
       wgtyear(work.wgt, st, i, n, iter, span_of(w.w8), work.weights);
       if (boot) {
-        batch.add(static_cast<std::size_t>(i - 1), n, mean, w.w5.data());  // the limits' rows count from 0
-        if (batch.pools.size() >= bootbatch) batch.flush(out, meanchron);
+        // the limits' rows count from 0; a run holding many values is
+        // finished before the next takes the later years
+        if (limits->values() >= bootbatch) {
+          limits->finish();
+          limits.emplace(meanchron, span_of(out.lo), span_of(out.hi), st.nseries, span.nyrs);
+        }
+        limits->add({static_cast<std::size_t>(i - 1), n, mean}, w.w5.data());
       }
       if (mean < 0) mean = 0;
     }
@@ -160,7 +150,6 @@ Efficiencies sum_years(series::Tsi1& st, int meanchron, bool boot, bool listing,
     out.se(i) = err;
     unstabilized(i) = mean;
   }
-  batch.flush(out, meanchron);
   return e;
 }
 
@@ -215,7 +204,11 @@ void robsum(series::Tsi1& st, const options::Icommands& opt, driver::Commands& c
   check_room(out, scratch, span.nyrs, st.nseries, boot);
   // 4.-6. weights scratch file, the years (and the long listing)
   if (!wgtstart(work.wgt, st, opt, span.first, span.nyrs)) weights_refused();
-  const Efficiencies e = sum_years(st, meanchron, boot, opt[options::printout] > 2, work, out, scratch, call, span);
+  // the bootstrap limits are worked on the other workers while the years
+  // are summed, the chronology stabilized and the weights written
+  std::optional<BootRun> limits;
+  if (boot) limits.emplace(meanchron, span_of(out.lo), span_of(out.hi), st.nseries, span.nyrs);
+  const Efficiencies e = sum_years(st, meanchron, opt[options::printout] > 2, work, out, scratch, call, span, limits);
   // 7. variance stabilization of an index chronology (never of the
   // age-aligned mean, whatever stage letter it meets)
   const int code = opt[options::stabilize];
@@ -224,7 +217,10 @@ void robsum(series::Tsi1& st, const options::Icommands& opt, driver::Commands& c
   // 8. weights files and plot
   wgtend(work.wgt, st, opt, cmd, call.kind, span.nyrs);
   // 9. bootstrap limits follow the stabilized chronology
-  if (boot) shift_limits(out, work, span.nyrs);
+  if (boot) {
+    limits->finish();
+    shift_limits(out, work, span.nyrs);
+  }
   // 10. statistics tables
   statistics(st, meanchron, work, out, scratch, call, span, e);
 }

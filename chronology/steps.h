@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,31 @@ struct Bootyear {
 //   The seeds end advanced by the draws of every year.
 void bootlimits(std::span<const float> pools, std::span<const Bootyear> years, int method, std::span<float> lo,
                 std::span<float> hi);
+
+// BootRun: bootlimits for years added one after another while the caller
+//   goes on with its own work: the years are worked on the other workers as
+//   they come, and finish() works along and waits for the last.  The limits
+//   are those of the years taken in turn, on any number of workers; finish()
+//   leaves the seeds advanced by the draws of every year.  most_values: the
+//   most values a year has; most_years: the most years added.  Until
+//   finish() returns the caller writes no row of lo and hi that a year added
+//   holds.
+class BootRun {
+ public:
+  BootRun(int method, std::span<float> lo, std::span<float> hi, int most_values, int most_years);
+  BootRun(const BootRun&) = delete;
+  BootRun& operator=(const BootRun&) = delete;
+  ~BootRun();
+  // a year, its values copied from values(0..n-1)
+  void add(const Bootyear& year, const float* values);
+  // the values of the years added
+  std::size_t values() const;
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // stabilize_chron: variance stabilization of chron(1..nyrs) by the code of
 //   `stabilize` (1 and 2 rbar weighted, |code| >= 10 spline), from the

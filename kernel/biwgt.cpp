@@ -39,99 +39,96 @@ float quantile(const float* x, int stride, int n, long long q, float median, flo
   return (at(i1) + at(i2)) / 2.0f;
 }
 
-// The k-th smallest (1-based) of the absolute deviations |x(i) - m| of
-// x(1..n) sorted ascending, and the one after it (k < n), for the eight lists
-// of x side by side (x(i) of list l at x[(i-1) lanes + l]) around m[l], into
-// kth[l] and next[l].  The deviations of the values below m grow as x falls,
-// those of the others as x rises (a rounded difference never reverses the
-// order of two values): two sorted runs, whose first k values together are
-// found by halving.  The lists' searches run interleaved, each halving its
-// range a fixed number of times without a branch on the values (whose
-// outcomes would be guessed wrong half the time); every search of a sorted
-// order finds the same place.
-void kthdevs(const float* x, int n, const float* m, int k, float* kth, float* next) {
-  auto at = [x](int i, int l) { return x[static_cast<std::ptrdiff_t>(i) * lanes + l]; };  // 0-based
-  // the least place in 0..len where less fails (less holds below it and
-  // fails from it on), for every list at once: base[l]
-  auto search = [](int len, int* base, auto less) {
-    for (int l = 0; l < lanes; ++l) base[l] = 0;
-    for (; len > 1; len -= len / 2) {
-      const int half = len / 2;
-#pragma GCC unroll 8
-      for (int l = 0; l < lanes; ++l) base[l] += less(base[l] + half - 1, l) ? half : 0;
-    }
-    for (int l = 0; l < lanes; ++l) base[l] += len == 1 && less(base[l], l) ? 1 : 0;
-  };
-  // the values below m: the first run, from m outwards; m lies in the middle
-  // of the values, so the count is found from there (a step or two at most
-  // unless the values near m are equal)
-  int below[lanes], lo[lanes];
-  for (int l = 0; l < lanes; ++l) {
-    int& c = below[l];
-    for (c = n / 2; c > 0 && at(c - 1, l) >= m[l];) --c;
-    while (c < n && at(c, l) < m[l]) ++c;
-  }
-  auto a = [&](int p, int l) { return std::fabs(at(below[l] - 1 - p, l) - m[l]); };
-  auto b = [&](int q, int l) { return std::fabs(at(below[l] + q, l) - m[l]); };
-  // i values of the first run and k - i of the second are the k smallest:
-  // i the least in k - nb .. na with a(i) >= b(k - i - 1), or na; a place
-  // below k - nb counts as passed and one from na on as not, unread
-  search(k, lo, [&](int i, int l) {
-    const int na = below[l], from = k - (n - na);
-    const bool inside = i >= from && i < na;
-    const int ia = inside ? i : 0, ib = inside ? k - i - 1 : 0;
-    return i < from || (inside && a(ia, l) < b(ib, l));
-  });
-  for (int l = 0; l < lanes; ++l) {
-    const int na = below[l], nb = n - na, i = lo[l], j = k - i;
-    kth[l] = i == 0 ? b(j - 1, l) : j == 0 ? a(i - 1, l) : std::max(a(i - 1, l), b(j - 1, l));
-    next[l] = i == na ? b(j, l) : j == nb ? a(i, l) : std::min(a(i, l), b(j, l));
-  }
-}
-
-// Eight double-precision lanes, one list each, and their masks.
+// Eight lists side by side (value i of list l at x[i lanes + l]) and their
+// masks; eight double-precision lanes for the passes.
+using Floats = float __attribute__((vector_size(8 * sizeof(float))));
+using Ints = int __attribute__((vector_size(8 * sizeof(float))));
 using Lanes = double __attribute__((vector_size(8 * sizeof(double))));
 using Flags = long long __attribute__((vector_size(8 * sizeof(double))));
-using Floats = float __attribute__((vector_size(8 * sizeof(float))));
-static_assert(sizeof(Lanes) / sizeof(double) == lanes);
+static_assert(sizeof(Lanes) / sizeof(double) == lanes && sizeof(Floats) / sizeof(float) == lanes);
+
+// Row i (0-based) of the eight lists into v.  (The helpers take and give
+// their vectors by reference: a vector passed by value would change the
+// calling convention between the instruction sets.)
+#define KORVEL_LANEFN __attribute__((always_inline)) inline
+KORVEL_LANEFN void row(const float* x, int i, Floats& v) {
+  std::memcpy(&v, x + static_cast<std::ptrdiff_t>(i) * lanes, sizeof v);
+}
+
+// |x(i) - m| of row i, as std::fabs takes it: the sign bit cleared.
+KORVEL_LANEFN void deviation(const float* x, int i, const Floats& m, Floats& d) {
+  Floats v;
+  row(x, i, v);
+  v -= m;
+  Ints bits;
+  std::memcpy(&bits, &v, sizeof v);
+  bits &= Ints{} + 0x7fffffff;
+  std::memcpy(&d, &bits, sizeof d);
+}
+
+// The k-th smallest of the absolute deviations d(i) = |x(i) - m| of each of
+// the eight lists, sorted ascending, around its median m, and the (k+1)-th
+// when `next` is asked for (k < n).  Along a sorted list the deviations
+// fall to the median and rise after it (a rounded difference never reverses
+// the order of two values), so the deviations at or below any bound lie in
+// one run of the list, and the k-th smallest is the least, over the runs of
+// k values, of the larger deviation at the run's two ends.
+KORVEL_LANEFN void kthdevs(const float* x, int n, const Floats& m, int k, Floats& kth, Floats* next) {
+  const Floats far = Floats{} + std::numeric_limits<float>::infinity();
+  Floats a = far, b = far, start, end;
+  deviation(x, k - 1, m, end);  // the deviation at the run's upper end
+  for (int lo = 0; lo + k <= n; ++lo) {
+    deviation(x, lo, m, start);
+    Floats top = end > start ? end : start;
+    a = top < a ? top : a;
+    if (lo + k == n) break;
+    deviation(x, lo + k, m, end);  // the next run's upper end, and this run's one value more
+    top = end > start ? end : start;
+    b = top < b ? top : b;
+  }
+  kth = a;
+  if (next) *next = b;
+}
 
 // The start of the biweight passes of each list of location_lanes: out[l]
 // the median (or the quantile, or the one value), and for a list the passes
-// work on, busy[l], its median t[l] and tuning times MAD cmad[l].
-void starts(int method, const float* x, int n, int k, float c, float* out, bool* busy, double* t, double* cmad) {
-  float median[lanes];
-  bool mad[lanes];  // the lists that need their median absolute deviation
-  bool any = false;
+// work on, busy[l], its median t[l] and tuning times MAD cmad[l].  Only the
+// quantiles need each list's hinges; the biweight's median and MAD are taken
+// for the eight lists at once.
+KORVEL_LANEFN void starts(int method, const float* x, int n, int k, float c, float* out, bool* busy, double* t, double* cmad) {
   for (int l = 0; l < lanes; ++l) {
-    busy[l] = mad[l] = false;
+    busy[l] = false;
     t[l] = 0;
     cmad[l] = 1;
-    median[l] = x[l];
-    if (l >= k) continue;
-    const float* v = x + l;
-    float& mean = out[l];
-    if (n == 1) {
-      mean = v[0];
-      continue;
-    }
-    float uhinge, lhinge, hspread, xmin, xmax;
-    mfs_sorted(v, n, lanes, median[l], uhinge, lhinge, hspread, xmin, xmax);
-    mean = median[l];
-    if (method < 0) {
-      mean = quantile(v, lanes, n, -static_cast<long long>(method), median[l], uhinge, lhinge);
-      continue;
-    }
-    mad[l] = n > small_n;
-    any = any || mad[l];
   }
-  if (!any) return;
+  if (n == 1 || method < 0) {
+    for (int l = 0; l < k; ++l) {
+      const float* v = x + l;
+      if (n == 1) {
+        out[l] = v[0];
+        continue;
+      }
+      float median, uhinge, lhinge, hspread, xmin, xmax;
+      mfs_sorted(v, n, lanes, median, uhinge, lhinge, hspread, xmin, xmax);
+      out[l] = quantile(v, lanes, n, -static_cast<long long>(method), median, uhinge, lhinge);
+    }
+    return;
+  }
+  // the median of mfs: the mean of the middle value(s)
+  const int h = n / 2;
+  Floats lower, upper;
+  row(x, n - h - 1, lower);
+  row(x, h, upper);
+  const Floats median = (lower + upper) / 2.0f;
+  for (int l = 0; l < k; ++l) out[l] = median[l];
+  if (n <= small_n) return;
   // the median absolute deviation from its two order statistics
   const int h1 = (n + 1) / 2, h2 = n - h1 + 1;
-  float d1[lanes], after[lanes];
-  kthdevs(x, n, median, h1, d1, after);
-  for (int l = 0; l < lanes; ++l) {
-    if (!mad[l]) continue;
-    const float m = (d1[l] + (h2 > h1 ? after[l] : d1[l])) / 2.0f;
+  Floats d1, after;
+  kthdevs(x, n, median, h1, d1, h2 > h1 ? &after : nullptr);
+  const Floats mad = (d1 + (h2 > h1 ? after : d1)) / 2.0f;
+  for (int l = 0; l < k; ++l) {
+    const float m = mad[l];
     if (m < mad_floor) continue;
     const double cm = static_cast<double>(c) * static_cast<double>(m);
     if (!(cm > 0)) continue;
@@ -161,11 +158,10 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
   Lanes t, cmad;
   std::memcpy(&t, t0, sizeof t);
   std::memcpy(&cmad, cm, sizeof cmad);
+  Flags live;  // the busy lanes, all bits set
+  for (int l = 0; l < lanes; ++l) live[l] = busy[l] ? -1 : 0;
   const Lanes zero = {}, one1 = zero + 1;
   for (int pass = 1; pass <= passes; ++pass) {
-    bool any = false;
-    for (bool b : busy) any = any || b;
-    if (!any) break;
     Lanes sb = zero, sc = zero, sd = zero;
     for (int i = 0; i < n; ++i) {
       Lanes v;
@@ -181,17 +177,17 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
       sc += in ? dev * one * one : zero;
       sd += in ? one * one : zero;
     }
-    for (int l = 0; l < lanes; ++l) {
-      if (!busy[l]) continue;
-      if (sd[l] == 0 || sb[l] == 0) {
-        busy[l] = false;  // the mean stays the median
-        continue;
-      }
-      t[l] = t[l] + sc[l] / sd[l];
-    }
+    // a zero sum leaves the lane at its median; the others take their step
+    // (the quotient of a stopped lane is never used)
+    live &= (sd != zero) & (sb != zero);
+    const Lanes next = t + sc / sd;
+    t = live ? next : t;
+    bool any = false;
+    for (int l = 0; l < lanes; ++l) any = any || live[l] != 0;
+    if (!any) return;
   }
   for (int l = 0; l < k; ++l)
-    if (busy[l]) out[l] = static_cast<float>(t[l]);
+    if (live[l] != 0) out[l] = static_cast<float>(t[l]);
 }
 
 KORVEL_WIDE void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows) {

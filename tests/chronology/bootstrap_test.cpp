@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "chronology/robsum.h"
@@ -185,6 +187,44 @@ TEST(Bootstrap, YearsOnManyWorkersEqualTheYearsInTurn) {
     }
     unsetenv("KORVEL_THREADS");
   }
+}
+
+TEST(Bootstrap, YearsAddedWhileTheWorkersRunEqualTheYearsInTurn) {
+  // the years added one by one to runs that work them as they come, the
+  // later years in a second run once the first is finished (as robsum
+  // splits a chronology of many values)
+  const std::vector<std::vector<float>> years = {year_pools()[0], {1.1f, 2.2f, 0.7f, 1.9f, 1.4f}, year_pools()[1],
+                                                 year_pools()[2], year_pools()[3], year_pools()[0]};
+  const int method = 2;
+  std::vector<float> lo(years.size()), hi(years.size());
+  kernel::rand_state().seeds = chronology::robsum_seeds;
+  for (std::size_t y = 0; y < years.size(); ++y)
+    chronology::yearlimits(years[y], static_cast<int>(years[y].size()), biwgt_mean(method, years[y]), method, lo[y],
+                           hi[y]);
+  const auto after = kernel::rand_state().seeds;
+  for (const char* nw : {"1", "3"}) {
+    SCOPED_TRACE(testing::Message() << nw << " workers");
+    setenv("KORVEL_THREADS", nw, 1);
+    std::vector<float> plo(years.size(), -1), phi(years.size(), -1);
+    kernel::rand_state().seeds = chronology::robsum_seeds;
+    std::optional<chronology::BootRun> run;
+    run.emplace(method, std::span<float>(plo), std::span<float>(phi), 31, 6);
+    for (std::size_t y = 0; y < years.size(); ++y) {
+      if (y == 3) {
+        EXPECT_EQ(run->values(), 31u + 5u + 31u);
+        run->finish();
+        run.emplace(method, std::span<float>(plo), std::span<float>(phi), 31, 6);
+      }
+      std::vector<float> values = years[y];
+      run->add({y, static_cast<int>(values.size()), biwgt_mean(method, years[y])}, values.data());
+      std::fill(values.begin(), values.end(), -5.0f);  // the run keeps its own copy
+    }
+    run->finish();
+    EXPECT_EQ(plo, lo);
+    EXPECT_EQ(phi, hi);
+    EXPECT_EQ(kernel::rand_state().seeds, after);
+  }
+  unsetenv("KORVEL_THREADS");
 }
 
 }  // namespace

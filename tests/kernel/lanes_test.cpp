@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
+
 
 #include "kernel/biwgt.h"
 #include "kernel/random.h"
@@ -235,6 +239,68 @@ TEST(Workers, EveryJobOnceWhateverTheNumberOfWorkers) {
       }
     }
   }
+}
+
+TEST(Stream, EveryPublishedJobOnceAndOneWorkerInOrderAtTheEnd) {
+  for (int nw : {1, 2, 5}) {
+    for (int jobs : {0, 1, 7, 300}) {
+      SCOPED_TRACE(testing::Message() << nw << " workers, " << jobs << " jobs");
+      std::vector<std::atomic<int>> done(static_cast<std::size_t>(jobs));
+      std::vector<int> worker_of(static_cast<std::size_t>(jobs), -1), order;
+      std::vector<int> made(static_cast<std::size_t>(jobs), 0);  // a job's data, made before it is published
+      std::atomic<int> published{0};
+      std::atomic<bool> late{false};  // a job worked before it was published
+      {
+        kernel::Stream stream(nw, [&](int job, int worker) {
+          const auto j = static_cast<std::size_t>(job);
+          if (job >= published.load() || made[j] != job + 1) late = true;
+          ++done[j];
+          worker_of[j] = worker;
+          if (worker == 0) order.push_back(job);
+        });
+        // published a few at a time, the workers finding none now and then
+        for (int j = 0; j < jobs; ++j) {
+          made[static_cast<std::size_t>(j)] = j + 1;
+          published = j + 1;
+          if (j % 3 == 2 || j + 1 == jobs) stream.publish(j + 1);
+          if (j % 50 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        stream.finish();
+        stream.finish();  // a second finish does nothing
+      }
+      EXPECT_FALSE(late);
+      for (int j = 0; j < jobs; ++j) {
+        EXPECT_EQ(done[static_cast<std::size_t>(j)], 1) << "job " << j;
+        EXPECT_GE(worker_of[static_cast<std::size_t>(j)], 0);
+        EXPECT_LT(worker_of[static_cast<std::size_t>(j)], nw);
+      }
+      if (nw == 1) {
+        std::vector<int> all(static_cast<std::size_t>(jobs));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(order, all);  // every job at finish, in order, on the calling thread
+      }
+    }
+  }
+}
+
+TEST(StreamDeathTest, AnErrorStopWhileWorkersRunEndsWithItsStatus) {
+  // the jobs read a table the program takes down at exit; a stop with jobs
+  // still published must end with the stop's status, not a crash
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::vector<double> table(1 << 16, 1.0);
+        std::atomic<double> sink{0};
+        kernel::Stream stream(4, [&](int, int) {
+          double s = 0;
+          for (double v : table) s += v;
+          sink = sink + s;
+        });
+        stream.publish(5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
 }
 
 TEST(Workers, TheEnvironmentOverridesTheProcessorCount) {
