@@ -261,11 +261,12 @@ class Resampler {
   // w > 1)
   template <int w>
   void count_lanes(std::size_t n, int k = w) {
-    int* cnt = count_.data();
+    int* __restrict cnt = count_.data();
+    const int* __restrict at = at_.data();
     for (std::size_t m = 0; m < n; ++m)
 #pragma GCC unroll 8
       for (int l = 0; l < k; ++l)
-        ++cnt[static_cast<std::size_t>(at_[static_cast<std::size_t>(l) * n + m]) * lanes + static_cast<std::size_t>(l)];
+        ++cnt[static_cast<std::size_t>(at[static_cast<std::size_t>(l) * n + m]) * lanes + static_cast<std::size_t>(l)];
   }
 };
 
@@ -321,7 +322,7 @@ void Resampler::replicates_sorted(int n, int b, int method, const std::array<int
     kernel::draw_places(cur, at_.data(), k * n, n);
     if (k == lanes) count_lanes<lanes>(un);
     else count_lanes<1>(un, k);
-    kernel::rows_of_counts(sorted_.data(), order_.data(), count_.data(), n, sample_.data());
+    kernel::rows_of_counts(sorted_.data(), order_.data(), count_.data(), n, sample_.data(), wide_.data());
     kernel::location_lanes(method, sample_.data(), n, k, tuning, reps_.data() + k0, wide_.data());
   }
 }
@@ -349,6 +350,7 @@ void Resampler::jackknife_sorted(int n, int method) {
       float* out = sample_.data() + l;
       for (int i = 0; i < n - 1; ++i, out += lanes) *out = sorted_[static_cast<std::size_t>(i < at ? i : i + 1)];
     }
+    kernel::widen(sample_.data(), n - 1, wide_.data());
     kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0, wide_.data());
   }
 }

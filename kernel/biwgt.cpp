@@ -140,26 +140,21 @@ KORVEL_LANEFN void starts(int method, const float* x, int n, int k, float c, flo
 
 }  // namespace
 
-KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide) {
+KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float c, float* out, const double* wide) {
   assert(method != 1 && n >= 1 && k >= 1 && k <= lanes);
   double t0[lanes], cm[lanes];
   bool busy[lanes];
   starts(method, x, n, k, c, out, busy, t0, cm);
   if (std::none_of(busy, busy + lanes, [](bool b) { return b; })) return;
-  // the values in double precision, once for every pass
-  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n) * lanes; i += lanes) {
-    Floats f;
-    std::memcpy(&f, x + i, sizeof f);
-    const Lanes d = __builtin_convertvector(f, Lanes);
-    std::memcpy(wide + i, &d, sizeof d);
-  }
   // the passes of every busy lane side by side; each lane's sums are added
   // value by value in its list's order, a value outside the weights adding 0
   Lanes t, cmad;
   std::memcpy(&t, t0, sizeof t);
   std::memcpy(&cmad, cm, sizeof cmad);
-  Flags live;  // the busy lanes, all bits set
-  for (int l = 0; l < lanes; ++l) live[l] = busy[l] ? -1 : 0;
+  // the busy lanes hold 1 in live, the others 0 (a mask kept as doubles:
+  // the comparisons then stay in the vector registers)
+  Lanes live;
+  for (int l = 0; l < lanes; ++l) live[l] = busy[l] ? 1.0 : 0.0;
   const Lanes zero = {}, one1 = zero + 1;
   for (int pass = 1; pass <= passes; ++pass) {
     Lanes sb = zero, sc = zero, sd = zero;
@@ -179,18 +174,29 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
     }
     // a zero sum leaves the lane at its median; the others take their step
     // (the quotient of a stopped lane is never used)
-    live &= (sd != zero) & (sb != zero);
+    live = sd == zero ? zero : live;
+    live = sb == zero ? zero : live;
     const Lanes next = t + sc / sd;
-    t = live ? next : t;
-    bool any = false;
-    for (int l = 0; l < lanes; ++l) any = any || live[l] != 0;
-    if (!any) return;
+    t = live > zero ? next : t;
+    double any = 0;
+    for (int l = 0; l < lanes; ++l) any += live[l];
+    if (any == 0) return;
   }
   for (int l = 0; l < k; ++l)
-    if (live[l] != 0) out[l] = static_cast<float>(t[l]);
+    if (live[l] > 0) out[l] = static_cast<float>(t[l]);
 }
 
-KORVEL_WIDE void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows) {
+KORVEL_WIDE void widen(const float* x, int n, double* wide) {
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n) * lanes; i += lanes) {
+    Floats f;
+    std::memcpy(&f, x + i, sizeof f);
+    const Lanes d = __builtin_convertvector(f, Lanes);
+    std::memcpy(wide + i, &d, sizeof d);
+  }
+}
+
+KORVEL_WIDE void rows_of_counts(const float* __restrict sorted, const int* __restrict order, int* __restrict count,
+                                int n, float* __restrict rows, double* __restrict wide) {
   constexpr auto width = static_cast<std::size_t>(lanes);
   const auto un = static_cast<std::size_t>(n);
   const Floats none = Floats{} - std::numeric_limits<float>::infinity();
@@ -209,13 +215,15 @@ KORVEL_WIDE void rows_of_counts(const float* sorted, const int* order, int* coun
     std::fill_n(cnt, width, 0);
   }
   // each row the largest mark at or above it: the values ascend, so that is
-  // the value whose places hold the row
+  // the value whose places hold the row; and the row in double precision
   Floats top = none;
   for (std::size_t i = 0; i < un; ++i) {
     Floats v;
     std::memcpy(&v, rows + i * width, sizeof v);
     top = v > top ? v : top;
     std::memcpy(rows + i * width, &top, sizeof top);
+    const Lanes d = __builtin_convertvector(top, Lanes);
+    std::memcpy(wide + i * width, &d, sizeof d);
   }
 }
 

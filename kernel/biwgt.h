@@ -29,20 +29,26 @@ inline constexpr int lanes = 8;
 //   (1 <= k <= lanes), by a method other than the arithmetic mean (whose sum
 //   keeps the values' order).  The lists hold n values each, sorted
 //   ascending, value i of list l in x[i*lanes + l] (0-based); all n*lanes
-//   entries of x are read, those of lanes k and above ignored.  The hinges
-//   and the median absolute deviation are taken as order statistics of the
-//   sorted values, without a sort; the biweight passes of the lists run side
-//   by side, each list's sums added in its own order.  wide: room for
-//   n*lanes doubles, the values in double precision for the passes.
-void location_lanes(int method, const float* x, int n, int k, float c, float* out, double* wide);
+//   entries of x are read, those of lanes k and above ignored; wide holds
+//   the same values in double precision (widen).  The hinges and the median
+//   absolute deviation are taken as order statistics of the sorted values,
+//   without a sort; the biweight passes of the lists run side by side, each
+//   list's sums added in its own order.
+void location_lanes(int method, const float* x, int n, int k, float c, float* out, const double* wide);
+
+// widen: wide[i] = x[i], i = 0..n*lanes-1, in double precision: the n rows
+//   of the lists of location_lanes.
+void widen(const float* x, int n, double* wide);
 
 // rows_of_counts: eight resamples of a pool of n values in order, as
 //   location_lanes takes them: value i of resample l into rows[(i-1)*lanes +
-//   l] (1-based i), from sorted(0..n-1), the pool sorted ascending (no NaN),
-//   its r-th smallest at position order[r] of the pool, and count[p*lanes +
-//   l], the draws of position p in resample l; each resample's counts add
-//   up to n (or to 0: its rows then hold any of the values).  The counts are
-//   cleared.  rows has room for n + 1 rows (the last one is scratch).
-void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows);
+//   l] (1-based i), and into wide in double precision (as widen leaves it),
+//   from sorted(0..n-1), the pool sorted ascending (no NaN), its r-th
+//   smallest at position order[r] of the pool, and count[p*lanes + l], the
+//   draws of position p in resample l; each resample's counts add up to n
+//   (or to 0: its rows then hold any of the values).  The counts are
+//   cleared.  rows has room for n + 1 rows (the last one is scratch), wide
+//   for n.
+void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows, double* wide);
 
 }  // namespace kernel

@@ -78,6 +78,7 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
         std::array<float, kernel::lanes> got;
         got.fill(-7.25f);
         std::vector<double> wide(x.size());
+        kernel::widen(x.data(), n, wide.data());
         kernel::location_lanes(method, x.data(), n, k, tuning, got.data(), wide.data());
         for (int l = 0; l < k; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], want[static_cast<std::size_t>(l)]) << "list " << l;
         for (int l = k; l < kernel::lanes; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], -7.25f) << "unused lane " << l;
@@ -128,12 +129,15 @@ TEST(RowsOfCounts, EachResampleAsItsValuesSortedInFull) {
         std::sort(want[static_cast<std::size_t>(l)].begin(), want[static_cast<std::size_t>(l)].end());
       }
       std::vector<float> rows(static_cast<std::size_t>((n + 1) * kernel::lanes), 99.0f);
-      kernel::rows_of_counts(sorted.data(), order.data(), count.data(), n, rows.data());
+      std::vector<double> wide(static_cast<std::size_t>(n * kernel::lanes), 99.0);
+      kernel::rows_of_counts(sorted.data(), order.data(), count.data(), n, rows.data(), wide.data());
       for (int l = 0; l < kernel::lanes; ++l)
-        for (int i = 0; i < n; ++i)
-          ASSERT_EQ(rows[static_cast<std::size_t>(i * kernel::lanes + l)],
-                    want[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)])
-              << "resample " << l << " value " << i + 1;
+        for (int i = 0; i < n; ++i) {
+          const auto at = static_cast<std::size_t>(i * kernel::lanes + l);
+          const float v = want[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
+          ASSERT_EQ(rows[at], v) << "resample " << l << " value " << i + 1;
+          ASSERT_EQ(wide[at], static_cast<double>(v)) << "resample " << l << " value " << i + 1;
+        }
       EXPECT_TRUE(std::all_of(count.begin(), count.end(), [](int v) { return v == 0; }));
     }
   }
