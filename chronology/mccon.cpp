@@ -45,18 +45,16 @@ void update(int n, std::span<const float> x, int& m, std::span<float> y) {
     if (x[static_cast<std::size_t>(i)] != deleted) y[static_cast<std::size_t>(m++)] = x[static_cast<std::size_t>(i)];
 }
 
-// Whether the replicates sort into one order of their bits: no NaN and no
-// negative zero (which compares equal to a positive one).  Then any way of
-// finding the value at a place of the sorted replicates finds the same bits.
-bool plain(int b, kernel::VecView<const float> reps) {
-  return std::none_of(reps.begin(), reps.begin() + b, [](float v) { return v != v || (v == 0 && std::signbit(v)); });
-}
+// Whether a replicate keeps the replicates from sorting into one order of
+// their bits: a NaN, or a negative zero (which compares equal to a positive
+// one).  Without such a replicate any way of finding the value at a place of
+// the sorted replicates finds the same bits.
+bool unplain(float v) { return v != v || (v == 0 && std::signbit(v)); }
 
 // The values at places k (1-based) of the b replicates sorted ascending, as
-// kernel::sort leaves them, into out.  The few sets of replicates that hold
-// a NaN or a negative zero (which compares equal to a positive one) are
-// sorted by it; in the others any way of finding the value at a place finds
-// the same bits.  They are spread over buckets of equal width between the
+// kernel::sort leaves them, into out.  The few sets of replicates that do not
+// sort into one order of their bits (unplain) are sorted by it.  The others
+// are spread over buckets of equal width between the
 // smallest and the largest replicate (a bucket's number never falls as the
 // value rises, so each bucket holds one stretch of the sorted replicates),
 // and each place is found among the few replicates of its bucket.
@@ -69,7 +67,7 @@ void select_places(int b, kernel::VecView<float> reps, const std::array<int, m>&
   float lo = v[0], hi = v[0];
   for (int i = 0; i < b; ++i) {
     const float x = v[i];
-    plain = plain && !(x != x || (x == 0 && std::signbit(x)));
+    plain = plain && !unplain(x);
     lo = x < lo ? x : lo;
     hi = x > hi ? x : hi;
   }
@@ -113,7 +111,7 @@ void select_places(int b, kernel::VecView<float> reps, const std::array<int, m>&
 
 // The smallest and largest replicate into first and last.
 void order_extremes(int b, kernel::VecView<float> reps, float& first, float& last) {
-  if (!plain(b, reps)) {
+  if (std::any_of(reps.begin(), reps.begin() + b, unplain)) {
     kernel::sort(b, std::span<float>(reps.data(), static_cast<std::size_t>(b)));
     first = reps(1);
     last = reps(b);
@@ -219,7 +217,8 @@ int replicates_of(int n) { return n == min_values ? replicates6 : replicates; }
 
 // The work of one worker's years.  A year's values that sort into one order
 // of their bits (no NaN, no negative zero, no value equal to the deletion
-// mark) are sorted once: each resample is then put in order by counting how
+// mark) and are finite (so that their differences never make a NaN) are
+// sorted once: each resample is then put in order by counting how
 // often each value was drawn, and each leave-one-out list is the sorted pool
 // less one entry, so the order statistics need no sort, every list of equal
 // values is worked once, and eight lists at a time run side by side in
@@ -285,7 +284,7 @@ void Resampler::reserve(int n) {
 bool Resampler::sortable(std::span<const float> pool, int n) {
   for (int i = 0; i < n; ++i) {
     const float v = pool[static_cast<std::size_t>(i)];
-    if (v != v || (v == 0 && std::signbit(v)) || v == deleted) return false;
+    if (!std::isfinite(v) || (v == 0 && std::signbit(v)) || v == deleted) return false;
   }
   const auto un = static_cast<std::size_t>(n);
   order_.resize(un);
@@ -438,11 +437,18 @@ struct BootRun::State {
   kernel::Stream stream;  // last: its workers stop before the rest goes
 
   State(int meth, std::span<float> l, std::span<float> h, int most_values, int years, int nw)
-      : method(meth), lo(l), hi(h), start(kernel::rand_state().seeds), running(start),
-        // the generator's tables are made here, at their first use, rather than
-        // on a worker (see Resampler::reserve)
-        in_cycle(kernel::in_cycle(start)), most_years(years), jobs(std::make_unique<Job[]>(static_cast<std::size_t>(std::max(years, 1)))),
-        work(static_cast<std::size_t>(nw)), stream(nw, [this](int job, int worker) { limits(job, worker); }) {
+      : method(meth),
+        lo(l),
+        hi(h),
+        start(kernel::rand_state().seeds),
+        running(start),
+        // the generator's tables are made here, at their first use, rather
+        // than on a worker (see Resampler::reserve)
+        in_cycle(kernel::in_cycle(start)),
+        most_years(years),
+        jobs(std::make_unique<Job[]>(static_cast<std::size_t>(std::max(years, 1)))),
+        work(static_cast<std::size_t>(nw)),
+        stream(nw, [this](int job, int worker) { limits(job, worker); }) {
     for (Resampler& r : work) r.reserve(most_values);
   }
   void limits(int job, int worker) {
