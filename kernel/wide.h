@@ -4,7 +4,9 @@
 // (no product and sum fused into one rounding, which the wider sets offer).
 #pragma once
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (Not under ThreadSanitizer, whose start-up comes after the resolvers that
+// pick the clones.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define KORVEL_WIDE __attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")))
 #else
 #define KORVEL_WIDE
