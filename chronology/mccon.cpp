@@ -344,12 +344,7 @@ void Resampler::jackknife_sorted(int n, int method) {
   theta_.resize(static_cast<std::size_t>(ng));
   for (int g0 = 0; g0 < ng; g0 += lanes) {
     const int k = std::min(lanes, ng - g0);
-    for (int l = 0; l < k; ++l) {
-      const int at = first_[static_cast<std::size_t>(g0 + l)];
-      float* out = sample_.data() + l;
-      for (int i = 0; i < n - 1; ++i, out += lanes) *out = sorted_[static_cast<std::size_t>(i < at ? i : i + 1)];
-    }
-    kernel::widen(sample_.data(), n - 1, wide_.data());
+    kernel::rows_without(sorted_.data(), n, first_.data() + g0, k, sample_.data(), wide_.data());
     kernel::location_lanes(method, sample_.data(), n - 1, k, tuning, theta_.data() + g0, wide_.data());
   }
 }

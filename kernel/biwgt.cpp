@@ -195,6 +195,19 @@ KORVEL_WIDE void widen(const float* x, int n, double* wide) {
   }
 }
 
+KORVEL_WIDE void rows_without(const float* __restrict sorted, int n, const int* at, int k, float* __restrict rows,
+                              double* __restrict wide) {
+  Ints cut;  // the entry each list leaves out (none: the lists from k on)
+  for (int l = 0; l < lanes; ++l) cut[l] = l < k ? at[l] : n;
+  for (int i = 0; i + 1 < n; ++i) {
+    const Floats here = Floats{} + sorted[i], after = Floats{} + sorted[i + 1];
+    const Floats v = Ints{} + i >= cut ? after : here;
+    std::memcpy(rows + static_cast<std::ptrdiff_t>(i) * lanes, &v, sizeof v);
+    const Lanes d = __builtin_convertvector(v, Lanes);
+    std::memcpy(wide + static_cast<std::ptrdiff_t>(i) * lanes, &d, sizeof d);
+  }
+}
+
 KORVEL_WIDE void rows_of_counts(const float* __restrict sorted, const int* __restrict order, int* __restrict count,
                                 int n, float* __restrict rows, double* __restrict wide) {
   constexpr auto width = static_cast<std::size_t>(lanes);

@@ -40,6 +40,12 @@ void location_lanes(int method, const float* x, int n, int k, float c, float* ou
 //   of the lists of location_lanes.
 void widen(const float* x, int n, double* wide);
 
+// rows_without: the lists of location_lanes that are the pool sorted(0..n-1)
+//   (ascending) less one entry each: list l without entry at[l] (0-based,
+//   l = 0..k-1; the lists from k on hold the first n - 1 entries), n - 1
+//   values each, into rows and, in double precision, into wide.
+void rows_without(const float* sorted, int n, const int* at, int k, float* rows, double* wide);
+
 // rows_of_counts: eight resamples of a pool of n values in order, as
 //   location_lanes takes them: value i of resample l into rows[(i-1)*lanes +
 //   l] (1-based i), and into wide in double precision (as widen leaves it),

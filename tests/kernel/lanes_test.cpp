@@ -143,6 +143,29 @@ TEST(RowsOfCounts, EachResampleAsItsValuesSortedInFull) {
   }
 }
 
+TEST(RowsWithout, EachListThePoolLessItsEntry) {
+  // lists leaving out the first, a middle and the last entry, one of two
+  // equal entries, and fewer lists than lanes (the rest keep every entry but
+  // the last)
+  const std::vector<float> sorted = {0.25f, 0.5f, 0.5f, 0.75f, 1.125f, 2.0f, 3.5f};
+  const int n = static_cast<int>(sorted.size());
+  for (const std::vector<int>& at : std::vector<std::vector<int>>{{0, 1, 3, 6}, {0, 1, 2, 3, 4, 5, 6, 6}, {6}}) {
+    const int k = static_cast<int>(at.size());
+    std::vector<float> rows(static_cast<std::size_t>(n * kernel::lanes), -1.0f);
+    std::vector<double> wide(rows.size(), -1.0);
+    kernel::rows_without(sorted.data(), n, at.data(), k, rows.data(), wide.data());
+    for (int l = 0; l < kernel::lanes; ++l) {
+      std::vector<float> want = sorted;
+      want.erase(want.begin() + (l < k ? at[static_cast<std::size_t>(l)] : n - 1));
+      for (int i = 0; i < n - 1; ++i) {
+        const auto p = static_cast<std::size_t>(i * kernel::lanes + l);
+        EXPECT_EQ(rows[p], want[static_cast<std::size_t>(i)]) << "list " << l << " value " << i;
+        EXPECT_EQ(wide[p], static_cast<double>(want[static_cast<std::size_t>(i)])) << "list " << l << " value " << i;
+      }
+    }
+  }
+}
+
 TEST(Draws, TheSameNumbersAsRandomAndTheSameSeedsAfter) {
   // the last seeds of each cycle, a seed 0 (which stays 0) in one generator
   // or all three, and a seed outside its cycle (as a user may give it)
