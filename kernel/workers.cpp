@@ -72,8 +72,12 @@ struct Stream::State {
     }
     cv.notify_all();
   }
+  // (a stop from a job of this stream, which no job makes today, would
+  // leave its own thread to the end of the program)
   void join() {
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+      if (t.get_id() == std::this_thread::get_id()) t.detach();
+      else t.join();
     threads.clear();
   }
 };
