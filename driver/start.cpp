@@ -174,6 +174,18 @@ char letter(const Layout& q, char dflt) {
   return a == ' ' ? dflt : a;
 }
 
+// The answer to a y/n question q of the start dialogue (RETURN gives dflt):
+// 'b' goes back to step back, 'h' shows help page `page` and asks again, as
+// does any other letter than y or n; those send the dialogue to next.
+// Otherwise the y or n as typed.
+char yes_no(const Layout& q, char dflt, Step back, Step self, int page, Step& next) {
+  const char a = letter(q, dflt);
+  next = self;
+  if (a == 'b' || a == 'B') next = back;
+  if (a == 'h' || a == 'H') options::helpm(page);
+  return a == 'y' || a == 'Y' || a == 'n' || a == 'N' ? a : 0;
+}
+
 // Ten empty run chronology files, open for the whole run.
 void open_run_files() {
   static const char* const runfiles[] = {"crns.raw",     "crns.std",     "crns.res",     "crns.kvl",
@@ -235,13 +247,9 @@ Step ask_title(Run& r, const Commands& c) {
 Step ask_batchmode(Commands& c) {
   static const Layout batchq("(/' run in batch mode from log file? y/<n>/h',t45,'==> ',$)");
   c.batchmode = " ";
-  const char a = letter(batchq, 'n');
-  if (a == 'b' || a == 'B') return Step::countline;
-  if (a == 'h' || a == 'H') {
-    options::helpm(4);
-    return Step::batchmode;
-  }
-  if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') return Step::batchmode;
+  Step next;
+  const char a = yes_no(batchq, 'n', Step::countline, Step::batchmode, 4, next);
+  if (a == 0) return next;
   c.batchmode = std::string(1, a);
   return a == 'y' || a == 'Y' ? Step::batch_run : Step::same;
 }
@@ -253,13 +261,9 @@ Step ask_same(const Run& r, Commands& c) {
     c.samecmds = "y";
     return Step::logs;
   }
-  const char a = letter(sameq, 'y');
-  if (a == 'b' || a == 'B') return Step::batchmode;
-  if (a == 'h' || a == 'H') {
-    options::helpm(5);
-    return Step::same;
-  }
-  if (a != 'y' && a != 'Y' && a != 'n' && a != 'N') return Step::same;
+  Step next;
+  const char a = yes_no(sameq, 'y', Step::batchmode, Step::same, 5, next);
+  if (a == 0) return next;
   c.samecmds = std::string(1, a);
   return Step::logs;
 }
@@ -268,21 +272,15 @@ Step ask_cont(Commands& c) {
   static const Layout contq("(/' the log files have been created now.'/"
                             "' continue with run? <y>/n/h',t45,'==> ',$)");
   c.contflag = " ";
-  const char a = letter(contq, 'y');
-  if (a == 'b' || a == 'B') return Step::same;
-  if (a == 'h' || a == 'H') {
-    options::helpm(6);
-    return Step::cont;
-  }
-  if (a == 'y' || a == 'Y') {
-    c.contflag = std::string(1, a);
-    return Step::interactive_run;
-  }
+  Step next;
+  const char a = yes_no(contq, 'y', Step::same, Step::cont, 6, next);
+  if (a == 0) return next;
   if (a == 'n' || a == 'N') {
     close_run_files(true);
     kernel::stop({}, kernel::exit_normal);
   }
-  return Step::cont;
+  c.contflag = std::string(1, a);
+  return Step::interactive_run;
 }
 
 }  // namespace

@@ -186,15 +186,6 @@ KORVEL_WIDE void location_lanes(int method, const float* x, int n, int k, float 
     if (live[l] > 0) out[l] = static_cast<float>(t[l]);
 }
 
-KORVEL_WIDE void widen(const float* x, int n, double* wide) {
-  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n) * lanes; i += lanes) {
-    Floats f;
-    std::memcpy(&f, x + i, sizeof f);
-    const Lanes d = __builtin_convertvector(f, Lanes);
-    std::memcpy(wide + i, &d, sizeof d);
-  }
-}
-
 KORVEL_WIDE void rows_without(const float* __restrict sorted, int n, const int* at, int k, float* __restrict rows,
                               double* __restrict wide) {
   Ints cut;  // the entry each list leaves out (none: the lists from k on)

@@ -30,15 +30,12 @@ inline constexpr int lanes = 8;
 //   keeps the values' order).  The lists hold n values each, sorted
 //   ascending, value i of list l in x[i*lanes + l] (0-based); all n*lanes
 //   entries of x are read, those of lanes k and above ignored; wide holds
-//   the same values in double precision (widen).  The hinges and the median
-//   absolute deviation are taken as order statistics of the sorted values,
-//   without a sort; the biweight passes of the lists run side by side, each
-//   list's sums added in its own order.
+//   the same values in double precision (as rows_of_counts and rows_without
+//   leave them).  The hinges and the median absolute deviation are taken as
+//   order statistics of the sorted values, without a sort; the biweight
+//   passes of the lists run side by side, each list's sums added in its own
+//   order.
 void location_lanes(int method, const float* x, int n, int k, float c, float* out, const double* wide);
-
-// widen: wide[i] = x[i], i = 0..n*lanes-1, in double precision: the n rows
-//   of the lists of location_lanes.
-void widen(const float* x, int n, double* wide);
 
 // rows_without: the lists of location_lanes that are the pool sorted(0..n-1)
 //   (ascending) less one entry each: list l without entry at[l] (0-based,
@@ -48,12 +45,11 @@ void rows_without(const float* sorted, int n, const int* at, int k, float* rows,
 
 // rows_of_counts: eight resamples of a pool of n values in order, as
 //   location_lanes takes them: value i of resample l into rows[(i-1)*lanes +
-//   l] (1-based i), and into wide in double precision (as widen leaves it),
-//   from sorted(0..n-1), the pool sorted ascending (no NaN), its r-th
-//   smallest at position order[r] of the pool, and count[p*lanes + l], the
-//   draws of position p in resample l; each resample's counts add up to n
-//   (or to 0: its rows then hold any of the values).  The counts are
-//   cleared.  rows has room for n + 1 rows (the last one is scratch), wide
+//   l] (1-based i), and into wide in double precision, from sorted(0..n-1),
+//   the pool sorted ascending (no NaN), its r-th smallest at position
+//   order[r] of the pool, and count[p*lanes + l], the draws of position p
+//   in resample l; each resample's counts add up to n (or to 0: its rows
+//   then hold any of the values).  The counts are cleared.  rows has room for n + 1 rows (the last one is scratch), wide
 //   for n.
 void rows_of_counts(const float* sorted, const int* order, int* count, int n, float* rows, double* wide);
 

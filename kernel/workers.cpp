@@ -24,22 +24,6 @@ int workers() {
   return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
-void parallel(int jobs, int nworkers, const std::function<void(int job, int worker)>& body) {
-  const int n = std::max(1, std::min(nworkers, jobs));
-  std::atomic<int> next{0};
-  auto work = [&](int worker) {
-    for (int job = next++; job < jobs; job = next++) body(job, worker);
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(n - 1));
-  for (int w = 1; w < n; ++w) threads.emplace_back(work, w);
-  work(0);
-  for (auto& t : threads) t.join();
-}
-
-}  // namespace kernel
-
-namespace kernel {
 
 struct Stream::State {
   std::function<void(int, int)> body;
@@ -132,6 +116,12 @@ void Stream::finish() {
   state_->join();
   std::lock_guard<std::mutex> lock(live_lock);
   live.erase(std::remove(live.begin(), live.end(), state_.get()), live.end());
+}
+
+void parallel(int jobs, int nworkers, const std::function<void(int job, int worker)>& body) {
+  Stream stream(std::max(1, std::min(nworkers, jobs)), body);
+  stream.publish(jobs);
+  stream.finish();
 }
 
 }  // namespace kernel

@@ -77,8 +77,7 @@ TEST(LocationLanes, AgreesBitForBitWithBiwgtOnEachListSorted) {
         }
         std::array<float, kernel::lanes> got;
         got.fill(-7.25f);
-        std::vector<double> wide(x.size());
-        kernel::widen(x.data(), n, wide.data());
+        const std::vector<double> wide(x.begin(), x.end());
         kernel::location_lanes(method, x.data(), n, k, tuning, got.data(), wide.data());
         for (int l = 0; l < k; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], want[static_cast<std::size_t>(l)]) << "list " << l;
         for (int l = k; l < kernel::lanes; ++l) EXPECT_EQ(got[static_cast<std::size_t>(l)], -7.25f) << "unused lane " << l;
