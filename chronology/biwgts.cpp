@@ -142,7 +142,8 @@ void wgtend(Weights& state, series::Tsi1& st, const options::Icommands& t, drive
     std::vector<float> work(kernel::maxlen);
     std::vector<int> iw1(kernel::maxlen), iw2(kernel::maxser);
     series::sis({st.xser_data(), series::maxlen, series::maxser}, work.data(), st.nseries,
-                {st.detail_data(), series::detail_rows, 10}, st.idents, iw1.data(), iw2.data(), tag, t[options::savefmt]);
+                {st.detail_data(), series::detail_rows, series::detail_cols}, st.idents, iw1.data(), iw2.data(), tag,
+                t[options::savefmt]);
     kernel::uclose(series::luaux);
   }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kernel/spline.h"
+
 namespace detrend {
 
 const CurveOption* curve_option(int code) {
@@ -17,6 +19,11 @@ int spline_cutoff(int code, int n) {
   // single precision on purpose: -21 on 300 values gives 62, not 63
   const float years = static_cast<float>(code) / 100.0f * static_cast<float>(n);
   return static_cast<int>(std::fabs(years));
+}
+
+bool curve_fits(int code, int n) {
+  if (!is_spline(code)) return true;
+  return n >= kernel::spline_min_values && spline_cutoff(code, n) >= 1;
 }
 
 }  // namespace detrend

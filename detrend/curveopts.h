@@ -67,4 +67,10 @@ using curves::is_spline;
 // single precision (splinepct).
 int spline_cutoff(int code, int n);
 
+// curve_fits: a curve of option `code` can be formed on n values without a
+//   failure mark: a spline needs kernel::spline_min_values values and a
+//   cutoff of a year or more on them; every other curve, or its fallback,
+//   fits any n.
+bool curve_fits(int code, int n);
+
 }  // namespace detrend

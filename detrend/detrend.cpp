@@ -46,10 +46,17 @@ struct PassOptions {
   bool curveplot = false;  // the curves are drawn with their mean
 };
 
+// The curves with a window width in values: the median and lowess curves.
+bool takes_width(int opt) { return opt == medianflt || opt == lowessflt; }
+// The curves that read the pass parameter: those and the super smoother (its
+// bass alpha).
+bool takes_par(int opt) { return takes_width(opt) || opt == supersmooth; }
+
 PassOptions copy_options(const options::Icommands& t, int pass) {
   PassOptions o;
   o.option = t[pass == 1 ? options::det1 : options::det2];
-  o.par = t[pass == 1 ? options::det1par : options::det2par];
+  // only the smoothers have a parameter: no other curve reads the cell
+  o.par = takes_par(o.option) ? t[pass == 1 ? options::det1par : options::det2par] : 0;
   o.plot = t[pass == 1 ? options::det1plot : options::det2plot];
   o.det1 = t[options::det1];
   o.det2 = t[options::det2];
@@ -124,10 +131,8 @@ int first_bad(kernel::VecView<const float> f) {
   return 0;
 }
 
-// Window width in values of the smoothers and per-cent splines.
-bool takes_width(int opt) { return opt == medianflt || opt == lowessflt || opt <= splinepct; }
-
-// 3. The window of the option in values for n values.
+// 3. The window of the median and lowess curves in values for n values (a
+// spline's cutoff comes from its code alone, spline_cutoff).
 void window_in_values(SeriesFit& fit, int n) {
   if (!takes_width(fit.opt)) return;
   if (n < fit.width) fit.width = n;
@@ -395,8 +400,8 @@ void detrend(series::Tsi1& s, const options::Icommands& opts, const PassRun& run
   kernel::at_stop({});
   // 3. statistics of the indices
   sstat(std::span<const float>(s.xser_data(), static_cast<std::size_t>(kernel::maxlen) * kernel::maxser), serstats,
-        std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * 10), s.idents, s.nseries,
-        kernel::maxlen, kernel::maxser, series::luout, ps.o.printout);
+        std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * series::detail_cols),
+        s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout, ps.o.printout);
 }
 
 }  // namespace detrend

@@ -7,25 +7,19 @@
 #include <string>
 
 #include "detrend/calind.h"
+#include "detrend/curveopts.h"
 #include "kernel/consts.h"
 #include "kernel/moment.h"
 #include "plots/crnplt1.h"
 
 namespace detrend {
 
-namespace {
-
-constexpr int regional_code = -2;  // idt of a regionally standardized series
-constexpr int ncols = 10;          // columns of detail
-
-}  // namespace
-
 void rcs_align(series::Tsi1& s, kernel::VecView<const int> po, kernel::VecView<float> w5, RcsLayout& a) {
   const int nser = s.nseries;
   // 3. the detail rows as they stand
-  a.saved.assign(static_cast<std::size_t>(series::detail_rows) * ncols, 0);
+  a.saved.assign(static_cast<std::size_t>(series::detail_rows) * series::detail_cols, 0);
   std::copy_n(s.detail_data(), a.saved.size(), a.saved.begin());
-  kernel::MatView<int> saved{a.saved.data(), series::detail_rows, ncols};
+  kernel::MatView<int> saved{a.saved.data(), series::detail_rows, series::detail_cols};
   // 4. the smallest offset
   a.m = 9999;
   for (int i = 1; i <= nser; ++i) a.m = std::min(a.m, po(i));
@@ -38,7 +32,7 @@ void rcs_align(series::Tsi1& s, kernel::VecView<const int> po, kernel::VecView<f
   for (int i = 1; i <= nser; ++i) {
     const int p = po(i);
     s.detail(i, series::yfp) = saved(i, series::yfp) = p;
-    s.detail(i, series::idt) = saved(i, series::idt) = regional_code;
+    s.detail(i, series::idt) = saved(i, series::idt) = regional;
     const int n = s.detail(i, series::ily) - s.detail(i, series::ify) + 1;
     const int calrow = s.detail(i, series::ify) - a.calfirst + 1;
     s.detail(i, series::ify) = p - a.m + 1;

@@ -149,15 +149,23 @@ void plot(RcsCurve& c) {
 }
 
 // 8. The truncation question: a new length of the curve, refitted and shown.
+// A length on which the curve option forms no curve (a spline on fewer than
+// four ages, or with a cutoff below a year) is refused with a line that says
+// so, and the truncation question comes again.
 void truncation(RcsCurve& c) {
   static const Layout truncq("(/1x,'truncate the rcs curve? y/<n>/h',t45,'==> ',$)");
   static const Layout lenq("(1x,'new length must be <',i4,' years'/1x,'please enter the new rcs curve length',t45,'==> ',$)");
-  con(truncq);
-  if (const char a = options::typed(1)[0]; a != 'y' && a != 'Y') return;
+  static const Layout nofit("(1x,'*** curve option',i6,' fits no curve of length',i5,' ***')");
   int v = 0;
   for (;;) {
-    con(lenq, {c.l0});
-    if (options::free_int(kernel::answer(), v) && v >= std::max(1, c.shortest) && v <= c.l0) break;
+    con(truncq);
+    if (const char a = options::typed(1)[0]; a != 'y' && a != 'Y') return;
+    for (;;) {
+      con(lenq, {c.l0});
+      if (options::free_int(kernel::answer(), v) && v >= std::max(1, c.shortest) && v <= c.l0) break;
+    }
+    if (curve_fits(c.f.option, v)) break;
+    con(nofit, {c.f.option, v});
   }
   c.f.len = v;
   report::rcs_truncated(c.f.len);

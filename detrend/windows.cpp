@@ -24,10 +24,10 @@ constexpr int max_alpha = 9;      // the stiffest bass alpha
 bool choice_ok(int code, int n) {
   if (code == lowessflt || code == medianflt) return n >= min_window;
   if (code == supersmooth || (code >= negexp4 && code <= genexp)) return true;
-  if (!is_spline(code) || code < min_spline_code || code > max_spline_code) return false;
-  // the cutoff as the fit forms it, in single precision; 0 years has no spline
+  if (!is_spline(code) || code < min_spline_code || code > max_spline_code || !curve_fits(code, n)) return false;
+  // the cutoff as the fit forms it, in single precision
   const float years = std::fabs(static_cast<float>(code) / 100.0f * static_cast<float>(n));
-  return code >= splinefix || (years >= 1.0f && years <= static_cast<float>(max_spline_code));
+  return code >= splinefix || years <= static_cast<float>(max_spline_code);
 }
 
 int ask_window(int opt, int n) {

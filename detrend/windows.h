@@ -17,8 +17,9 @@ constexpr int max_spline_code = 99999, min_spline_code = -9999;
 
 // choice_ok: a curve option the dialogues accept for a series (or curve) of
 //   n values: -5, 1 to 8; -4 and -3 when n holds their smallest window; a
-//   spline code of five columns whose cutoff on the n values is one year or
-//   more and five digits at most.  Any other code shows the option list again.
+//   spline code of five columns that fits the n values (curve_fits) with a
+//   cutoff of five digits at most.  Any other code shows the option list
+//   again.
 bool choice_ok(int code, int n);
 
 // ask_window: asks the window of the median filter (opt medianflt) or of the

@@ -110,7 +110,8 @@ void rcs(DetWork& dw, ChronWork& w) {
                             w.w6, w.sd, w.w8, w.depth, dw.coef, f);
   // 20. the statistics of the indices
   detrend::sstat(std::span<const float>(s.xser_data(), static_cast<std::size_t>(kernel::maxlen) * kernel::maxser),
-                 r.serstats, std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * 10),
+                 r.serstats,
+                 std::span<const int>(s.detail_data(), static_cast<std::size_t>(series::detail_rows) * series::detail_cols),
                  s.idents, s.nseries, kernel::maxlen, kernel::maxser, series::luout, t[options::printout]);
 }
 

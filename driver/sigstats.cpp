@@ -69,7 +69,7 @@ void common_period(int level) {
   const std::string& name = r.base;
   for (int kind = 0; kind < 4; ++kind) check_output(signals::pcfile(name, kind, level));
   const signals::Seriesset set{{s.xser_data(), kernel::maxlen, kernel::maxser},
-                               {s.detail_data(), series::detail_rows, 10},
+                               {s.detail_data(), series::detail_rows, series::detail_cols},
                                s.idents,
                                s.nseries};
   const signals::Comperinfo info =
@@ -117,7 +117,7 @@ void signal_block(int level) {
   }
   if (s.nseries <= 1) return;
   const kernel::MatView<const float> xser{s.xser_data(), kernel::maxlen, kernel::maxser};
-  const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, 10};
+  const kernel::MatView<const int> detail{s.detail_data(), series::detail_rows, series::detail_cols};
   const signals::Rbarsum all = signals::rbarsum(xser, detail, s.nseries);
   g.allrbar = all.stats.mean;
   signals::rbar_report(series::luout, all, s.idents);

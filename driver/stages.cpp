@@ -1,5 +1,6 @@
-// process_stages: the road of one data file after its option summary.
-// Stages not built yet are passed over in their place on the road.
+// process_stages: the road of one data file after its option summary, every
+// stage in its place; each stage looks at its own options and switches (and
+// at what the stages before it left) and does nothing when they say so.
 #include "driver/arstages.h"
 #include "driver/chronstage.h"
 #include "driver/detstage.h"

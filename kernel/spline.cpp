@@ -33,7 +33,7 @@ constexpr double pi = 3.1415926535897936;
 }  // namespace
 
 SplineStatus spline(int n, std::span<const float> y, std::span<float> f, float& p, int period) {
-  if (n < 4) {
+  if (n < spline_min_values) {
     f[0] = spline_short;
     return SplineStatus::too_short;
   }

@@ -90,7 +90,7 @@ SplineStatus stabit(std::span<float> x, std::span<float> c, std::span<float> out
   check_length(n, maxlen);
   // Until the stabilized values are known, out holds the chronology as given.
   for (int i = 0; i < n; ++i) out[i] = x[i];
-  if (n < 4) {
+  if (n < spline_min_values) {
     if (n > 0) c[0] = spline_short;
     return SplineStatus::too_short;
   }
@@ -118,7 +118,7 @@ SplineStatus stabit1(std::span<float> x, std::span<float> c, std::span<float> ou
   check_length(n, declared);
   for (int i = 0; i < n; ++i)
     if (cnt[i] > 0) out[i] = x[i];
-  if (n < 4) {
+  if (n < spline_min_values) {
     if (n > 0) c[0] = spline_short;
     return SplineStatus::too_short;
   }

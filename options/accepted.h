@@ -82,14 +82,26 @@ inline bool sethresh_ok(int v, int mode) { return v <= 5 && (!releases(mode) || 
 inline bool robdet_log_ok(int v) { return in_range(v, 0, 2); }
 inline bool indexcalc_log_ok(int v) { return in_range(v, 0, 2); }
 
-// Log reader only: a curve option with its parameter: the window of the
-// median and lowess curves no wider than a series can be (widths 0-2 and
-// below -100 follow the reader's width rules), the sensitivity of the first
-// detrending's super smoother as its question asks it.
-inline bool curve_log_ok(int code, int par, bool first) {
-  if (!(first ? det1_ok(code) : det2_ok(code))) return false;
+// The regional curve's growth curve (det2 while det1 is -2): a curve the
+// second detrending offers that is a growth curve of the age-aligned mean:
+// not none (regional curve standardization has no indices without it) and
+// not first differences (no curve, and one value short of the mean), as the
+// regional curve's own change question refuses them.
+inline bool rcs_curve_ok(int v) { return det2_ok(v) && v != curves::nodetrend && v != curves::firstdiff; }
+
+// Log reader only: a curve option with its parameter.  The parameter is held
+// to its range for the curves that read it: the median and lowess curves
+// their window (widths 0-2 and below -100 follow the reader's width rules; no
+// window wider than a series can be), the super smoother its bass alpha: the
+// first detrending's as its sensitivity question asks it, the second
+// detrending's (which asks none and keeps what the cell holds) as any value
+// the window questions can leave there.  No other curve reads the parameter,
+// so any value passes.  The second detrending of regional curve
+// standardization (`rcs`, det1 -2) must name a growth curve (rcs_curve_ok).
+inline bool curve_log_ok(int code, int par, bool first, bool rcs = false) {
+  if (!(first ? det1_ok(code) : rcs ? rcs_curve_ok(code) : det2_ok(code))) return false;
   if (code == curves::medianflt || code == curves::lowessflt) return par <= kernel::maxlen;
-  if (code == curves::supersmooth && first) return tweeter_ok(par);
+  if (code == curves::supersmooth) return first ? tweeter_ok(par) : in_range(par, -100, kernel::maxlen);
   return true;
 }
 

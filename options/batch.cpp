@@ -99,8 +99,7 @@ void batch(int& kflag, const std::string& name, Icommands& t, std::string& mask)
       if (st == kernel::ReadStatus::end) { say_eof(); return; }
       if (st == kernel::ReadStatus::error) { say_error(); return; }
     }
-    const int standdyn_read = k > 20 ? t[standdyn] : 0;
-    if (!r.logok(vals, standdyn_read)) { say_range(k); return; }
+    if (!r.logok(vals, t)) { say_range(k); return; }
     if (k == 4 || k == 5) v[1] = window(v[0], v[1]);
 
     std::string label;

@@ -17,31 +17,33 @@ constexpr Cell none{0, 0};
 constexpr std::nullopt_t keep = std::nullopt;  // a cell without a default
 
 using V = std::span<const int>;
+using T = const Icommands&;
 
-// What a log may hold, record by record (accepted.h has the rules).
-bool anylog(V, int) { return true; }
-bool r1(V v, int) { return datatype_ok(v[0]); }
-bool r2(V v, int) { return switch_ok(v[1]); }
-bool r3(V v, int) { return transform_ok(v[0]) && switch_ok(v[1]); }
-bool r4(V v, int) { return curve_log_ok(v[0], v[1], true) && switch_ok(v[2]); }
-bool r5(V v, int) { return curve_log_ok(v[0], v[1], false) && switch_ok(v[2]); }
-bool r6(V v, int) { return robdet_log_ok(v[0]); }
-bool r7(V v, int) { return interact_ok(v[0]); }
-bool r8(V v, int) { return indexcalc_log_ok(v[0]); }
-bool r9(V v, int) { return armethod_ok(v[0]) && switch_ok(v[1]); }
-bool r10(V v, int) { return poolorder_ok(v[0]) && switch_ok(v[1]); }
-bool r11(V v, int) { return serorder_ok(v[0]); }
-bool r12(V v, int) { return meanchron_ok(v[0]) && switch_ok(v[1]) && cutoff_ok(v[2]) && switch_ok(v[3]); }
-bool r13(V v, int) { return stabilize_ok(v[0]); }
-bool r14(V v, int) { return period_ok(v[0], v[1]); }
-bool r16(V v, int) { return rbarwin_ok(v[0]) && rbarlap_ok(v[1]) && switch_ok(v[2]); }
-bool r17(V v, int) { return printout_ok(v[0]); }
-bool r18(V v, int) { return savefmt_ok(v[0]); }
-bool r19(V v, int) { return sumplots_ok(v[0]); }
-bool r20(V v, int) { return standdyn_ok(v[0]) && switch_ok(v[1]); }
-bool r21(V v, int mode) { return rmwindow_ok(v[0], mode); }
-bool r22(V v, int mode) { return pgcthresh_ok(v[0], mode); }
-bool r23(V v, int mode) { return sethresh_ok(v[0], mode); }
+// What a log may hold, record by record (accepted.h has the rules); t holds
+// the records read before.
+bool anylog(V, T) { return true; }
+bool r1(V v, T) { return datatype_ok(v[0]); }
+bool r2(V v, T) { return switch_ok(v[1]); }
+bool r3(V v, T) { return transform_ok(v[0]) && switch_ok(v[1]); }
+bool r4(V v, T) { return curve_log_ok(v[0], v[1], true) && switch_ok(v[2]); }
+bool r5(V v, T t) { return curve_log_ok(v[0], v[1], false, t[det1] == curves::regional) && switch_ok(v[2]); }
+bool r6(V v, T) { return robdet_log_ok(v[0]); }
+bool r7(V v, T) { return interact_ok(v[0]); }
+bool r8(V v, T) { return indexcalc_log_ok(v[0]); }
+bool r9(V v, T) { return armethod_ok(v[0]) && switch_ok(v[1]); }
+bool r10(V v, T) { return poolorder_ok(v[0]) && switch_ok(v[1]); }
+bool r11(V v, T) { return serorder_ok(v[0]); }
+bool r12(V v, T) { return meanchron_ok(v[0]) && switch_ok(v[1]) && cutoff_ok(v[2]) && switch_ok(v[3]); }
+bool r13(V v, T) { return stabilize_ok(v[0]); }
+bool r14(V v, T) { return period_ok(v[0], v[1]); }
+bool r16(V v, T) { return rbarwin_ok(v[0]) && rbarlap_ok(v[1]) && switch_ok(v[2]); }
+bool r17(V v, T) { return printout_ok(v[0]); }
+bool r18(V v, T) { return savefmt_ok(v[0]); }
+bool r19(V v, T) { return sumplots_ok(v[0]); }
+bool r20(V v, T) { return standdyn_ok(v[0]) && switch_ok(v[1]); }
+bool r21(V v, T t) { return rmwindow_ok(v[0], t[standdyn]); }
+bool r22(V v, T t) { return pgcthresh_ok(v[0], t[standdyn]); }
+bool r23(V v, T t) { return sethresh_ok(v[0], t[standdyn]); }
 
 constexpr int lowest = INT_MIN;
 constexpr int highest = INT_MAX;

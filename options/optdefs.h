@@ -39,9 +39,10 @@ struct Option {
   std::array<std::optional<int>, 4> defaults;  // each cell's default (none: the cell keeps its value)
   std::array<int, 4> cols;    // the column where the log writer starts each value
   int compare;                // label columns the log reader compares (see batch)
-  // logok: the values v (reading order) a log may hold; standdyn is the
-  // stand dynamics setting read before them (records 21-23 depend on it).
-  bool (*logok)(std::span<const int> v, int standdyn);
+  // logok: the values v (reading order) a log may hold; read holds the
+  // records read before them (record 5 depends on det1, records 21-23 on
+  // standdyn).
+  bool (*logok)(std::span<const int> v, const Icommands& read);
   // The menu line shows the cells of the record, option 15 the mask; the
   // alternative line the first two.
   std::string_view menuline;       // layout of its menu line

@@ -55,11 +55,12 @@ int ask(const Layout& q, const Option& d, int ret, int helpn, const std::functio
   }
 }
 
-int ask(const Option& d) {
+// The main question of option d, its values accepted by `accept` when given.
+int ask(const Option& d, bool (*accept)(int) = nullptr) {
   static std::vector<Layout> q;  // parsed once, index k - 1
   if (q.empty())
     for (int k = 1; k <= nlines; ++k) q.emplace_back(option(k).question);
-  return ask(kernel::vec(q)(d.k), d, d.ret, d.k <= noptions ? d.k : 20);
+  return ask(kernel::vec(q)(d.k), d, d.ret, d.k <= noptions ? d.k : 20, accept ? accept : d.accept);
 }
 
 // par: a parameter question (sensitivity or window width): '/' stops, RETURN
@@ -117,11 +118,15 @@ void detrending(int n, Icommands& t) {
   static const Layout sechead("(/ 1x,'second detrending option (/ to exit, ', 'h for help):')");
   const bool first = n == 4;
   const Cell cv = first ? det1 : det2, par = first ? det1par : det2par;
-  if (!first) out(t[det1] == curves::regional ? rcshead : sechead);
+  const bool rcs = !first && t[det1] == curves::regional;
+  if (!first) out(rcs ? rcshead : sechead);
   for (;;) {
-    const int v = ask(option(n));
+    // the regional curve must name a growth curve: 0 and -1 ask again
+    const int v = ask(option(n), rcs ? rcs_curve_ok : nullptr);
     t[cv] = v;
-    if (first && v == curves::regional && t[det2] == curves::nodetrend) t[det2] = curves::regional_second;
+    // the regional curve's default where the second curve is none, or first
+    // differences, which the regional curve cannot take
+    if (first && v == curves::regional && !rcs_curve_ok(t[det2])) t[det2] = curves::regional_second;
     // the second detrending asks no sensitivity for the super smoother
     if (v == curves::lowessflt || v == curves::medianflt || (first && v == curves::supersmooth)) {
       const std::optional<int> w = window(v, first);

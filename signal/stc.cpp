@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "kernel/matview.h"
+#include "state/store.h"
 
 namespace signals {
 
 void stc(const std::vector<std::string>& ids, int* iyr, int nser, const std::string& mask, int maxser) {
-  constexpr int cpacol = 10;
-  const kernel::MatView<int> d{iyr, maxser + 2, cpacol};
+  using series::cpa;
+  const kernel::MatView<int> d{iyr, maxser + 2, series::detail_cols};
   std::size_t ns = 0, nt = 0;
   for (std::size_t k = 0; k < 8 && k < mask.size(); ++k) {
     const char ch = mask[k];
@@ -24,15 +25,15 @@ void stc(const std::vector<std::string>& ids, int* iyr, int nser, const std::str
     std::string s = id(i);
     s.resize(std::max(s.size(), key), ' ');
     part(i) = s.substr(0, key);
-    d(i, cpacol) = 0;
+    d(i, cpa) = 0;
   }
   int t = 0;
   for (int first = 1; first <= nser; ++first) {
-    if (d(first, cpacol) != 0) continue;
+    if (d(first, cpa) != 0) continue;
     ++t;
     const std::string& k = part(first);
     for (int i = first; i <= nser; ++i)
-      if (d(i, cpacol) == 0 && part(i) == k) d(i, cpacol) = t;
+      if (d(i, cpa) == 0 && part(i) == k) d(i, cpa) = t;
   }
 }
 

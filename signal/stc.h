@@ -12,7 +12,8 @@ namespace signals {
 //   matter) and numbers the trees: series whose identifiers agree in
 //   characters 1..ns and ns+1..ns+nt (case and blanks count) get one number,
 //   1, 2, ... in the order of each tree's first series.
-// out: cpa (column 10 of iyr, leading dimension maxser + 2) of rows 1..nser.
+// out: column cpa of iyr (the detail table: leading dimension maxser + 2,
+//   detail_cols columns) in rows 1..nser.
 void stc(const std::vector<std::string>& ids, int* iyr, int nser, const std::string& mask, int maxser);
 
 }  // namespace signals

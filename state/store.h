@@ -31,6 +31,7 @@ constexpr int serstat_shown = 7;
 
 // Columns of detail.
 enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
+constexpr int detail_cols = cpa;  // the last column names their number
 
 struct Tsi1 {
   // The cells of the full capacity, made a column at a time: a column is
@@ -40,7 +41,7 @@ struct Tsi1 {
   // nothing was written; a column never handed out is never read.
   std::vector<float, kernel::LazyAlloc<float>> cells =
       std::vector<float, kernel::LazyAlloc<float>>(static_cast<std::size_t>(maxlen) * (maxser + 1));
-  std::array<int, detail_rows * 10> detail_cells{};
+  std::array<int, detail_rows * detail_cols> detail_cells{};
   std::vector<std::string> idents = std::vector<std::string>(maxser, std::string(8, ' '));
   int nseries = 0;
   // Rows 1..records of detail were read from a batch detail file (before
@@ -69,7 +70,7 @@ struct Tsi1 {
   float* xwork() { return column(maxser + 1); }
   float* xser_data() { return xser().p; }
 
-  kernel::MatView<int> detail() { return {detail_cells.data(), detail_rows, 10}; }
+  kernel::MatView<int> detail() { return {detail_cells.data(), detail_rows, detail_cols}; }
   int& detail(int row, int col) { return detail()(row, col); }
   int* detail_data() { return detail_cells.data(); }
 

@@ -656,6 +656,60 @@ TEST(RcsDialogue, TruncationCutsCurveAndSeries) {
   }
 }
 
+// Truncation to lengths a curve option may not fit: a spline needs four
+// ages and a cutoff of a year or more, so a shorter length is refused with a
+// line that says so and the truncation question comes again (answered n
+// here); the median and the negative exponential (which falls back to a
+// line on so few ages) fit 1, 2 and 3 ages.  No fit shows a failure mark as a
+// curve value: no negative curve, and the year table's curve holds positive
+// values over the curve's ages only.
+TEST(RcsDialogue, TruncationToLengthsTheCurveCannotFitIsAskedAgain) {
+  const struct {
+    int det2, det2par, len;
+    bool fits;
+  } cases[] = {
+      {-67, 0, 1, false}, {-67, 0, 2, false}, {-67, 0, 3, false}, {-67, 0, 4, true},
+      {20, 0, 3, false},  {20, 0, 4, true},   {-10, 0, 9, false}, {-10, 0, 10, true},
+      {-3, 5, 1, true},   {-3, 5, 2, true},   {-3, 5, 3, true},   {1, 0, 1, true},
+      {1, 0, 2, true},    {1, 0, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("det2 " + std::to_string(c.det2) + " length " + std::to_string(c.len));
+    TempDir d;
+    fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
+    write_file(d.file("files.txt"), "co021.rwl\n");
+    Set set = rcs_options(c.det2, c.det2par);
+    set.push_back({options::interact, 2});
+    write_file(d.file("co021.rwl_log"), runfiles::log_text("co021.rwl", set));
+    // plot, truncation y and the length; refused: the question again, n;
+    // fitted: the plot again; then no change of the curve
+    const std::string a =
+        plotmenu + "y\n" + std::to_string(c.len) + "\n" + (c.fits ? plotmenu : "n\n") + "n\n\n";
+    const auto r = run_korvel(d.path, std::string(start_batch) + a, 60);
+    ASSERT_EQ(r.status, 0) << r.out;
+    char refusal[96];
+    std::snprintf(refusal, sizeof refusal, " *** curve option%6d fits no curve of length%5d ***\n", c.det2, c.len);
+    EXPECT_EQ(count(r.out, refusal), c.fits ? 0u : 1u) << r.out;
+    EXPECT_EQ(count(r.out, "truncate the rcs curve? y/<n>/h"), c.fits ? 1u : 2u);
+    EXPECT_FALSE(contains(r.out, "goes negative")) << r.out;
+    const std::string report = read_file(d.file("co021.rwl_out"));
+    char cut[80];
+    std::snprintf(cut, sizeof cut, "*** rcs curve and data truncated at age: %5d ***", c.len);
+    EXPECT_EQ(contains(report, cut), c.fits);
+    const runfiles::Tabs t = runfiles::read_tabs(d.file("co021.rwl_tabs"));
+    const auto fcrv = static_cast<std::size_t>(t.field("crv"));
+    std::size_t ages = 0;
+    for (const auto& row : t.rows) {
+      if (row[fcrv] == -9.99) continue;
+      ++ages;
+      EXPECT_GT(row[fcrv], 0.0) << "age " << ages;
+      EXPECT_LT(row[fcrv], 10.0) << "age " << ages;
+    }
+    if (c.fits) EXPECT_EQ(ages, static_cast<std::size_t>(c.len));
+    else EXPECT_GT(ages, 100u);
+  }
+}
+
 // The fixture aligned by its detail file (offsets 12 and 5): B begins in age
 // row 8, so 7 leaves it without rings; "-2", "0" and "9" show the list again.
 TEST(RcsDialogue, ShortestLengthAndOptionsThatListAgain) {

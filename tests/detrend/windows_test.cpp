@@ -4,10 +4,13 @@
 // input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "detrend/curveopts.h"
 #include "detrend/windows.h"
+#include "kernel/spline.h"
 #include "support/console_script.h"
 
 using testing_support::ConsoleScript;
@@ -111,6 +114,41 @@ INSTANTIATE_TEST_SUITE_P(Answers, AskAlpha,
                                          AlphaCase{"minus_one_then_three", "-1\n3\n", 3, "\n wake up! bad alpha: -1\n"},
                                          AlphaCase{"help_then_two", "h\n2\n", 2, ""}),
                          [](const testing::TestParamInfo<AlphaCase>& i) { return std::string(i.param.name); });
+
+// A spline code fits n values exactly when the spline itself, given the
+// code's cutoff on n, forms a curve with no failure mark; every other curve
+// fits any length.
+TEST(CurveFits, SplinesAsTheSplineFitsThem) {
+  std::vector<float> y(40), f(40);
+  for (int i = 0; i < 40; ++i) y[static_cast<std::size_t>(i)] = 2.385f + 0.37f * std::sin(0.9f * static_cast<float>(i));
+  for (const int code : {10, 20, 1000, -10, -11, -33, -67, -100, -9999}) {
+    for (int n = 1; n <= 40; ++n) {
+      float p = 0;
+      f[0] = 0;
+      const bool formed = kernel::spline(n, y, f, p, detrend::spline_cutoff(code, n)) == kernel::SplineStatus::ok &&
+                          std::isfinite(f[0]) && f[0] > 0;
+      EXPECT_EQ(detrend::curve_fits(code, n), formed) << code << " on " << n;
+    }
+  }
+  for (const int code : {-5, -4, -3, -1, 1, 2, 3, 4, 5, 6, 7, 8})
+    for (const int n : {1, 2, 3, 4})
+      EXPECT_TRUE(detrend::curve_fits(code, n)) << code << " on " << n;
+}
+
+// The options the curve dialogues take for a series (or curve) of n values.
+TEST(ChoiceOk, CodesTheDialoguesFitOnNValues) {
+  const struct {
+    int code, n;
+    bool ok;
+  } cases[] = {
+      {-5, 1, true},       {1, 1, true},        {8, 2, true},       {-4, 2, false},     {-4, 3, true},
+      {-3, 2, false},      {-3, 3, true},       {20, 3, false},     {20, 4, true},      {99999, 4, true},
+      {100000, 400, false}, {-67, 3, false},    {-67, 4, true},     {-10, 9, false},    {-10, 10, true},
+      {-9999, 4, true},    {-9999, 5000, false}, {-10000, 400, false}, {0, 400, false}, {-1, 400, false},
+      {-2, 400, false},    {9, 400, false},     {-6, 400, false},   {-9, 400, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detrend::choice_ok(c.code, c.n), c.ok) << c.code << " on " << c.n;
+}
 
 TEST(AskWindowDeathTest, EndOfInputEndsTheRun) {
   EXPECT_EXIT(

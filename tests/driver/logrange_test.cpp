@@ -142,4 +142,198 @@ TEST_P(LogRange, RefusedWithTheRecordNamedOrRunToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(EveryNumericCell, LogRange, testing::Range<std::size_t>(0, edits().size()),
                          [](const testing::TestParamInfo<std::size_t>& i) { return name(edits()[i.param]); });
 
+// ---- the curve records, family by family ----
+//
+// Records 4 and 5 for each family of curve codes, as the first detrending,
+// the second detrending (after the default first curve) and the regional
+// curve (record 5 after -2 in record 4): the range ends and one past the
+// range of the parameter and the plot switch, and of the code where it has a
+// range of its own.  A parameter that the curve reads is refused out of its
+// range; one that no curve reads may hold anything, and the run then gives
+// the chronologies of a parameter of 0 (a median or lowess percentage below
+// -100 those of -100; a super smoother alpha outside 1-10 adds no bass and
+// gives those of 0).
+
+enum class Outcome { refused, runs, stops };
+
+// How the record's curve is used.
+enum class Role { first, second, regional };
+
+struct CurveEdit {
+  Role role;
+  const char* family;
+  int code;
+  int cell;  // 0 the code, 1 the parameter, 2 the plot switch
+  long long value;
+  Outcome outcome;
+  long long same_as = 0;  // runs: the chronologies of this parameter
+};
+
+// What the parameter means to a family.
+enum class Par { none, window, alpha };
+
+struct Family {
+  const char* name;
+  int code;
+  Par par;
+};
+
+constexpr Family families[] = {
+    {"negexp", 1, Par::none},          {"line", 4, Par::none},      {"mean", 6, Par::none},
+    {"median", -3, Par::window},       {"lowess", -4, Par::window}, {"supersmoother", -5, Par::alpha},
+    {"splineyears", 20, Par::none},    {"splinepct", -10, Par::none}, {"firstdiff", -1, Par::none},
+    {"regional", -2, Par::none},
+};
+
+const std::vector<CurveEdit>& curve_edits() {
+  static const std::vector<CurveEdit> table = [] {
+    std::vector<CurveEdit> t;
+    for (const Role role : {Role::first, Role::second, Role::regional}) {
+      for (const Family& f : families) {
+        auto add = [&](int cell, long long v, Outcome o, long long same = 0) {
+          t.push_back({role, f.name, f.code, cell, v, o, same});
+        };
+        // the regional method is the first curve only; the regional curve
+        // must be a growth curve
+        if (f.code == -2 && role != Role::first) {
+          add(0, f.code, Outcome::refused);
+          continue;
+        }
+        if (f.code == -1 && role == Role::regional) {
+          add(0, f.code, Outcome::refused);
+          continue;
+        }
+        for (long long v : {lo, hi, -1LL, 2LL}) add(2, v, Outcome::refused);
+        switch (f.par) {
+          case Par::none:
+            add(1, lo, Outcome::runs);
+            add(1, hi, Outcome::runs);
+            break;
+          case Par::window:
+            add(1, lo, Outcome::runs, -100);
+            add(1, -101, Outcome::runs, -100);
+            add(1, hi, Outcome::refused);
+            add(1, 5001, Outcome::refused);
+            add(1, 2, Outcome::stops);
+            break;
+          case Par::alpha:
+            if (role == Role::first) {
+              for (long long v : {lo, hi, -1LL, 10LL}) add(1, v, Outcome::refused);
+            } else {
+              for (long long v : {lo, hi, -101LL, 5001LL}) add(1, v, Outcome::refused);
+              add(1, -100, Outcome::runs);
+              add(1, 5000, Outcome::runs);
+            }
+            break;
+        }
+      }
+      // the codes: the ends of the integer range, the codes of no curve
+      // next to the families, and one past the spline families
+      for (long long v : {lo, hi, -6LL, 9LL, 500001LL, -10001LL})
+        t.push_back({role, "code", 0, 0, v, Outcome::refused});
+      if (role == Role::regional) t.push_back({role, "none", 0, 0, 0, Outcome::refused});
+    }
+    return t;
+  }();
+  return table;
+}
+
+const char* role_name(Role r) { return r == Role::first ? "first" : r == Role::second ? "second" : "regional"; }
+
+std::string curve_name(const CurveEdit& e) {
+  const char* cells[] = {"code", "par", "plot"};
+  const long long v = e.value;
+  return std::string(role_name(e.role)) + "_" + e.family + "_" + cells[e.cell] + (v < 0 ? "_m" : "_") +
+         std::to_string(v < 0 ? -v : v);
+}
+
+// The default log of co021 with records 4 and 5 set for the edit, the cell
+// `cell` of its record holding `v`.
+std::string curve_log(const CurveEdit& e, long long v) {
+  std::vector<long long> rec{e.code, 0, 0};
+  rec[static_cast<std::size_t>(e.cell)] = v;
+  std::vector<std::string> lines = read_lines(source_path("tests/cases/batch_rerun_co021/in/co021.rwl_log"));
+  const std::size_t r4 = 4, r5 = 5;
+  switch (e.role) {
+    case Role::first:
+      lines[r4] = record_line(rec, lines[r4]);
+      // the regional method brings its default curve
+      if (e.code == -2 && e.cell != 0) lines[r5] = record_line({-67, 0, 0}, lines[r5]);
+      break;
+    case Role::second:
+      lines[r5] = record_line(rec, lines[r5]);
+      break;
+    case Role::regional:
+      lines[r4] = record_line({-2, 0, 0}, lines[r4]);
+      lines[r5] = record_line(rec, lines[r5]);
+      break;
+  }
+  std::string t;
+  for (const auto& l : lines) t += l + "\n";
+  return t;
+}
+
+struct Done {
+  testing_support::RunResult r;
+  std::string crns, tabs;
+};
+
+Done run_log(const std::string& log) {
+  TempDir d;
+  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  write_file(d.file("co021.rwl_log"), log);
+  Done done{run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n", 240), "", ""};
+  EXPECT_EQ(read_file(d.file("co021.rwl_log")), log);
+  EXPECT_EQ(read_file(d.file("co021.rwl")), read_file(data_path("co021.rwl")));
+  if (fs::exists(d.file("co021.rwl_crns"))) done.crns = read_file(d.file("co021.rwl_crns"));
+  if (fs::exists(d.file("co021.rwl_tabs"))) done.tabs = read_file(d.file("co021.rwl_tabs"));
+  return done;
+}
+
+class CurveRecords : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CurveRecords, RefusedWhereTheCurveReadsTheCellElseRunAsTheDefault) {
+  const CurveEdit& e = curve_edits()[GetParam()];
+  SCOPED_TRACE(curve_name(e));
+  const Done got = run_log(curve_log(e, e.value));
+  const auto& r = got.r;
+  EXPECT_FALSE(contains(r.err, "Sanitizer")) << r.err;
+  EXPECT_FALSE(contains(r.err, "runtime error")) << r.err;
+  EXPECT_LT(r.status, 128) << "signal";
+  const std::string tail = r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  const int record = e.role == Role::first ? 4 : 5;
+  switch (e.outcome) {
+    case Outcome::refused:
+      EXPECT_EQ(r.status, 1) << tail;
+      EXPECT_TRUE(contains(r.out, " *** record  " + std::to_string(record) + " of the log file holds a value out of " +
+                                      "range\n\n *** error reading batch commands."))
+          << tail;
+      EXPECT_EQ(got.crns, "");
+      break;
+    case Outcome::stops:
+      EXPECT_EQ(r.status, 1) << tail;
+      EXPECT_TRUE(contains(r.out, e.code == -3 ? " *** median filter width inadmissable\n"
+                                               : " *** lowess smoother width inadmissable\n"))
+          << tail;
+      EXPECT_EQ(got.crns, "");
+      break;
+    case Outcome::runs: {
+      ASSERT_EQ(r.status, 0) << tail;
+      EXPECT_FALSE(contains(r.out, "out of range")) << tail;
+      const Done same = run_log(curve_log(e, e.same_as));
+      ASSERT_EQ(same.r.status, 0);
+      EXPECT_FALSE(got.crns.empty());
+      EXPECT_EQ(got.crns, same.crns) << "the chronologies of parameter " << e.same_as;
+      EXPECT_EQ(got.tabs, same.tabs) << "the year table of parameter " << e.same_as;
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, CurveRecords, testing::Range<std::size_t>(0, curve_edits().size()),
+                         [](const testing::TestParamInfo<std::size_t>& i) {
+                           return curve_name(curve_edits()[i.param]);
+                         });
+
 }  // namespace

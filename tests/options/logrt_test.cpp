@@ -59,7 +59,7 @@ struct Gen {
   int width(int curve, bool first) {
     if (curve == -3) return uni(0, 1) ? 2 * uni(1, 2499) + 1 : pick({-1, -100, uni(-100, -1)});
     if (curve == -4) return uni(0, 1) ? uni(3, 5000) : pick({-1, -100, uni(-100, -1)});
-    if (curve == -5 && first) return uni(0, 9);
+    if (curve == -5) return first ? uni(0, 9) : pick({-100, 5000, uni(-100, 5000)});
     return any();  // a parameter that the curve does not use
   }
   int stab() { return pick({0, 1, 2, 10, 11, 67, 500000, -10, -11, -67, -100, -10000}); }
@@ -81,6 +81,7 @@ TEST(LogRoundTrip, RandomValidTablesReadBackUnchanged) {
     t[det1par] = g.width(t[det1], true);
     t[det1plot] = g.sw();
     t[det2] = g.curve(false);
+    if (t[det1] == -2 && (t[det2] == 0 || t[det2] == -1)) t[det2] = -67;  // the regional curve names a curve
     t[det2par] = g.width(t[det2], false);
     t[det2plot] = g.sw();
     t[robdet] = g.uni(0, 2);
@@ -301,7 +302,7 @@ TEST(LogEcho, CanonicalLabelsAndTheIndexDigit) {
   lines[13] = "2";                                    // stabilize 2 with no label
   lines[10] = "4  0               !some other words"; // pooled order 4 without plots
   lines[16] = "50 25 1";                              // running rbar with plots
-  lines[5] = "0 0 0";                                 // det2 0 after det1 -2: the rcs prefix
+  lines[5] = "-67 0 0";                               // det2 after det1 -2: the rcs prefix
   lines[4] = "-2 0 0";
   const batchio::Run r = read_back(join(lines));
   ASSERT_EQ(r.kflag, 0) << r.console;
@@ -309,9 +310,52 @@ TEST(LogEcho, CanonicalLabelsAndTheIndexDigit) {
   EXPECT_EQ(echo_line(r.console, 13), " " + pad80("2                  !rbar weighted & 67%n spline stabilization"));
   EXPECT_EQ(echo_line(r.console, 10), " " + pad80("4  0               !user-supplied pooled ar model order fit (no plots"));
   EXPECT_EQ(echo_line(r.console, 16), " " + pad80("50 25 1            !running rbar window/overlap (w/ plots)"));
-  EXPECT_EQ(echo_line(r.console, 5), " " + pad80("0 0 0              !rcs-no detrending performed"));
-  EXPECT_EQ(batchio::tab()[det2], 0);  // the reader supplies no regional-curve default
+  EXPECT_EQ(echo_line(r.console, 5), " " + pad80("-67 0 0            !rcs-spline curve (pct n 50% cutoff)"));
   EXPECT_EQ(batchio::tab()[indexcalc], 2);
+}
+
+// The parameter of a curve option is held to a range where the curve reads
+// it (the smoothers), and passes whatever it holds where no curve reads it;
+// the regional curve (det2 after det1 -2) must name a curve.
+TEST(LogAccepted, CurveParametersWhereTheCurveReadsThem) {
+  const struct {
+    int det1, det1par, det2, det2par;
+    int kflag;  // 0 accepted, else the refused record
+  } cases[] = {
+      // the first detrending's super smoother: its sensitivity 0-9
+      {-5, 0, 0, 0, 0}, {-5, 9, 0, 0, 0}, {-5, -1, 0, 0, 4}, {-5, 10, 0, 0, 4}, {-5, INT_MIN, 0, 0, 4},
+      // the second's: what the window questions leave in the cell
+      {1, 0, -5, -100, 0}, {1, 0, -5, 5000, 0}, {1, 0, -5, 31, 0}, {1, 0, -5, -101, 5}, {1, 0, -5, 5001, 5},
+      {1, 0, -5, INT_MAX, 5},
+      // windows wider than a series can be
+      {-4, 5000, 0, 0, 0}, {-4, 5001, 0, 0, 4}, {1, 0, -3, 5001, 5}, {-3, INT_MAX, 0, 0, 4},
+      // parameters no curve reads
+      {-10, INT_MIN, 0, 0, 0}, {-10, INT_MAX, 0, 0, 0}, {20, INT_MIN, 0, 0, 0}, {-1, INT_MAX, 0, 0, 0},
+      {1, 0, -67, INT_MIN, 0}, {1, 0, 6, INT_MAX, 0}, {-2, INT_MIN, -67, 0, 0}, {-2, 0, 4, INT_MAX, 0},
+      // the regional curve names a growth curve: not none, not first differences
+      {-2, 0, 0, 0, 5}, {-2, 0, -2, 0, 5}, {-2, 0, -1, 0, 5}, {1, 0, 0, 0, 0}, {1, 0, -1, 0, 0}, {-2, 0, -3, 5, 0},
+  };
+  for (const auto& c : cases) {
+    Icommands t = default_table();
+    t[det1] = c.det1;
+    t[det1par] = c.det1par;
+    t[det2] = c.det2;
+    t[det2par] = c.det2par;
+    const batchio::Run r = read_back(log_of(t, "SSSTTCC "));
+    const std::string what = std::to_string(c.det1) + " " + std::to_string(c.det1par) + " / " +
+                             std::to_string(c.det2) + " " + std::to_string(c.det2par);
+    EXPECT_EQ(r.kflag, c.kflag) << what << "\n" << r.console;
+    if (c.kflag == 0) {
+      EXPECT_EQ(batchio::tab()[det1par], c.det1par) << what;
+      EXPECT_EQ(batchio::tab()[det2par], c.det2par) << what;
+    } else {
+      const std::string named =
+          " *** record  " + std::to_string(c.kflag) + " of the log file holds a value out of range\n";
+      EXPECT_NE(r.console.find(named + batchio::error_message), std::string::npos) << what << "\n" << r.console;
+      // the refused record's cells keep what they held
+      EXPECT_EQ(batchio::tab()[c.kflag == 4 ? det1 : det2], mark) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ const QueryCase cases[] = {
     // rule 2: det1 -2 while det2 is 0 gives -67; det1par only for -5, -4, -3
     {"det1_rcs_sets_67", 4, {}, "-2\nn\n", {{det1, -2}, {det2, -67}, {det1plot, 0}}},
     {"det1_rcs_keeps_det2", 4, {{det2, 5}}, "-2\ny\n", {{det1, -2}, {det2, 5}, {det1plot, 1}}},
+    {"det1_rcs_replaces_first_differences", 4, {{det2, -1}}, "-2\nn\n", {{det1, -2}, {det2, -67}}},
     {"det1_par_kept_for_curves", 4, {{det1par, 7}}, "1\nn\n", {{det1, 1}, {det1par, 7}}},
     {"det1_return_minus7_and_9_refused", 4, {}, "\n-7\n9\n10\nn\n", {{det1, 10}}, "first tree-ring detrending option:", 4},
     {"det1_lowess_widths", 4, {}, "-4\n2\n0\n-101\n4\nn\n", {{det1, -4}, {det1par, 4}}, "enter the lowess window width", 4},
@@ -79,6 +80,10 @@ const QueryCase cases[] = {
     // rule 3: det2 refuses -2 with a message; det2par only for -4 and -3
     {"det2_rcs_refused", 5, {}, "-2\n3\nn\n", {{det2, 3}, {det2plot, 0}}, "\n *** rcs option not allowed for 2nd detrending ***\n", 1},
     {"det2_heading_rcs", 5, {{det1, -2}}, "-67\nn\n", {{det2, -67}}, "\n rcs growth curve option (/ to exit, h for help):\n", 1},
+    // the regional curve must name a growth curve: 0 and -1 ask again, silently
+    {"det2_rcs_none_asked_again", 5, {{det1, -2}, {det2, -67}}, "0\n-1\n6\nn\n", {{det2, 6}},
+     "\n the detrending options (/ to exit, h for help):\n", 3},
+    {"det2_none_without_rcs", 5, {{det1, 1}, {det2, -67}}, "0\nn\n", {{det2, 0}}},
     {"det2_heading_second", 5, {}, "0\nn\n", {{det2, 0}}, "\n second detrending option (/ to exit, h for help):\n", 1},
     {"det2_supersmoother_no_sensitivity", 5, {{det2par, 4}}, "-5\nn\n", {{det2, -5}, {det2par, 4}}},
     {"det2_width_return_goes_back", 5, {}, "-4\n\n-3\n9\ny\n", {{det2, -3}, {det2par, 9}, {det2plot, 1}},

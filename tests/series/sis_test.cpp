@@ -66,8 +66,9 @@ std::string save(const TempDir& dir, int savefmt, const char* tag = "raw", std::
   auto& s = store();
   std::vector<float> work(5000);
   std::vector<int> iw1(5000), iw2(1500);
-  series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries, {s.detail_data(), series::detail_rows, 10},
-              s.idents, iw1.data(), iw2.data(), tag, savefmt);
+  series::sis({s.xser_data(), series::maxlen, series::maxser}, work.data(), s.nseries,
+              {s.detail_data(), series::detail_rows, series::detail_cols}, s.idents, iw1.data(), iw2.data(), tag,
+              savefmt);
   kernel::uclose(series::luaux);
   if (console) *console = con.text();
   return read_file(dir.file("save"));

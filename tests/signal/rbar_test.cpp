@@ -290,8 +290,9 @@ TEST(Rbar, PercentagesHoldAtFullCapacity) {
   }
   st.detail(st.nseries + 1, series::ify) = y0;
   st.detail(st.nseries + 1, series::ily) = y0 + 4999;
-  const signals::Rbarsum s = signals::rbarsum({st.xser_data(), series::maxlen, series::maxser},
-                                                    {st.detail_data(), series::detail_rows, 10}, st.nseries);
+  const signals::Rbarsum s =
+      signals::rbarsum({st.xser_data(), series::maxlen, series::maxser},
+                       {st.detail_data(), series::detail_rows, series::detail_cols}, st.nseries);
   EXPECT_EQ(s.sum.n, 1);
   EXPECT_EQ(s.years, 5000);
   EXPECT_EQ(s.pairyrs, 5'621'250'000LL);  // 1500 * 1499 / 2 pairs x 5000 years
