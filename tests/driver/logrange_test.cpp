@@ -43,10 +43,55 @@ std::string record_line(const std::vector<long long>& values, const std::string&
   return l + old.substr(19);
 }
 
+// The lines of the default log of co021, and a log of lines.
+std::vector<std::string> default_lines() {
+  return read_lines(source_path("tests/cases/batch_rerun_co021/in/co021.rwl_log"));
+}
+std::string joined(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const auto& l : lines) t += l + "\n";
+  return t;
+}
+
+// A batch run of co021 with the log given: the run, and the chronology and
+// year-table files it leaves.  No sanitizer report, no signal, and neither
+// the log nor the data file changed.
+struct Done {
+  testing_support::RunResult r;
+  std::string crns, tabs;
+  bool analysed = false;  // the raw series' running rbar was written
+};
+
+Done run_log(const std::string& log) {
+  TempDir d;
+  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
+  write_file(d.file("files.txt"), "co021.rwl\n");
+  write_file(d.file("co021.rwl_log"), log);
+  Done done{run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n", 240), "", ""};
+  EXPECT_FALSE(contains(done.r.err, "Sanitizer")) << done.r.err;
+  EXPECT_FALSE(contains(done.r.err, "runtime error")) << done.r.err;
+  EXPECT_LT(done.r.status, 128) << "signal";
+  EXPECT_EQ(read_file(d.file("co021.rwl_log")), log);
+  EXPECT_EQ(read_file(d.file("co021.rwl")), read_file(data_path("co021.rwl")));
+  if (fs::exists(d.file("co021.rwl_crns"))) done.crns = read_file(d.file("co021.rwl_crns"));
+  if (fs::exists(d.file("co021.rwl_tabs"))) done.tabs = read_file(d.file("co021.rwl_tabs"));
+  done.analysed = fs::exists(d.file("co021.rwl_raw_rbar"));
+  return done;
+}
+
+// The reader's refusal of record k, its line and the start of its message.
+std::string refusal(int k) {
+  return " *** record" + std::string(k < 10 ? "  " : " ") + std::to_string(k) +
+         " of the log file holds a value out of range\n\n *** error reading batch commands. re-run the\n";
+}
+
+// The last lines of a transcript, for a failure message.
+std::string tail_of(const std::string& out) { return out.substr(out.size() > 2000 ? out.size() - 2000 : 0); }
+
 // The default log with record k replaced (records 21-23 need a stand
 // dynamics setting in record 20 to be read at all).
 std::string edited_log(const Edit& e) {
-  std::vector<std::string> lines = read_lines(source_path("tests/cases/batch_rerun_co021/in/co021.rwl_log"));
+  std::vector<std::string> lines = default_lines();
   if (e.record > 20) lines[20] = record_line({3, 0}, lines[20]);
   if (e.record > 20) {
     lines[21] = record_line({10}, lines[21]);
@@ -54,9 +99,7 @@ std::string edited_log(const Edit& e) {
     lines[23] = record_line({2}, lines[23]);
   }
   lines[static_cast<std::size_t>(e.record)] = record_line(e.values, lines[static_cast<std::size_t>(e.record)]);
-  std::string t;
-  for (const auto& l : lines) t += l + "\n";
-  return t;
+  return joined(lines);
 }
 
 // record12_2_1_m10001 for record 12 with the values 2, 1, -10001
@@ -114,25 +157,14 @@ class LogRange : public testing::TestWithParam<std::size_t> {};
 TEST_P(LogRange, RefusedWithTheRecordNamedOrRunToTheEnd) {
   const Edit& e = edits()[GetParam()];
   SCOPED_TRACE(name(e));
-  TempDir d;
-  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\n");
-  const std::string log = edited_log(e);
-  write_file(d.file("co021.rwl_log"), log);
-  const auto r = run_korvel(d.path, "\nfiles.txt\ntitle\ny\n", 240);
-  EXPECT_FALSE(contains(r.err, "Sanitizer")) << r.err;
-  EXPECT_FALSE(contains(r.err, "runtime error")) << r.err;
-  EXPECT_LT(r.status, 128) << "signal";
-  EXPECT_EQ(read_file(d.file("co021.rwl_log")), log);
-  EXPECT_EQ(read_file(d.file("co021.rwl")), read_file(data_path("co021.rwl")));
-  const std::string tail = r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  const Done got = run_log(edited_log(e));
+  const auto& r = got.r;
+  const std::string tail = tail_of(r.out);
   if (e.refused) {
     EXPECT_EQ(r.status, 1) << tail;
-    const std::string named = " *** record" + std::string(e.record < 10 ? "  " : " ") + std::to_string(e.record) +
-                              " of the log file holds a value out of range\n";
-    EXPECT_TRUE(contains(r.out, named + "\n *** error reading batch commands. re-run the\n")) << tail;
+    EXPECT_TRUE(contains(r.out, refusal(e.record))) << tail;
     // nothing of the data file was analysed
-    EXPECT_FALSE(fs::exists(d.file("co021.rwl_raw_rbar")));
+    EXPECT_FALSE(got.analysed);
   } else {
     EXPECT_EQ(r.status, 0) << tail;
     EXPECT_FALSE(contains(r.out, "out of range")) << tail;
@@ -252,7 +284,7 @@ std::string curve_name(const CurveEdit& e) {
 std::string curve_log(const CurveEdit& e, long long v) {
   std::vector<long long> rec{e.code, 0, 0};
   rec[static_cast<std::size_t>(e.cell)] = v;
-  std::vector<std::string> lines = read_lines(source_path("tests/cases/batch_rerun_co021/in/co021.rwl_log"));
+  std::vector<std::string> lines = default_lines();
   const std::size_t r4 = 4, r5 = 5;
   switch (e.role) {
     case Role::first:
@@ -268,27 +300,7 @@ std::string curve_log(const CurveEdit& e, long long v) {
       lines[r5] = record_line(rec, lines[r5]);
       break;
   }
-  std::string t;
-  for (const auto& l : lines) t += l + "\n";
-  return t;
-}
-
-struct Done {
-  testing_support::RunResult r;
-  std::string crns, tabs;
-};
-
-Done run_log(const std::string& log) {
-  TempDir d;
-  fs::copy_file(data_path("co021.rwl"), d.path / "co021.rwl");
-  write_file(d.file("files.txt"), "co021.rwl\n");
-  write_file(d.file("co021.rwl_log"), log);
-  Done done{run_korvel(d.path, "\nfiles.txt\ntitle\ny\n\n", 240), "", ""};
-  EXPECT_EQ(read_file(d.file("co021.rwl_log")), log);
-  EXPECT_EQ(read_file(d.file("co021.rwl")), read_file(data_path("co021.rwl")));
-  if (fs::exists(d.file("co021.rwl_crns"))) done.crns = read_file(d.file("co021.rwl_crns"));
-  if (fs::exists(d.file("co021.rwl_tabs"))) done.tabs = read_file(d.file("co021.rwl_tabs"));
-  return done;
+  return joined(lines);
 }
 
 class CurveRecords : public testing::TestWithParam<std::size_t> {};
@@ -298,17 +310,11 @@ TEST_P(CurveRecords, RefusedWhereTheCurveReadsTheCellElseRunAsTheDefault) {
   SCOPED_TRACE(curve_name(e));
   const Done got = run_log(curve_log(e, e.value));
   const auto& r = got.r;
-  EXPECT_FALSE(contains(r.err, "Sanitizer")) << r.err;
-  EXPECT_FALSE(contains(r.err, "runtime error")) << r.err;
-  EXPECT_LT(r.status, 128) << "signal";
-  const std::string tail = r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
-  const int record = e.role == Role::first ? 4 : 5;
+  const std::string tail = tail_of(r.out);
   switch (e.outcome) {
     case Outcome::refused:
       EXPECT_EQ(r.status, 1) << tail;
-      EXPECT_TRUE(contains(r.out, " *** record  " + std::to_string(record) + " of the log file holds a value out of " +
-                                      "range\n\n *** error reading batch commands."))
-          << tail;
+      EXPECT_TRUE(contains(r.out, refusal(e.role == Role::first ? 4 : 5))) << tail;
       EXPECT_EQ(got.crns, "");
       break;
     case Outcome::stops:
